@@ -1,0 +1,54 @@
+// What platform code (the built-in controls) needs of the window core
+// beyond the classic API: the Qt widget behind a window, native widgets for
+// Qt-backed classes, and the core's hooks for the framework.
+#pragma once
+
+#include "win/WinTypes.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace win {
+
+// The host widget that covers a window's rectangle (non-client area
+// included). Null for a stale handle.
+QWidget* hostWidget(HWND hwnd);
+
+// The window whose host contains this widget (walking up the Qt parents);
+// null when the widget belongs to no window.
+HWND windowFromWidget(const QWidget* widget);
+
+// Gives a Qt-backed class its native widget. The core re-parents it into the
+// host, keeps it over the client area, and turns its input events into
+// messages for the window; when the window's procedure chain ends in
+// DefWindowProc for such an input message, the event goes on to the widget.
+// The core deletes the widget with the window.
+void setNativeWidget(HWND hwnd, QWidget* widget);
+QWidget* nativeWidget(HWND hwnd);
+
+// Pre-translation: called for every input message and every posted message
+// before dispatch; returning true consumes the message.
+void setPreTranslateHook(std::function<bool(MSG&)> hook);
+
+// Idle processing: called when the loop is about to wait, with a count that
+// starts at 0 for each idle period and grows while the hook returns true.
+void setIdleHook(std::function<bool(long count)> hook);
+
+// Runs the thread's message loop until WM_QUIT; returns its exit code.
+int runMessageLoop();
+
+// Runs a nested loop until done() is true or WM_QUIT arrives (which is
+// re-posted so the outer loop ends too). Returns false on WM_QUIT.
+bool runModalLoop(const std::function<bool()>& done);
+
+// One-shot hook run for the next window created on this thread, after its
+// handle exists and before it receives any message (the framework attaches
+// its object and subclasses the window here).
+void hookNextWindowCreate(std::function<void(HWND)> hook);
+
+// Test seam: when set, CreateWindowEx asks the filter first and fails
+// (returns null) when it answers false.
+void setCreateWindowFilter(std::function<bool(const CREATESTRUCT&)> filter);
+
+}  // namespace win
