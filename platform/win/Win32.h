@@ -155,6 +155,8 @@ DWORD CheckMenuItem(HMENU menu, UINT id, UINT check);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked);
 BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
+UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags);
+LONG GetMenuCheckMarkDimensions();
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 BOOL DrawMenuBar(HWND hwnd);
@@ -192,3 +194,9 @@ LONG GetDialogBaseUnits();
 // --- Profile (settings store) (Profile.cpp) ---
 // The application's private INI: section/entry pairs in the settings file
 // selected by SetProfileLocation (see Profile.h).
+UINT GetProfileInt(LPCSTR section, LPCSTR entry, INT defaultValue);
+// A null entry lists the section's entry names, each ending in '\0', the
+// list ending in another '\0'. Returns the characters copied, without the
+// final terminator.
+DWORD GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue, LPSTR buffer, DWORD size);
+BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);

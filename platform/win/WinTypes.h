@@ -153,6 +153,13 @@ struct WINDOWPOS {
     UINT flags;
 };
 
+// WM_STYLECHANGING / WM_STYLECHANGED: the styles before and after.
+struct STYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+};
+using LPSTYLESTRUCT = STYLESTRUCT*;
+
 struct NCCALCSIZE_PARAMS {
     RECT rgrc[3];
     WINDOWPOS* lppos;

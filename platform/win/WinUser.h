@@ -184,6 +184,7 @@ constexpr int GWLP_HWNDPARENT = -8;
 constexpr int GWLP_ID = -12;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
+constexpr int GCL_STYLE = -26;
 constexpr int GWLP_USERDATA = -21;
 constexpr int DWLP_MSGRESULT = 0;
 
@@ -371,6 +372,18 @@ constexpr UINT MFT_RADIOCHECK = 0x0200;
 constexpr UINT MFS_GRAYED = 0x0003;
 constexpr UINT MFS_CHECKED = MF_CHECKED;
 constexpr UINT MFS_DEFAULT = MF_DEFAULT;
+constexpr UINT MFT_STRING = MF_STRING;
+constexpr UINT MFT_BITMAP = MF_BITMAP;
+constexpr UINT MFT_MENUBARBREAK = MF_MENUBARBREAK;
+constexpr UINT MFT_MENUBREAK = MF_MENUBREAK;
+constexpr UINT MFT_OWNERDRAW = MF_OWNERDRAW;
+constexpr UINT MFT_SEPARATOR = MF_SEPARATOR;
+constexpr UINT MFT_RIGHTJUSTIFY = MF_RIGHTJUSTIFY;
+constexpr UINT MFS_ENABLED = MF_ENABLED;
+constexpr UINT MFS_DISABLED = MFS_GRAYED;
+constexpr UINT MFS_UNCHECKED = MF_UNCHECKED;
+constexpr UINT MFS_HILITE = MF_HILITE;
+constexpr UINT MFS_UNHILITE = 0x0000;
 
 // MENUITEMINFO masks.
 constexpr UINT MIIM_STATE = 0x0001;
@@ -773,3 +786,45 @@ constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_RESOURCE_NOT_FOUND = 1814;
+
+// WM_QUERYDRAGICON: the icon a minimised window shows while dragged.
+constexpr UINT WM_QUERYDRAGICON = 0x0037;
+
+// Control notification codes carried in HIWORD(wParam) of WM_COMMAND.
+constexpr UINT BN_CLICKED = 0;
+constexpr UINT BN_PAINT = 1;
+constexpr UINT BN_HILITE = 2;
+constexpr UINT BN_UNHILITE = 3;
+constexpr UINT BN_DISABLE = 4;
+constexpr UINT BN_DOUBLECLICKED = 5;
+constexpr UINT BN_SETFOCUS = 6;
+constexpr UINT BN_KILLFOCUS = 7;
+constexpr UINT EN_SETFOCUS = 0x0100;
+constexpr UINT EN_KILLFOCUS = 0x0200;
+constexpr UINT EN_CHANGE = 0x0300;
+constexpr UINT EN_UPDATE = 0x0400;
+constexpr UINT EN_ERRSPACE = 0x0500;
+constexpr UINT EN_MAXTEXT = 0x0501;
+constexpr UINT EN_HSCROLL = 0x0601;
+constexpr UINT EN_VSCROLL = 0x0602;
+constexpr UINT CBN_ERRSPACE = UINT(-1);
+constexpr UINT CBN_SELCHANGE = 1;
+constexpr UINT CBN_DBLCLK = 2;
+constexpr UINT CBN_SETFOCUS = 3;
+constexpr UINT CBN_KILLFOCUS = 4;
+constexpr UINT CBN_EDITCHANGE = 5;
+constexpr UINT CBN_EDITUPDATE = 6;
+constexpr UINT CBN_DROPDOWN = 7;
+constexpr UINT CBN_CLOSEUP = 8;
+constexpr UINT CBN_SELENDOK = 9;
+constexpr UINT CBN_SELENDCANCEL = 10;
+
+// Button messages.
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr UINT BM_GETSTATE = 0x00F2;
+constexpr UINT BM_SETSTATE = 0x00F3;
+constexpr UINT BM_SETSTYLE = 0x00F4;
+constexpr UINT BM_CLICK = 0x00F5;
+constexpr UINT BM_GETIMAGE = 0x00F6;
+constexpr UINT BM_SETIMAGE = 0x00F7;

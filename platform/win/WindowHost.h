@@ -52,3 +52,16 @@ void hookNextWindowCreate(std::function<void(HWND)> hook);
 void setCreateWindowFilter(std::function<bool(const CREATESTRUCT&)> filter);
 
 }  // namespace win
+
+namespace win {
+
+// Creates the Qt application the window system runs on (once; later calls
+// return the existing one), installs the input filter, the SIGUSR1 dump and
+// SIGTERM/SIGINT handling, and reads PLATFORM_DUMP and PLATFORM_SCREENSHOT.
+void initializeApplication(int& argc, char** argv);
+
+// Ends what initializeApplication started: writes the exit dump when
+// PLATFORM_DUMP is set. Call once, after the last message loop.
+void shutdownApplication();
+
+}  // namespace win

@@ -1,0 +1,19 @@
+// The application class: registers the single document template and
+// processes the command line.
+#pragma once
+
+#include "app/StdAfx.h"
+
+class CFerngroveApp : public CWinApp {
+public:
+    CFerngroveApp();
+    ~CFerngroveApp() override;
+
+    BOOL InitInstance() override;
+
+    afx_msg void OnAppAbout();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+extern CFerngroveApp theApp;

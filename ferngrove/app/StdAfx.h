@@ -1,0 +1,8 @@
+// The framework headers every Ferngrove source includes.
+#pragma once
+
+#include "framework/afxwin.h"
+#include "framework/afxext.h"
+#include "framework/afxcmn.h"
+
+#include "resource.h"

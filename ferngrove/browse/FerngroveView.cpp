@@ -1,0 +1,97 @@
+#include "browse/FerngroveView.h"
+
+IMPLEMENT_DYNCREATE(CFerngroveView, CListView)
+
+BEGIN_MESSAGE_MAP(CFerngroveView, CListView)
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(ID_BROWSE_BACK, &CFerngroveView::OnBrowseBack)
+    ON_COMMAND(ID_BROWSE_FORWARD, &CFerngroveView::OnBrowseForward)
+    ON_COMMAND(ID_BROWSE_UP, &CFerngroveView::OnBrowseUp)
+    ON_COMMAND(ID_ITEM_CUT, &CFerngroveView::OnItemCut)
+    ON_COMMAND(ID_ITEM_COPY, &CFerngroveView::OnItemCopy)
+    ON_COMMAND(ID_ITEM_PASTE, &CFerngroveView::OnItemPaste)
+    ON_COMMAND(ID_ITEM_UNDO, &CFerngroveView::OnItemUndo)
+    ON_COMMAND(ID_ITEM_DELETE, &CFerngroveView::OnItemDelete)
+    ON_COMMAND(ID_ITEM_PROPERTIES, &CFerngroveView::OnItemProperties)
+    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+CFerngroveView::CFerngroveView() = default;
+
+CFerngroveView::~CFerngroveView() = default;
+
+BOOL CFerngroveView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= LVS_REPORT | LVS_EDITLABELS;
+    return CListView::PreCreateWindow(cs);
+}
+
+// The framework runs the initial update again at each File New and File
+// Open in the same window; the font and the columns are made only once.
+void CFerngroveView::OnInitialUpdate()
+{
+    CListView::OnInitialUpdate();
+    m_pListCtrl = &GetListCtrl();
+    if (m_font.GetSafeHandle())
+        return;
+
+    NONCLIENTMETRICS metrics{};
+    metrics.cbSize = 340;
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, 340, &metrics, 0);
+    m_font.Attach(CreateFontIndirect(&metrics.lfMessageFont));
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()), TRUE);
+
+    static const int widths[] = {150, 80, 125, 150};
+    static const char* const titles[] = {"Name", "Size", "Type", "Modified"};
+    BuildColumns(4, widths, titles);
+}
+
+void CFerngroveView::BuildColumns(int nCols, const int* pWidths, const char* const* pTitles)
+{
+    for (int i = 0; i < nCols; ++i) {
+        LVCOLUMN column{};
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = pWidths[i];
+        column.pszText = const_cast<char*>(pTitles[i]);
+        column.iSubItem = i;
+        m_pListCtrl->InsertColumn(i, &column);
+    }
+}
+
+void CFerngroveView::OnDraw(CDC*) {}
+
+// The menu of view modes, from the mouse or from the keyboard (-1, -1).
+void CFerngroveView::OnContextMenu(CWnd*, CPoint point)
+{
+    if (point.x == -1 && point.y == -1) {
+        CRect rect;
+        GetClientRect(&rect);
+        ClientToScreen(&rect);
+        point = CPoint(rect.left + 5, rect.top + 5);
+    }
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_VIEW_MENU))
+        return;
+    CMenu* popup = menu.GetSubMenu(1);
+    CWnd* owner = this;
+    while (owner->GetStyle() & WS_CHILD)
+        owner = owner->GetParent();
+    if (popup)
+        popup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_LEFTALIGN, point.x, point.y, owner);
+    menu.DestroyMenu();
+}
+
+// The toolbar's browsing and editing commands have handlers that do
+// nothing, so their buttons show enabled.
+void CFerngroveView::OnBrowseBack() {}
+void CFerngroveView::OnBrowseForward() {}
+void CFerngroveView::OnBrowseUp() {}
+void CFerngroveView::OnItemCut() {}
+void CFerngroveView::OnItemCopy() {}
+void CFerngroveView::OnItemPaste() {}
+void CFerngroveView::OnItemUndo() {}
+void CFerngroveView::OnItemDelete() {}
+void CFerngroveView::OnItemProperties() {}

@@ -1,0 +1,1 @@
+// Object of a platform library whose folder has no sources yet.

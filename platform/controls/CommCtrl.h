@@ -1,0 +1,472 @@
+// The common controls' classic API: class names, styles, messages,
+// notifications and structures of the built-in controls, with their classic
+// values (ANSI flavour), and with them the image-list API. Each control
+// family has its own section; families are added by their owners below the
+// shared part.
+#pragma once
+
+#include "win/ImageList.h"
+#include "win/WinTypes.h"
+#include "win/WinUser.h"
+
+// ===========================================================================
+// Shared: initialisation, common styles, common notifications
+// ===========================================================================
+
+struct INITCOMMONCONTROLSEX {
+    DWORD dwSize;
+    DWORD dwICC;
+};
+using LPINITCOMMONCONTROLSEX = INITCOMMONCONTROLSEX*;
+
+constexpr DWORD ICC_LISTVIEW_CLASSES = 0x00000001;
+constexpr DWORD ICC_TREEVIEW_CLASSES = 0x00000002;
+constexpr DWORD ICC_BAR_CLASSES = 0x00000004;
+constexpr DWORD ICC_TAB_CLASSES = 0x00000008;
+constexpr DWORD ICC_UPDOWN_CLASS = 0x00000010;
+constexpr DWORD ICC_PROGRESS_CLASS = 0x00000020;
+constexpr DWORD ICC_HOTKEY_CLASS = 0x00000040;
+constexpr DWORD ICC_ANIMATE_CLASS = 0x00000080;
+constexpr DWORD ICC_WIN95_CLASSES = 0x000000FF;
+constexpr DWORD ICC_DATE_CLASSES = 0x00000100;
+constexpr DWORD ICC_USEREX_CLASSES = 0x00000200;
+constexpr DWORD ICC_COOL_CLASSES = 0x00000400;
+constexpr DWORD ICC_INTERNET_CLASSES = 0x00000800;
+constexpr DWORD ICC_PAGESCROLLER_CLASS = 0x00001000;
+constexpr DWORD ICC_NATIVEFNTCTL_CLASS = 0x00002000;
+constexpr DWORD ICC_STANDARD_CLASSES = 0x00004000;
+constexpr DWORD ICC_LINK_CLASS = 0x00008000;
+
+// Registers the built-in control classes. Both are safe to call more than
+// once; creating a control window registers its class on first use as well.
+void InitCommonControls();
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
+
+// Styles shared by the bar-like controls (toolbar, rebar, status bar, header).
+constexpr DWORD CCS_TOP = 0x00000001;
+constexpr DWORD CCS_NOMOVEY = 0x00000002;
+constexpr DWORD CCS_BOTTOM = 0x00000003;
+constexpr DWORD CCS_NORESIZE = 0x00000004;
+constexpr DWORD CCS_NOPARENTALIGN = 0x00000008;
+constexpr DWORD CCS_ADJUSTABLE = 0x00000020;
+constexpr DWORD CCS_NODIVIDER = 0x00000040;
+constexpr DWORD CCS_VERT = 0x00000080;
+constexpr DWORD CCS_LEFT = CCS_VERT | CCS_TOP;
+constexpr DWORD CCS_RIGHT = CCS_VERT | CCS_BOTTOM;
+constexpr DWORD CCS_NOMOVEX = CCS_VERT | CCS_NOMOVEY;
+
+// The image-list API (ImageList_*, ILC_*, ILD_*, CLR_NONE, CLR_DEFAULT)
+// comes with this header from win/ImageList.h.
+
+// Callback markers in item structures: the parent supplies the value through
+// a GETDISPINFO notification.
+inline LPSTR const LPSTR_TEXTCALLBACK = reinterpret_cast<LPSTR>(LONG_PTR(-1));
+constexpr int I_IMAGECALLBACK = -1;
+constexpr int I_IMAGENONE = -2;
+
+// Notification code ranges (WM_NOTIFY's NMHDR::code). Codes are negative
+// numbers stored in an unsigned field.
+constexpr UINT NM_FIRST = 0U - 0U;
+constexpr UINT LVN_FIRST = 0U - 100U;
+constexpr UINT LVN_LAST = 0U - 199U;
+constexpr UINT HDN_FIRST = 0U - 300U;
+constexpr UINT HDN_LAST = 0U - 399U;
+constexpr UINT TVN_FIRST = 0U - 400U;
+constexpr UINT TVN_LAST = 0U - 499U;
+constexpr UINT TTN_FIRST = 0U - 520U;
+constexpr UINT TTN_LAST = 0U - 549U;
+constexpr UINT TCN_FIRST = 0U - 550U;
+constexpr UINT TCN_LAST = 0U - 580U;
+constexpr UINT TBN_FIRST = 0U - 700U;
+constexpr UINT TBN_LAST = 0U - 720U;
+constexpr UINT UDN_FIRST = 0U - 721U;
+constexpr UINT UDN_LAST = 0U - 729U;
+constexpr UINT RBN_FIRST = 0U - 831U;
+constexpr UINT RBN_LAST = 0U - 859U;
+constexpr UINT SBN_FIRST = 0U - 880U;
+constexpr UINT SBN_LAST = 0U - 899U;
+
+constexpr UINT NM_OUTOFMEMORY = NM_FIRST - 1;
+constexpr UINT NM_CLICK = NM_FIRST - 2;
+constexpr UINT NM_DBLCLK = NM_FIRST - 3;
+constexpr UINT NM_RETURN = NM_FIRST - 4;
+constexpr UINT NM_RCLICK = NM_FIRST - 5;
+constexpr UINT NM_RDBLCLK = NM_FIRST - 6;
+constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
+constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
+constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
+constexpr UINT NM_HOVER = NM_FIRST - 13;
+
+// ===========================================================================
+// List view ("SysListView32")
+// ===========================================================================
+
+inline constexpr const char WC_LISTVIEW[] = "SysListView32";
+
+// Styles. The view mode lives in the LVS_TYPEMASK bits.
+constexpr DWORD LVS_ICON = 0x0000;
+constexpr DWORD LVS_REPORT = 0x0001;
+constexpr DWORD LVS_SMALLICON = 0x0002;
+constexpr DWORD LVS_LIST = 0x0003;
+constexpr DWORD LVS_TYPEMASK = 0x0003;
+constexpr DWORD LVS_SINGLESEL = 0x0004;
+constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+constexpr DWORD LVS_SORTASCENDING = 0x0010;
+constexpr DWORD LVS_SORTDESCENDING = 0x0020;
+constexpr DWORD LVS_SHAREIMAGELISTS = 0x0040;
+constexpr DWORD LVS_NOLABELWRAP = 0x0080;
+constexpr DWORD LVS_AUTOARRANGE = 0x0100;
+constexpr DWORD LVS_EDITLABELS = 0x0200;
+constexpr DWORD LVS_OWNERDRAWFIXED = 0x0400;
+constexpr DWORD LVS_ALIGNTOP = 0x0000;
+constexpr DWORD LVS_ALIGNLEFT = 0x0800;
+constexpr DWORD LVS_ALIGNMASK = 0x0C00;
+constexpr DWORD LVS_OWNERDATA = 0x1000;
+constexpr DWORD LVS_NOSCROLL = 0x2000;
+constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
+constexpr DWORD LVS_NOSORTHEADER = 0x8000;
+constexpr DWORD LVS_TYPESTYLEMASK = 0xFC00;
+
+// Extended list-view styles (LVM_SETEXTENDEDLISTVIEWSTYLE).
+constexpr DWORD LVS_EX_GRIDLINES = 0x00000001;
+constexpr DWORD LVS_EX_SUBITEMIMAGES = 0x00000002;
+constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
+constexpr DWORD LVS_EX_TRACKSELECT = 0x00000008;
+constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x00000010;
+constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
+constexpr DWORD LVS_EX_ONECLICKACTIVATE = 0x00000040;
+constexpr DWORD LVS_EX_TWOCLICKACTIVATE = 0x00000080;
+constexpr DWORD LVS_EX_FLATSB = 0x00000100;
+constexpr DWORD LVS_EX_REGIONAL = 0x00000200;
+constexpr DWORD LVS_EX_INFOTIP = 0x00000400;
+constexpr DWORD LVS_EX_UNDERLINEHOT = 0x00000800;
+constexpr DWORD LVS_EX_UNDERLINECOLD = 0x00001000;
+constexpr DWORD LVS_EX_MULTIWORKAREAS = 0x00002000;
+constexpr DWORD LVS_EX_LABELTIP = 0x00004000;
+constexpr DWORD LVS_EX_BORDERSELECT = 0x00008000;
+constexpr DWORD LVS_EX_DOUBLEBUFFER = 0x00010000;
+constexpr DWORD LVS_EX_HIDELABELS = 0x00020000;
+constexpr DWORD LVS_EX_SINGLEROW = 0x00040000;
+constexpr DWORD LVS_EX_SNAPTOGRID = 0x00080000;
+constexpr DWORD LVS_EX_SIMPLESELECT = 0x00100000;
+
+// Messages.
+constexpr UINT LVM_FIRST = 0x1000;
+constexpr UINT LVM_GETBKCOLOR = LVM_FIRST + 0;
+constexpr UINT LVM_SETBKCOLOR = LVM_FIRST + 1;
+constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;
+constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;
+constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
+constexpr UINT LVM_GETITEM = LVM_FIRST + 5;
+constexpr UINT LVM_SETITEM = LVM_FIRST + 6;
+constexpr UINT LVM_INSERTITEM = LVM_FIRST + 7;
+constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
+constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
+constexpr UINT LVM_GETCALLBACKMASK = LVM_FIRST + 10;
+constexpr UINT LVM_SETCALLBACKMASK = LVM_FIRST + 11;
+constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;
+constexpr UINT LVM_FINDITEM = LVM_FIRST + 13;
+constexpr UINT LVM_GETITEMRECT = LVM_FIRST + 14;
+constexpr UINT LVM_SETITEMPOSITION = LVM_FIRST + 15;
+constexpr UINT LVM_GETITEMPOSITION = LVM_FIRST + 16;
+constexpr UINT LVM_GETSTRINGWIDTH = LVM_FIRST + 17;
+constexpr UINT LVM_HITTEST = LVM_FIRST + 18;
+constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
+constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
+constexpr UINT LVM_REDRAWITEMS = LVM_FIRST + 21;
+constexpr UINT LVM_ARRANGE = LVM_FIRST + 22;
+constexpr UINT LVM_EDITLABEL = LVM_FIRST + 23;
+constexpr UINT LVM_GETEDITCONTROL = LVM_FIRST + 24;
+constexpr UINT LVM_GETCOLUMN = LVM_FIRST + 25;
+constexpr UINT LVM_SETCOLUMN = LVM_FIRST + 26;
+constexpr UINT LVM_INSERTCOLUMN = LVM_FIRST + 27;
+constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
+constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
+constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;
+constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
+constexpr UINT LVM_CREATEDRAGIMAGE = LVM_FIRST + 33;
+constexpr UINT LVM_GETVIEWRECT = LVM_FIRST + 34;
+constexpr UINT LVM_GETTEXTCOLOR = LVM_FIRST + 35;
+constexpr UINT LVM_SETTEXTCOLOR = LVM_FIRST + 36;
+constexpr UINT LVM_GETTEXTBKCOLOR = LVM_FIRST + 37;
+constexpr UINT LVM_SETTEXTBKCOLOR = LVM_FIRST + 38;
+constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
+constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
+constexpr UINT LVM_GETORIGIN = LVM_FIRST + 41;
+constexpr UINT LVM_UPDATE = LVM_FIRST + 42;
+constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;
+constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;
+constexpr UINT LVM_GETITEMTEXT = LVM_FIRST + 45;
+constexpr UINT LVM_SETITEMTEXT = LVM_FIRST + 46;
+constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;
+constexpr UINT LVM_SORTITEMS = LVM_FIRST + 48;
+constexpr UINT LVM_SETITEMPOSITION32 = LVM_FIRST + 49;
+constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
+constexpr UINT LVM_GETITEMSPACING = LVM_FIRST + 51;
+constexpr UINT LVM_GETISEARCHSTRING = LVM_FIRST + 52;
+constexpr UINT LVM_SETICONSPACING = LVM_FIRST + 53;
+constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
+constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
+constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
+constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;
+constexpr UINT LVM_SETCOLUMNORDERARRAY = LVM_FIRST + 58;
+constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
+constexpr UINT LVM_SETHOTITEM = LVM_FIRST + 60;
+constexpr UINT LVM_GETHOTITEM = LVM_FIRST + 61;
+constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
+constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
+
+// LVITEM::mask.
+constexpr UINT LVIF_TEXT = 0x0001;
+constexpr UINT LVIF_IMAGE = 0x0002;
+constexpr UINT LVIF_PARAM = 0x0004;
+constexpr UINT LVIF_STATE = 0x0008;
+constexpr UINT LVIF_INDENT = 0x0010;
+constexpr UINT LVIF_NORECOMPUTE = 0x0800;
+constexpr UINT LVIF_DI_SETITEM = 0x1000;
+
+// Item states. The state-image index lives in bits 12-15, the overlay
+// index in bits 8-11.
+constexpr UINT LVIS_FOCUSED = 0x0001;
+constexpr UINT LVIS_SELECTED = 0x0002;
+constexpr UINT LVIS_CUT = 0x0004;
+constexpr UINT LVIS_DROPHILITED = 0x0008;
+constexpr UINT LVIS_ACTIVATING = 0x0020;
+constexpr UINT LVIS_OVERLAYMASK = 0x0F00;
+constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) { return index << 12; }
+constexpr UINT INDEXTOOVERLAYMASK(UINT index) { return index << 8; }
+constexpr UINT STATEIMAGEMASKTOINDEX(UINT state) { return (state & LVIS_STATEIMAGEMASK) >> 12; }
+
+// LVM_GETNEXTITEM flags.
+constexpr UINT LVNI_ALL = 0x0000;
+constexpr UINT LVNI_FOCUSED = 0x0001;
+constexpr UINT LVNI_SELECTED = 0x0002;
+constexpr UINT LVNI_CUT = 0x0004;
+constexpr UINT LVNI_DROPHILITED = 0x0008;
+constexpr UINT LVNI_ABOVE = 0x0100;
+constexpr UINT LVNI_BELOW = 0x0200;
+constexpr UINT LVNI_TOLEFT = 0x0400;
+constexpr UINT LVNI_TORIGHT = 0x0800;
+
+// LVM_SETIMAGELIST / LVM_GETIMAGELIST kinds.
+constexpr int LVSIL_NORMAL = 0;
+constexpr int LVSIL_SMALL = 1;
+constexpr int LVSIL_STATE = 2;
+
+// LVM_GETITEMRECT portions (passed in RECT::left).
+constexpr int LVIR_BOUNDS = 0;
+constexpr int LVIR_ICON = 1;
+constexpr int LVIR_LABEL = 2;
+constexpr int LVIR_SELECTBOUNDS = 3;
+
+// LVHITTESTINFO::flags.
+constexpr UINT LVHT_NOWHERE = 0x0001;
+constexpr UINT LVHT_ONITEMICON = 0x0002;
+constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
+constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
+constexpr UINT LVHT_ABOVE = 0x0008;
+constexpr UINT LVHT_BELOW = 0x0010;
+constexpr UINT LVHT_TORIGHT = 0x0020;
+constexpr UINT LVHT_TOLEFT = 0x0040;
+
+// LVFINDINFO::flags.
+constexpr UINT LVFI_PARAM = 0x0001;
+constexpr UINT LVFI_STRING = 0x0002;
+constexpr UINT LVFI_SUBSTRING = 0x0004;
+constexpr UINT LVFI_PARTIAL = 0x0008;
+constexpr UINT LVFI_WRAP = 0x0020;
+constexpr UINT LVFI_NEARESTXY = 0x0040;
+
+// LVCOLUMN::mask and ::fmt.
+constexpr UINT LVCF_FMT = 0x0001;
+constexpr UINT LVCF_WIDTH = 0x0002;
+constexpr UINT LVCF_TEXT = 0x0004;
+constexpr UINT LVCF_SUBITEM = 0x0008;
+constexpr UINT LVCF_IMAGE = 0x0010;
+constexpr UINT LVCF_ORDER = 0x0020;
+
+constexpr int LVCFMT_LEFT = 0x0000;
+constexpr int LVCFMT_RIGHT = 0x0001;
+constexpr int LVCFMT_CENTER = 0x0002;
+constexpr int LVCFMT_JUSTIFYMASK = 0x0003;
+constexpr int LVCFMT_IMAGE = 0x0800;
+constexpr int LVCFMT_BITMAP_ON_RIGHT = 0x1000;
+constexpr int LVCFMT_COL_HAS_IMAGES = 0x8000;
+
+// LVM_SETCOLUMNWIDTH special widths.
+constexpr int LVSCW_AUTOSIZE = -1;
+constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+
+// LVM_ARRANGE codes.
+constexpr UINT LVA_DEFAULT = 0x0000;
+constexpr UINT LVA_ALIGNLEFT = 0x0001;
+constexpr UINT LVA_ALIGNTOP = 0x0002;
+constexpr UINT LVA_SNAPTOGRID = 0x0005;
+
+// Notifications.
+constexpr UINT LVN_ITEMCHANGING = LVN_FIRST - 0;
+constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
+constexpr UINT LVN_INSERTITEM = LVN_FIRST - 2;
+constexpr UINT LVN_DELETEITEM = LVN_FIRST - 3;
+constexpr UINT LVN_DELETEALLITEMS = LVN_FIRST - 4;
+constexpr UINT LVN_BEGINLABELEDIT = LVN_FIRST - 5;
+constexpr UINT LVN_ENDLABELEDIT = LVN_FIRST - 6;
+constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
+constexpr UINT LVN_BEGINDRAG = LVN_FIRST - 9;
+constexpr UINT LVN_BEGINRDRAG = LVN_FIRST - 11;
+constexpr UINT LVN_ODCACHEHINT = LVN_FIRST - 13;
+constexpr UINT LVN_ITEMACTIVATE = LVN_FIRST - 14;
+constexpr UINT LVN_ODSTATECHANGED = LVN_FIRST - 15;
+constexpr UINT LVN_HOTTRACK = LVN_FIRST - 21;
+constexpr UINT LVN_GETDISPINFO = LVN_FIRST - 50;
+constexpr UINT LVN_SETDISPINFO = LVN_FIRST - 51;
+constexpr UINT LVN_ODFINDITEM = LVN_FIRST - 52;
+constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
+constexpr UINT LVN_MARQUEEBEGIN = LVN_FIRST - 56;
+constexpr UINT LVN_GETINFOTIP = LVN_FIRST - 57;
+
+// LVM_INSERTCOLUMN / LVM_SETCOLUMN / LVM_GETCOLUMN.
+struct LVCOLUMN {
+    UINT mask;
+    int fmt;
+    int cx;
+    LPSTR pszText;
+    int cchTextMax;
+    int iSubItem;
+    int iImage;
+    int iOrder;
+};
+using LPLVCOLUMN = LVCOLUMN*;
+
+// LVM_INSERTITEM / LVM_SETITEM / LVM_GETITEM and the text/state messages.
+struct LVITEM {
+    UINT mask;
+    int iItem;
+    int iSubItem;
+    UINT state;
+    UINT stateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+    int iIndent;
+};
+using LPLVITEM = LVITEM*;
+
+// LVN_ITEMCHANGING/ITEMCHANGED/INSERTITEM/DELETEITEM/DELETEALLITEMS/
+// COLUMNCLICK/BEGINDRAG.
+struct NMLISTVIEW {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+};
+using LPNMLISTVIEW = NMLISTVIEW*;
+using NM_LISTVIEW = NMLISTVIEW;
+
+// LVN_GETDISPINFO / LVN_SETDISPINFO / LVN_BEGINLABELEDIT / LVN_ENDLABELEDIT.
+struct NMLVDISPINFO {
+    NMHDR hdr;
+    LVITEM item;
+};
+using LV_DISPINFO = NMLVDISPINFO;
+
+struct LVHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iItem;
+    int iSubItem;
+};
+using LPLVHITTESTINFO = LVHITTESTINFO*;
+
+struct LVFINDINFO {
+    UINT flags;
+    LPCSTR psz;
+    LPARAM lParam;
+    POINT pt;
+    UINT vkDirection;
+};
+
+struct NMLVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+};
+using LV_KEYDOWN = NMLVKEYDOWN;
+
+// NM_CLICK / NM_DBLCLK / NM_RCLICK / LVN_ITEMACTIVATE from a list view.
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+    UINT uKeyFlags;
+};
+using LPNMITEMACTIVATE = NMITEMACTIVATE*;
+
+// Key flags of NMITEMACTIVATE::uKeyFlags.
+constexpr UINT LVKF_ALT = 0x0001;
+constexpr UINT LVKF_CONTROL = 0x0002;
+constexpr UINT LVKF_SHIFT = 0x0004;
+
+// LVM_SORTITEMS comparison: negative, zero or positive for the two items'
+// lParam values.
+using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+
+// ===========================================================================
+// Header ("SysHeader32"): the list view's column header. Its notifications
+// and styles are listed for the parent's benefit; the list view reports
+// column clicks as LVN_COLUMNCLICK.
+// ===========================================================================
+
+inline constexpr const char WC_HEADER[] = "SysHeader32";
+
+constexpr DWORD HDS_HORZ = 0x0000;
+constexpr DWORD HDS_BUTTONS = 0x0002;
+constexpr DWORD HDS_HOTTRACK = 0x0004;
+constexpr DWORD HDS_HIDDEN = 0x0008;
+constexpr DWORD HDS_DRAGDROP = 0x0040;
+constexpr DWORD HDS_FULLDRAG = 0x0080;
+
+constexpr UINT HDM_FIRST = 0x1200;
+constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
+
+constexpr UINT HDN_ITEMCHANGING = HDN_FIRST - 0;
+constexpr UINT HDN_ITEMCHANGED = HDN_FIRST - 1;
+constexpr UINT HDN_ITEMCLICK = HDN_FIRST - 2;
+constexpr UINT HDN_ITEMDBLCLICK = HDN_FIRST - 3;
+constexpr UINT HDN_DIVIDERDBLCLICK = HDN_FIRST - 5;
+constexpr UINT HDN_BEGINTRACK = HDN_FIRST - 6;
+constexpr UINT HDN_ENDTRACK = HDN_FIRST - 7;
+constexpr UINT HDN_TRACK = HDN_FIRST - 8;
+
+// ===========================================================================
+// Toolbar ("ToolbarWindow32") — added by the toolbar's owner.
+// ===========================================================================
+
+// ===========================================================================
+// Rebar ("ReBarWindow32") — added by the rebar's owner.
+// ===========================================================================
+
+// ===========================================================================
+// Status bar ("msctls_statusbar32") — added by the status bar's owner.
+// ===========================================================================
+
+// ===========================================================================
+// Tree view ("SysTreeView32") — added by the tree view's owner.
+// ===========================================================================
+
+// ===========================================================================
+// Tooltips ("tooltips_class32") — added by the tooltips' owner.
+// ===========================================================================

@@ -1,0 +1,511 @@
+#include "controls/ListView.h"
+
+#include "controls/ListViewState.h"
+#include "win/Win32.h"
+#include "win/WindowDump.h"
+#include "win/WindowHost.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace win {
+namespace {
+
+constexpr int kSelfOffset = 0;  // extra-bytes slot that holds the ListView object
+
+const char* modeName(DWORD style)
+{
+    switch (style & LVS_TYPEMASK) {
+    case LVS_REPORT: return "report";
+    case LVS_SMALLICON: return "smallicon";
+    case LVS_LIST: return "list";
+    default: return "icon";
+    }
+}
+
+QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+void dumpListView(HWND hwnd, QJsonObject& out)
+{
+    if (ListView* view = ListView::fromHandle(hwnd))
+        view->dump(out);
+}
+
+UINT keyFlags(WPARAM keys)
+{
+    UINT flags = 0;
+    if (keys & MK_SHIFT)
+        flags |= LVKF_SHIFT;
+    if (keys & MK_CONTROL)
+        flags |= LVKF_CONTROL;
+    if (GetKeyState(VK_MENU) & 0x8000)
+        flags |= LVKF_ALT;
+    return flags;
+}
+
+WPARAM keysNow()
+{
+    WPARAM keys = 0;
+    if (GetKeyState(VK_SHIFT) & 0x8000)
+        keys |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) & 0x8000)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+}  // namespace
+
+// --- Class and lifetime ---
+
+void ListView::registerClass()
+{
+    WNDCLASS wc{};
+    if (GetClassInfo(nullptr, WC_LISTVIEW, &wc))
+        return;
+    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = &ListView::procedure;
+    wc.cbWndExtra = int(sizeof(LONG_PTR));
+    wc.lpszClassName = WC_LISTVIEW;
+    RegisterClass(&wc);
+    registerContentDumper(WC_LISTVIEW, &dumpListView);
+}
+
+ListView* ListView::fromHandle(HWND hwnd)
+{
+    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&ListView::procedure))
+        return nullptr;
+    return reinterpret_cast<ListView*>(GetWindowLongPtr(hwnd, kSelfOffset));
+}
+
+ListView::ListView(HWND hwnd, DWORD style) : m(std::make_unique<State>())
+{
+    m->hwnd = hwnd;
+    m->model = std::make_unique<ListViewModel>(m->store);
+    m->model->setDecorationProvider([this](int image) { return decoration(image); });
+    m->model->setLabelCommitHandler([this](int index, const std::string& text) { commitLabel(index, text); });
+    m->panel = new ListViewPanel(*m->model);
+    m->panel->setFocusPolicy(Qt::StrongFocus);
+    connectViews();
+    applyStyle(style);
+    setNativeWidget(hwnd, m->panel);
+}
+
+ListView::~ListView()
+{
+    if (m->panel)
+        m->panel->detach();
+    m->model.reset();
+}
+
+bool ListView::alive() const { return fromHandle(m->hwnd) == this; }
+
+void ListView::connectViews()
+{
+    ListViewPanel* panel = m->panel;
+    panel->onColumnClick = [this](int column) {
+        NMLISTVIEW nm{};
+        nm.iItem = -1;
+        nm.iSubItem = column;
+        notify(nm.hdr, LVN_COLUMNCLICK);
+    };
+    panel->onColumnResized = [this](int column, int width) {
+        if (ListColumn* c = m->store.column(column))
+            c->width = width;
+    };
+    panel->onBeginLabelEdit = [this](int row) { return beginLabelEdit(row); };
+    panel->onLabelEditClosed = [this] { labelEditClosed(); };
+
+    QItemSelectionModel* selection = panel->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, panel,
+                     [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                         onSelectionChanged(selected, deselected);
+                     });
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, panel,
+                     [this](const QModelIndex& current, const QModelIndex& previous) {
+                         onCurrentChanged(current, previous);
+                     });
+    // A reset leaves the views with default section sizes and no selection:
+    // put the store's back.
+    QObject::connect(m->model.get(), &QAbstractItemModel::modelReset, panel, [this] {
+        applyColumnWidths();
+        syncQtFromStore();
+    });
+    QObject::connect(m->model.get(), &QAbstractItemModel::columnsInserted, panel, [this] { applyColumnWidths(); });
+}
+
+// --- The class procedure ---
+
+LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        auto* view = new ListView(hwnd, cs ? DWORD(cs->style) : 0);
+        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(view));
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    ListView* view = fromHandle(hwnd);
+    if (!view)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    auto* item = reinterpret_cast<LVITEM*>(lParam);
+    auto* column = reinterpret_cast<LVCOLUMN*>(lParam);
+    int index = int(LONG_PTR(wParam));
+    switch (message) {
+    case WM_NCDESTROY:
+        SetWindowLongPtr(hwnd, kSelfOffset, 0);
+        delete view;
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_SETFONT: view->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(view->font());
+    case WM_STYLECHANGED:
+        if (int(LONG_PTR(wParam)) == GWL_STYLE && lParam)
+            view->styleChanged(*reinterpret_cast<const STYLESTRUCT*>(lParam));
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        NMHDR nm{};
+        view->notify(nm, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK: return view->mouseMessage(message, wParam, lParam);
+    case WM_KEYDOWN: return view->keyDown(wParam, lParam);
+
+    case LVM_INSERTCOLUMN: return column ? view->insertColumn(index, *column) : -1;
+    case LVM_SETCOLUMN: return column ? view->setColumn(index, *column) : FALSE;
+    case LVM_GETCOLUMN: return column ? view->getColumn(index, *column) : FALSE;
+    case LVM_DELETECOLUMN: return view->deleteColumn(index);
+    case LVM_GETCOLUMNWIDTH: return view->columnWidth(index);
+    case LVM_SETCOLUMNWIDTH: return view->setColumnWidth(index, SHORT(LOWORD(DWORD_PTR(lParam))));
+    case LVM_GETHEADER: return 0;
+
+    case LVM_INSERTITEM: return item ? view->insertItem(*item) : -1;
+    case LVM_SETITEM: return item ? view->setItem(*item) : FALSE;
+    case LVM_GETITEM: return item ? view->getItem(*item) : FALSE;
+    case LVM_SETITEMTEXT: return item ? view->setItemText(index, *item) : FALSE;
+    case LVM_GETITEMTEXT: return item ? view->getItemText(index, *item) : 0;
+    case LVM_DELETEITEM: return view->deleteItem(index);
+    case LVM_DELETEALLITEMS: return view->deleteAllItems();
+    case LVM_GETITEMCOUNT: return view->itemCount();
+    case LVM_SETITEMCOUNT: return TRUE;
+    case LVM_GETNEXTITEM: return view->nextItem(index, UINT(LOWORD(DWORD_PTR(lParam))));
+    case LVM_FINDITEM:
+        return lParam ? view->findItem(index, *reinterpret_cast<const LVFINDINFO*>(lParam)) : -1;
+    case LVM_SORTITEMS: return view->sortItems(reinterpret_cast<PFNLVCOMPARE>(lParam), LPARAM(wParam));
+    case LVM_SETITEMSTATE: return item ? view->setItemState(index, *item) : FALSE;
+    case LVM_GETITEMSTATE: return LRESULT(view->itemState(index, UINT(lParam)));
+    case LVM_GETSELECTEDCOUNT: return view->selectedCount();
+    case LVM_GETCALLBACKMASK: return LRESULT(view->m->callbackMask);
+    case LVM_SETCALLBACKMASK: view->m->callbackMask = UINT(wParam); return TRUE;
+    case LVM_GETSELECTIONMARK: return view->m->selectionMark;
+    case LVM_SETSELECTIONMARK: return std::exchange(view->m->selectionMark, int(lParam));
+
+    case LVM_SETIMAGELIST:
+        return reinterpret_cast<LRESULT>(view->setImageList(index, reinterpret_cast<HIMAGELIST>(lParam)));
+    case LVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(view->imageList(index));
+
+    case LVM_ENSUREVISIBLE: return view->ensureVisible(index);
+    case LVM_GETITEMRECT: return lParam ? view->itemRect(index, *reinterpret_cast<RECT*>(lParam)) : FALSE;
+    case LVM_HITTEST: return lParam ? view->hitTest(*reinterpret_cast<LVHITTESTINFO*>(lParam)) : -1;
+    case LVM_GETTOPINDEX: return view->topIndex();
+    case LVM_GETCOUNTPERPAGE: return view->countPerPage();
+    case LVM_GETSTRINGWIDTH: return view->stringWidth(reinterpret_cast<LPCSTR>(lParam));
+    case LVM_REDRAWITEMS: return view->redrawItems(index, int(lParam));
+    case LVM_UPDATE: return view->redrawItems(index, index);
+    case LVM_ARRANGE: return view->arrange(UINT(wParam));
+    case LVM_EDITLABEL: view->editLabel(index); return 0;
+    case LVM_GETEDITCONTROL: return 0;
+
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: return LRESULT(view->setExtendedStyle(DWORD(wParam), DWORD(lParam)));
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return LRESULT(view->extendedStyle());
+    case LVM_SETBKCOLOR: return view->setBkColor(COLORREF(lParam));
+    case LVM_GETBKCOLOR: return LRESULT(view->bkColor());
+    case LVM_SETTEXTCOLOR: return view->setTextColor(COLORREF(lParam));
+    case LVM_GETTEXTCOLOR: return LRESULT(view->textColor());
+    case LVM_SETTEXTBKCOLOR: return view->setTextBkColor(COLORREF(lParam));
+    case LVM_GETTEXTBKCOLOR: return LRESULT(view->textBkColor());
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// --- Notifications ---
+
+LRESULT ListView::notify(NMHDR& header, UINT code) const
+{
+    HWND hwnd = m->hwnd;
+    header.hwndFrom = hwnd;
+    header.idFrom = UINT_PTR(GetDlgCtrlID(hwnd));
+    header.code = code;
+    HWND parent = GetParent(hwnd);
+    if (!parent)
+        return 0;
+    return SendMessage(parent, WM_NOTIFY, WPARAM(header.idFrom), reinterpret_cast<LPARAM>(&header));
+}
+
+LRESULT ListView::notifyItem(UINT code, int index, UINT newState, UINT oldState, UINT changed) const
+{
+    NMLISTVIEW nm{};
+    nm.iItem = index;
+    nm.uNewState = newState;
+    nm.uOldState = oldState;
+    nm.uChanged = changed;
+    nm.ptAction = POINT{0, 0};
+    if (const ListItem* it = m->store.item(index))
+        nm.lParam = it->param;
+    return notify(nm.hdr, code);
+}
+
+LRESULT ListView::notifyActivate(UINT code, POINT point, WPARAM keys)
+{
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    int row = m->panel ? m->panel->itemAt(point, &hit.flags, &hit.iSubItem) : -1;
+    NMITEMACTIVATE nm{};
+    nm.iItem = row;
+    nm.iSubItem = row >= 0 ? hit.iSubItem : 0;
+    nm.ptAction = point;
+    nm.uKeyFlags = keyFlags(keys);
+    if (const ListItem* it = m->store.item(row)) {
+        nm.lParam = it->param;
+        nm.uNewState = nm.uOldState = it->state;
+    }
+    return notify(nm.hdr, code);
+}
+
+// --- Input ---
+
+// Mouse messages reach the procedure before the Qt view acts on them (the
+// view acts when the procedure ends in default processing); button-up
+// and double-click report to the parent after the press already selected.
+LRESULT ListView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND hwnd = m->hwnd;
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    bool onHeader = m->panel && m->panel->inHeader(point);
+    if (!onHeader) {
+        switch (message) {
+        case WM_LBUTTONUP: notifyActivate(NM_CLICK, point, wParam); break;
+        case WM_RBUTTONUP: notifyActivate(NM_RCLICK, point, wParam); break;
+        case WM_RBUTTONDBLCLK: notifyActivate(NM_RDBLCLK, point, wParam); break;
+        case WM_LBUTTONDBLCLK: {
+            notifyActivate(NM_DBLCLK, point, wParam);
+            if (alive() && m->panel && m->panel->itemAt(point, nullptr, nullptr) >= 0)
+                notifyActivate(LVN_ITEMACTIVATE, point, wParam);
+            break;
+        }
+        default: break;
+        }
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT ListView::keyDown(WPARAM key, LPARAM lParam)
+{
+    HWND hwnd = m->hwnd;
+    NMLVKEYDOWN nm{};
+    nm.wVKey = WORD(key);
+    notify(nm.hdr, LVN_KEYDOWN);
+    if (alive() && key == VK_RETURN) {
+        NMHDR ret{};
+        notify(ret, NM_RETURN);
+        int focused = alive() ? nextItem(-1, LVNI_FOCUSED) : -1;
+        if (focused >= 0) {
+            RECT r{};
+            itemRect(focused, r);
+            notifyActivate(LVN_ITEMACTIVATE, POINT{r.left, r.top}, keysNow());
+        }
+    }
+    return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
+}
+
+// --- Selection: the store holds the truth, the Qt selection follows ---
+
+void ListView::onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (m->syncing)
+        return;
+    auto apply = [this](const QItemSelection& ranges, UINT state) {
+        for (const QItemSelectionRange& range : ranges)
+            for (int row = range.top(); row <= range.bottom() && alive(); ++row)
+                changeState(row, state, LVIS_SELECTED, true);
+    };
+    apply(deselected, 0);
+    if (alive())
+        apply(selected, LVIS_SELECTED);
+}
+
+void ListView::onCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (m->syncing)
+        return;
+    if (previous.isValid())
+        changeState(previous.row(), 0, LVIS_FOCUSED, true);
+    if (current.isValid() && alive())
+        changeState(current.row(), LVIS_FOCUSED, LVIS_FOCUSED, true);
+}
+
+bool ListView::changeState(int index, UINT state, UINT mask, bool fromQt)
+{
+    const ListItem* it = m->store.item(index);
+    if (!it)
+        return false;
+    UINT oldState = it->state;
+    UINT newState = (oldState & ~mask) | (state & mask);
+    if (newState == oldState)
+        return true;
+    if (notifyItem(LVN_ITEMCHANGING, index, newState, oldState, LVIF_STATE)) {
+        if (fromQt && alive())
+            pushStateToQt(index, newState, oldState);
+        return false;
+    }
+    if (!alive() || !m->store.setState(index, state, mask))
+        return false;
+    m->model->itemChanged(index);
+    if (!fromQt)
+        pushStateToQt(index, oldState, newState);
+    notifyItem(LVN_ITEMCHANGED, index, newState, oldState, LVIF_STATE);
+    return true;
+}
+
+// Shows a state change made through messages (or undoes a vetoed one made
+// in the view). A batch in progress is synchronised when it is flushed.
+void ListView::pushStateToQt(int index, UINT oldState, UINT newState)
+{
+    if (!m->panel || m->model->batchOpen())
+        return;
+    FlagGuard guard(m->syncing);
+    QItemSelectionModel* selection = m->panel->selectionModel();
+    QModelIndex cell = m->model->index(index, 0);
+    if ((oldState ^ newState) & LVIS_SELECTED) {
+        auto command = (newState & LVIS_SELECTED) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+        selection->select(cell, command | QItemSelectionModel::Rows);
+    }
+    if ((oldState ^ newState) & LVIS_FOCUSED) {
+        if (newState & LVIS_FOCUSED)
+            selection->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+        else if (selection->currentIndex().row() == index)
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
+void ListView::syncQtFromStore()
+{
+    if (!m->panel)
+        return;
+    FlagGuard guard(m->syncing);
+    QItemSelectionModel* selection = m->panel->selectionModel();
+    QItemSelection rows;
+    int focused = -1;
+    if (m->store.selectedCount() > 0 || m->store.focusedCount() > 0) {
+        int runStart = -1;
+        int last = m->model->columnCount() - 1;
+        auto closeRun = [&](int end) {
+            if (runStart >= 0)
+                rows.select(m->model->index(runStart, 0), m->model->index(end, last));
+            runStart = -1;
+        };
+        m->store.forEach([&](int index, const ListItem& it) {
+            if (it.state & LVIS_FOCUSED)
+                focused = index;
+            if (it.state & LVIS_SELECTED) {
+                if (runStart < 0)
+                    runStart = index;
+            } else {
+                closeRun(index - 1);
+            }
+            return true;
+        });
+        closeRun(m->store.count() - 1);
+    }
+    selection->select(rows, QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(focused >= 0 ? m->model->index(focused, 0) : QModelIndex(),
+                               QItemSelectionModel::NoUpdate);
+}
+
+// --- In-place label editing ---
+
+bool ListView::beginLabelEdit(int index)
+{
+    const ListItem* it = m->store.item(index);
+    if (!it)
+        return false;
+    NMLVDISPINFO nm{};
+    nm.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+    nm.item.iItem = index;
+    std::string text = it->text(0);
+    nm.item.pszText = text.data();
+    nm.item.cchTextMax = int(text.size()) + 1;
+    nm.item.lParam = it->param;
+    nm.item.state = it->state;
+    if (notify(nm.hdr, LVN_BEGINLABELEDIT) || !alive())
+        return false;
+    m->editingRow = index;
+    return true;
+}
+
+// The parent gets the new text and says whether the item takes it
+// (nonzero); by default the item keeps its old label.
+void ListView::commitLabel(int index, const std::string& text)
+{
+    if (m->editingRow != index)
+        return;
+    m->editingRow = -1;
+    std::string buffer = text;
+    NMLVDISPINFO nm{};
+    nm.item.mask = LVIF_TEXT;
+    nm.item.iItem = index;
+    nm.item.pszText = buffer.data();
+    nm.item.cchTextMax = int(buffer.size()) + 1;
+    if (const ListItem* it = m->store.item(index))
+        nm.item.lParam = it->param;
+    if (notify(nm.hdr, LVN_ENDLABELEDIT) && alive() && m->store.setText(index, 0, text))
+        m->model->itemChanged(index);
+}
+
+void ListView::labelEditClosed()
+{
+    if (m->editingRow < 0)
+        return;
+    int index = std::exchange(m->editingRow, -1);
+    NMLVDISPINFO nm{};
+    nm.item.iItem = index;
+    nm.item.pszText = nullptr;
+    if (const ListItem* it = m->store.item(index))
+        nm.item.lParam = it->param;
+    notify(nm.hdr, LVN_ENDLABELEDIT);
+}
+
+// --- Dump ---
+
+void ListView::dump(QJsonObject& out) const
+{
+    m->model->flush();
+    out["mode"] = modeName(m->style);
+    QJsonArray columns;
+    for (int i = 0; i < m->store.columnCount(); ++i) {
+        const ListColumn* c = m->store.column(i);
+        columns.append(QJsonObject{{"text", fromBytes(c->text)}, {"width", columnWidth(i)}});
+    }
+    out["columns"] = columns;
+    int subItems = std::max(1, m->store.columnCount());
+    QJsonArray items;
+    QJsonArray selection;
+    m->store.forEach([&](int index, const ListItem& it) {
+        QJsonArray texts;
+        for (int s = 0; s < subItems; ++s)
+            texts.append(fromBytes(it.text(s)));
+        items.append(texts);
+        if (it.state & LVIS_SELECTED)
+            selection.append(index);
+        return true;
+    });
+    out["items"] = items;
+    out["selection"] = selection;
+}
+
+}  // namespace win

@@ -1,0 +1,124 @@
+// The list-view control "SysListView32": one object per window, reached
+// from the window's extra bytes. The class procedure unpacks each LVM_*
+// message once and calls the typed member below; the items live in a
+// ListItemStore shown by the Qt views of a ListViewPanel through one
+// ListViewModel. Image lists are borrowed, whatever LVS_SHAREIMAGELISTS
+// says: destroying the control never destroys an image list, so the
+// owner of a list destroys it when it is done with it.
+#pragma once
+
+#include "controls/CommCtrl.h"
+
+#include <memory>
+#include <string>
+
+class QJsonObject;
+class QItemSelection;
+class QModelIndex;
+class QVariant;
+
+namespace win {
+
+class ListView {
+public:
+    // Registers the window class; safe to call more than once.
+    static void registerClass();
+    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The control behind a window of this class; null for any other window.
+    static ListView* fromHandle(HWND hwnd);
+
+    ListView(HWND hwnd, DWORD style);
+    ~ListView();
+    ListView(const ListView&) = delete;
+    ListView& operator=(const ListView&) = delete;
+
+    // Columns.
+    int insertColumn(int index, const LVCOLUMN& column);
+    BOOL setColumn(int index, const LVCOLUMN& column);
+    BOOL getColumn(int index, LVCOLUMN& column) const;
+    BOOL deleteColumn(int index);
+    int columnWidth(int index) const;
+    BOOL setColumnWidth(int index, int width);
+
+    // Items.
+    int insertItem(const LVITEM& item);
+    BOOL setItem(const LVITEM& item);
+    BOOL getItem(LVITEM& item) const;
+    BOOL setItemText(int index, const LVITEM& item);
+    int getItemText(int index, LVITEM& item) const;
+    BOOL deleteItem(int index);
+    BOOL deleteAllItems();
+    int itemCount() const;
+    int nextItem(int start, UINT flags) const;
+    int findItem(int start, const LVFINDINFO& find) const;
+    BOOL sortItems(PFNLVCOMPARE compare, LPARAM sortParam);
+
+    // States; index -1 changes every item.
+    BOOL setItemState(int index, const LVITEM& item);
+    UINT itemState(int index, UINT mask) const;
+    int selectedCount() const;
+
+    // Images (borrowed lists).
+    HIMAGELIST setImageList(int kind, HIMAGELIST list);
+    HIMAGELIST imageList(int kind) const;
+
+    // Geometry, in client coordinates.
+    BOOL ensureVisible(int index);
+    BOOL itemRect(int index, RECT& rect) const;
+    int hitTest(LVHITTESTINFO& info) const;
+    int topIndex() const;
+    int countPerPage() const;
+    int stringWidth(LPCSTR text) const;
+    BOOL redrawItems(int first, int last);
+    BOOL arrange(UINT code);
+    BOOL editLabel(int index);
+
+    // Looks.
+    DWORD setExtendedStyle(DWORD mask, DWORD style);
+    DWORD extendedStyle() const;
+    BOOL setBkColor(COLORREF color);
+    COLORREF bkColor() const;
+    BOOL setTextColor(COLORREF color);
+    COLORREF textColor() const;
+    BOOL setTextBkColor(COLORREF color);
+    COLORREF textBkColor() const;
+    void setFont(HFONT font, BOOL redraw);
+    HFONT font() const;
+    void styleChanged(const STYLESTRUCT& styles);
+
+    void dump(QJsonObject& out) const;
+
+private:
+    struct State;
+
+    LRESULT notify(NMHDR& header, UINT code) const;
+    LRESULT notifyItem(UINT code, int index, UINT newState = 0, UINT oldState = 0, UINT changed = 0) const;
+    LRESULT notifyActivate(UINT code, POINT point, WPARAM keys);
+    bool alive() const;
+
+    void applyStyle(DWORD style);
+    void applyColors();
+    void applyColumnWidths();
+    void connectViews();
+    void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void syncQtFromStore();
+    void pushStateToQt(int index, UINT oldState, UINT newState);
+    // Changes one item's state with the change notifications; false when
+    // the parent vetoed it.
+    bool changeState(int index, UINT state, UINT mask, bool fromQt);
+    void clearStateElsewhere(int keep, UINT bit);
+    int sortedPosition(const std::string& text) const;
+    QVariant decoration(int image) const;
+
+    bool beginLabelEdit(int index);
+    void commitLabel(int index, const std::string& text);
+    void labelEditClosed();
+
+    LRESULT mouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT keyDown(WPARAM key, LPARAM lParam);
+
+    std::unique_ptr<State> m;
+};
+
+}  // namespace win

@@ -1,0 +1,92 @@
+// The native widget of a list-view window: a report view (a tree view with
+// a column header) and an icon view (a list view in icon or list layout),
+// both over the control's one model and one selection model, one of them
+// shown at a time. It answers the control's geometry questions in the
+// window's client coordinates and reports header clicks, column resizing
+// and in-place label editing through callbacks.
+#pragma once
+
+#include "win/WinTypes.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractItemView;
+class QHeaderView;
+class QItemSelectionModel;
+class QListView;
+class QStackedLayout;
+class QTreeView;
+
+namespace win {
+
+class ListViewModel;
+
+class ListViewPanel : public QWidget {
+public:
+    explicit ListViewPanel(ListViewModel& model);
+    ~ListViewPanel() override;
+
+    // Cuts every link to the model and the control before they go away.
+    void detach();
+
+    // The LVS_TYPEMASK value of the view shown.
+    void setMode(DWORD lvsType);
+    DWORD mode() const { return m_mode; }
+
+    QAbstractItemView* currentView() const;
+    QTreeView* reportView() const;
+    QListView* iconView() const;
+    QHeaderView* header() const;
+    QItemSelectionModel* selectionModel() const;
+
+    void setHeaderVisible(bool visible);
+    void setHeaderClickable(bool clickable);
+    void setSingleSelection(bool single);
+    void setLabelEditing(bool enabled);
+    void setIconSizes(int smallSize, int largeSize);
+
+    void setColumnWidth(int column, int width);
+    int columnWidth(int column) const;
+    // The width a column needs for its items (and, with header true, its title).
+    int fittingColumnWidth(int column, bool header) const;
+
+    // Geometry in the window's client coordinates.
+    int itemAt(POINT point, UINT* flags, int* subItem) const;
+    bool itemRect(int row, int portion, RECT* rect) const;
+    bool inHeader(POINT point) const;
+    void ensureVisible(int row);
+    int topIndex() const;
+    int countPerPage() const;
+
+    bool editLabel(int row);
+
+    std::function<void(int column)> onColumnClick;
+    std::function<void(int column, int width)> onColumnResized;
+    // Asked before an edit opens; returning false keeps it closed.
+    std::function<bool(int row)> onBeginLabelEdit;
+    // An edit closed without committing a text.
+    std::function<void()> onLabelEditClosed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildReportView();
+    void buildIconView();
+    void watchForViewWork(QWidget* widget);
+    void layOutIconView();
+    QAbstractItemView* viewFor(DWORD lvsType) const;
+
+    ListViewModel* m_model;
+    QStackedLayout* m_stack = nullptr;
+    QTreeView* m_report = nullptr;
+    QListView* m_icons = nullptr;
+    DWORD m_mode = ~DWORD(0);
+    int m_smallIcon = 16;
+    int m_largeIcon = 32;
+    bool m_applyingWidth = false;  // header resizes we make ourselves are not reported
+};
+
+}  // namespace win

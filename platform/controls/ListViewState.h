@@ -1,0 +1,55 @@
+// The private state of one list-view control, shared by the files that
+// implement ListView (messages and notifications in ListView.cpp, items,
+// columns and looks in ListViewItems.cpp).
+#pragma once
+
+#include "controls/ListItemStore.h"
+#include "controls/ListView.h"
+#include "controls/ListViewModel.h"
+#include "controls/ListViewPanel.h"
+
+#include <QPixmap>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+namespace win {
+
+struct ListView::State {
+    HWND hwnd = nullptr;
+    DWORD style = 0;                         // the window style as last applied
+    DWORD extendedStyle = 0;                 // LVS_EX_* bits
+    ListItemStore store;                     // items and columns, the one truth
+    std::unique_ptr<ListViewModel> model;    // over store; outlives the panel's use of it
+    QPointer<ListViewPanel> panel;           // the native widget; the window core deletes it
+    HIMAGELIST images[3] = {};               // normal, small, state; borrowed, never destroyed here
+    HFONT font = nullptr;                    // as given by WM_SETFONT; null is the default font
+    COLORREF bkColor = CLR_DEFAULT;          // CLR_DEFAULT follows the palette
+    COLORREF textColor = CLR_DEFAULT;
+    COLORREF textBkColor = CLR_DEFAULT;
+    UINT callbackMask = 0;                   // LVM_SETCALLBACKMASK, kept for LVM_GETCALLBACKMASK
+    int selectionMark = -1;                  // LVM_SETSELECTIONMARK
+    bool syncing = false;                    // store and Qt selection are being aligned: ignore Qt's signals
+    int editingRow = -1;                     // the item whose label is being edited, or -1
+    // Pictures of the image indexes of the list shown now, with the list's
+    // generation they were taken at.
+    mutable std::map<int, QPixmap> pixmaps;
+    mutable HIMAGELIST pixmapList = nullptr;
+    mutable int pixmapGeneration = -1;
+};
+
+// Sets a flag for the lifetime of the guard and restores it after.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = m_old; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+}  // namespace win

@@ -1,0 +1,4 @@
+// CSize lives beside CPoint, since each converts to the other.
+#pragma once
+
+#include "framework/CPoint.h"

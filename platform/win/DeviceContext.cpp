@@ -1,0 +1,504 @@
+// Device contexts: the table of DCs, their drawing state and the classic
+// calls that read and change it (selection, colours, modes, origins, clip,
+// saved states).
+#include "win/DeviceContext.h"
+
+#include "win/Bitmap.h"
+#include "win/GdiObjects.h"
+#include "win/HandleTable.h"
+#include "win/Win32.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace win {
+namespace {
+
+HandleTable<DeviceContext, HDC>& contexts()
+{
+    static HandleTable<DeviceContext, HDC> table;
+    return table;
+}
+
+DcState initialState()
+{
+    DcState s;
+    s.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    s.brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    s.pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
+    return s;
+}
+
+HDC addContext(std::unique_ptr<DeviceContext> dc)
+{
+    DeviceContext* raw = dc.get();
+    HDC handle = contexts().add(std::move(dc));
+    raw->setHandle(handle);
+    return handle;
+}
+
+int regionKind(const QRegion& region)
+{
+    if (region.isEmpty())
+        return NULLREGION;
+    return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+QRect logicalRect(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                 QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
+}
+
+}  // namespace
+
+DeviceContext::DeviceContext(Kind kind, QPainter* externalPainter, QPoint clientOrigin)
+    : m_kind(kind), m_external(externalPainter), m_clientOrigin(clientOrigin), m_state(initialState())
+{
+    if (kind == Kind::Measuring) {
+        m_scratch = QImage(1, 1, QImage::Format_RGB32);
+        m_scratch.fill(Qt::white);
+        openOwnPainter(&m_scratch);
+    } else if (kind == Kind::Memory) {
+        selectBitmap(stockBitmap());
+    }
+}
+
+DeviceContext::~DeviceContext()
+{
+    endDirect();
+    if (m_kind == Kind::Memory)
+        selectBitmap(nullptr);
+    closeOwnPainter();
+}
+
+void DeviceContext::openOwnPainter(QImage* image)
+{
+    closeOwnPainter();
+    if (!image || image->isNull())
+        return;
+    m_own = std::make_unique<QPainter>(image);
+}
+
+void DeviceContext::closeOwnPainter()
+{
+    if (m_own) {
+        m_own->end();
+        m_own.reset();
+    }
+}
+
+QPainter* DeviceContext::painter()
+{
+    QPainter* p = m_external ? m_external : m_own.get();
+    return p && p->isActive() ? p : nullptr;
+}
+
+QImage* DeviceContext::targetImage()
+{
+    switch (m_kind) {
+    case Kind::Memory: return mutableBitmapImage(m_bitmap);
+    case Kind::Measuring: return &m_scratch;
+    case Kind::Painter:
+        if (m_external && m_external->isActive() && m_external->device()
+            && m_external->device()->devType() == QInternal::Image)
+            return static_cast<QImage*>(m_external->device());
+        return nullptr;
+    }
+    return nullptr;
+}
+
+QRect DeviceContext::deviceBounds()
+{
+    if (QImage* image = targetImage())
+        return QRect(-m_clientOrigin, image->size());
+    if (QPainter* p = painter(); p && p->device())
+        return QRect(-m_clientOrigin, QSize(p->device()->width(), p->device()->height()));
+    return QRect();
+}
+
+HBITMAP DeviceContext::selectBitmap(HBITMAP bitmap)
+{
+    GdiObject* incoming = bitmap ? gdiObject(bitmap, GdiKind::Bitmap) : nullptr;
+    if (bitmap && !incoming)
+        return nullptr;
+    HDC self = m_handle;
+    // A bitmap can be selected into one memory DC at a time.
+    if (incoming && !incoming->stock && incoming->selectedInto && incoming->selectedInto != self
+        && deviceContext(incoming->selectedInto))
+        return nullptr;
+    endDirect();
+    closeOwnPainter();
+    HBITMAP previous = m_bitmap;
+    if (GdiObject* old = gdiObject(previous, GdiKind::Bitmap); old && old->selectedInto == self)
+        old->selectedInto = nullptr;
+    m_bitmap = bitmap;
+    if (incoming) {
+        if (!incoming->stock)
+            incoming->selectedInto = self;
+        openOwnPainter(&incoming->image);
+    }
+    return previous;
+}
+
+int DeviceContext::bitsPerPixel() const
+{
+    if (m_kind == Kind::Memory)
+        if (GdiObject* o = gdiObject(m_bitmap, GdiKind::Bitmap))
+            return o->bitsPerPixel;
+    return 32;
+}
+
+QPoint DeviceContext::toDevice(QPoint logical) const
+{
+    return logical - QPoint(m_state.windowOrg.x, m_state.windowOrg.y) + QPoint(m_state.viewportOrg.x, m_state.viewportOrg.y);
+}
+
+QPoint DeviceContext::toLogical(QPoint device) const
+{
+    return device - QPoint(m_state.viewportOrg.x, m_state.viewportOrg.y) + QPoint(m_state.windowOrg.x, m_state.windowOrg.y);
+}
+
+QPainter* DeviceContext::beginDirect()
+{
+    endDirect();
+    QPainter* p = painter();
+    if (!p)
+        return nullptr;
+    p->save();
+    p->translate(m_clientOrigin);
+    if (m_state.clipped)
+        p->setClipRegion(m_state.clip, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    p->translate(toDevice(QPoint(0, 0)));
+    m_direct = true;
+    return p;
+}
+
+void DeviceContext::endDirect()
+{
+    if (!m_direct)
+        return;
+    m_direct = false;
+    if (QPainter* p = painter())
+        p->restore();
+}
+
+DcPainter::DcPainter(DeviceContext& dc) : m_dc(dc), m_painter(dc.beginDirect()) {}
+
+DcPainter::~DcPainter() { m_dc.endDirect(); }
+
+DeviceContext* deviceContext(HDC dc) { return contexts().get(dc); }
+
+HDC createPainterDC(QPainter* painter, QPoint clientOrigin)
+{
+    return addContext(std::make_unique<DeviceContext>(DeviceContext::Kind::Painter, painter, clientOrigin));
+}
+
+HDC createMeasuringDC()
+{
+    return addContext(std::make_unique<DeviceContext>(DeviceContext::Kind::Measuring, nullptr, QPoint()));
+}
+
+void destroyDC(HDC dc) { contexts().remove(dc); }
+
+QPainter* painterOf(HDC dc)
+{
+    DeviceContext* d = deviceContext(dc);
+    return d ? d->beginDirect() : nullptr;
+}
+
+bool drawImageOn(HDC dc, QPoint at, const QImage& image, const QRect& source, int compositionMode)
+{
+    DeviceContext* d = deviceContext(dc);
+    if (!d)
+        return false;
+    DcPainter p(*d);
+    if (!p)
+        return false;
+    p->setCompositionMode(QPainter::CompositionMode(compositionMode));
+    p->drawImage(at, image, source);
+    return true;
+}
+
+}  // namespace win
+
+using win::DcState;
+using win::DeviceContext;
+
+namespace {
+
+// Runs fn on the DC's state; fails for a bad DC.
+template <typename Fn>
+auto withState(HDC dc, Fn fn, decltype(fn(std::declval<DcState&>())) failure)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return failure;
+    }
+    d->endDirect();
+    return fn(d->state());
+}
+
+template <typename Handle>
+HGDIOBJ swapHandle(Handle& slot, HGDIOBJ object)
+{
+    HGDIOBJ previous = slot;
+    slot = static_cast<Handle>(object);
+    return previous;
+}
+
+}  // namespace
+
+HDC CreateCompatibleDC(HDC)
+{
+    return win::addContext(std::make_unique<DeviceContext>(DeviceContext::Kind::Memory, nullptr, QPoint()));
+}
+
+BOOL DeleteDC(HDC dc)
+{
+    if (!win::deviceContext(dc))
+        return FALSE;
+    win::destroyDC(dc);
+    return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    win::GdiObject* o = win::gdiObject(object);
+    if (!d || !o)
+        return nullptr;
+    d->endDirect();
+    DcState& s = d->state();
+    switch (o->kind) {
+    case win::GdiKind::Font: return swapHandle(s.font, object);
+    case win::GdiKind::Brush: return swapHandle(s.brush, object);
+    case win::GdiKind::Pen: return swapHandle(s.pen, object);
+    case win::GdiKind::Bitmap:
+        if (d->kind() != DeviceContext::Kind::Memory)
+            return nullptr;
+        return d->selectBitmap(static_cast<HBITMAP>(object));
+    }
+    return nullptr;
+}
+
+HGDIOBJ GetCurrentObject(HDC dc, UINT type)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d)
+        return nullptr;
+    switch (type) {
+    case OBJ_FONT: return d->state().font;
+    case OBJ_BRUSH: return d->state().brush;
+    case OBJ_PEN: return d->state().pen;
+    case OBJ_BITMAP: return d->bitmap();
+    default: return nullptr;
+    }
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color)
+{
+    return withState(dc, [&](DcState& s) { return std::exchange(s.textColor, color & 0xFFFFFF); }, CLR_INVALID);
+}
+
+COLORREF GetTextColor(HDC dc)
+{
+    return withState(dc, [](DcState& s) { return s.textColor; }, CLR_INVALID);
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF color)
+{
+    return withState(dc, [&](DcState& s) { return std::exchange(s.bkColor, color & 0xFFFFFF); }, CLR_INVALID);
+}
+
+COLORREF GetBkColor(HDC dc)
+{
+    return withState(dc, [](DcState& s) { return s.bkColor; }, CLR_INVALID);
+}
+
+int SetBkMode(HDC dc, int mode)
+{
+    if (mode != TRANSPARENT && mode != OPAQUE)
+        return 0;
+    return withState(dc, [&](DcState& s) { return std::exchange(s.bkMode, mode); }, 0);
+}
+
+int GetBkMode(HDC dc)
+{
+    return withState(dc, [](DcState& s) { return s.bkMode; }, 0);
+}
+
+UINT SetTextAlign(HDC dc, UINT align)
+{
+    return withState(dc, [&](DcState& s) { return std::exchange(s.textAlign, align); }, UINT(0xFFFFFFFF));
+}
+
+UINT GetTextAlign(HDC dc)
+{
+    return withState(dc, [](DcState& s) { return s.textAlign; }, UINT(0xFFFFFFFF));
+}
+
+int GetDeviceCaps(HDC dc, int index)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d)
+        return 0;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return win::logicalDpi();
+    case BITSPIXEL: return d->bitsPerPixel();
+    case PLANES: return 1;
+    case HORZRES: return screenSize.width();
+    case VERTRES: return screenSize.height();
+    case HORZSIZE: return MulDiv(screenSize.width(), 254, win::logicalDpi() * 10);
+    case VERTSIZE: return MulDiv(screenSize.height(), 254, win::logicalDpi() * 10);
+    case NUMCOLORS: return d->bitsPerPixel() <= 8 ? (1 << d->bitsPerPixel()) : -1;
+    case SIZEPALETTE: return 0;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
+    default: return 0;
+    }
+}
+
+int SaveDC(HDC dc)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d)
+        return 0;
+    d->savedStates().push_back(d->state());
+    return int(d->savedStates().size());
+}
+
+BOOL RestoreDC(HDC dc, int savedDC)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d)
+        return FALSE;
+    auto& saved = d->savedStates();
+    int level = savedDC < 0 ? int(saved.size()) + 1 + savedDC : savedDC;
+    if (level < 1 || level > int(saved.size()))
+        return FALSE;
+    d->endDirect();
+    d->state() = saved[std::size_t(level - 1)];
+    saved.resize(std::size_t(level - 1));
+    return TRUE;
+}
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d)
+        return RGN_ERROR;
+    d->endDirect();
+    DcState& s = d->state();
+    QRect r = win::logicalRect(left, top, right, bottom).translated(d->toDevice(QPoint(0, 0)));
+    s.clip = s.clipped ? s.clip.intersected(r) : QRegion(r).intersected(d->deviceBounds());
+    s.clipped = true;
+    return win::regionKind(s.clip);
+}
+
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d)
+        return RGN_ERROR;
+    d->endDirect();
+    DcState& s = d->state();
+    QRect r = win::logicalRect(left, top, right, bottom).translated(d->toDevice(QPoint(0, 0)));
+    QRegion base = s.clipped ? s.clip : QRegion(d->deviceBounds());
+    s.clip = base.subtracted(r);
+    s.clipped = true;
+    return win::regionKind(s.clip);
+}
+
+int GetClipBox(HDC dc, LPRECT rect)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d || !rect)
+        return RGN_ERROR;
+    const DcState& s = d->state();
+    QRegion region = s.clipped ? s.clip : QRegion(d->deviceBounds());
+    QRect box = region.boundingRect();
+    QPoint topLeft = d->toLogical(box.topLeft());
+    *rect = RECT{topLeft.x(), topLeft.y(), topLeft.x() + box.width(), topLeft.y() + box.height()};
+    return win::regionKind(region);
+}
+
+namespace {
+
+BOOL setOrigin(HDC dc, POINT DcState::*member, int x, int y, bool relative, LPPOINT previous)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d)
+        return FALSE;
+    d->endDirect();
+    POINT& origin = d->state().*member;
+    if (previous)
+        *previous = origin;
+    origin = relative ? POINT{origin.x + x, origin.y + y} : POINT{x, y};
+    return TRUE;
+}
+
+BOOL getPoint(HDC dc, POINT DcState::*member, LPPOINT out)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d || !out)
+        return FALSE;
+    *out = d->state().*member;
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous)
+{
+    return setOrigin(dc, &DcState::viewportOrg, x, y, false, previous);
+}
+
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
+{
+    return setOrigin(dc, &DcState::viewportOrg, dx, dy, true, previous);
+}
+
+BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) { return getPoint(dc, &DcState::viewportOrg, origin); }
+
+BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous)
+{
+    return setOrigin(dc, &DcState::windowOrg, x, y, false, previous);
+}
+
+BOOL GetWindowOrgEx(HDC dc, LPPOINT origin) { return getPoint(dc, &DcState::windowOrg, origin); }
+
+BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous)
+{
+    return setOrigin(dc, &DcState::position, x, y, false, previous);
+}
+
+BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) { return getPoint(dc, &DcState::position, position); }
+
+BOOL LPtoDP(HDC dc, LPPOINT points, int count)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d || (!points && count > 0))
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        QPoint p = d->toDevice(QPoint(points[i].x, points[i].y));
+        points[i] = POINT{p.x(), p.y()};
+    }
+    return TRUE;
+}
+
+BOOL DPtoLP(HDC dc, LPPOINT points, int count)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d || (!points && count > 0))
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        QPoint p = d->toLogical(QPoint(points[i].x, points[i].y));
+        points[i] = POINT{p.x(), p.y()};
+    }
+    return TRUE;
+}

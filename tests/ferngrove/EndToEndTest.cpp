@@ -1,0 +1,166 @@
+// The real program, started as a user would: screenshot mode, the dump on
+// SIGUSR1, the settings it writes, and the ways it ends.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+class FerngroveProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("PLATFORM_DIALOG_LOG", home.filePath("dialogs.log"));
+        env.remove("PLATFORM_SCREENSHOT");
+        env.remove("PLATFORM_DUMP");
+        process.setProcessEnvironment(env);
+        process.setProgram(QStringLiteral(FERNGROVE_EXE));
+    }
+
+    void TearDown() override
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    // Asks the running program for its dump until it answers.
+    QJsonObject dumpNow(const QString& path)
+    {
+        QFile::remove(path);
+        for (int attempt = 0; attempt < 100 && !QFile::exists(path); ++attempt) {
+            ::kill(pid_t(process.processId()), SIGUSR1);
+            QThread::msleep(100);
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    void start(const QStringList& args = {})
+    {
+        process.setProcessEnvironment(env);
+        process.setArguments(args);
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    QString dialogLog()
+    {
+        QFile file(home.filePath("dialogs.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir home;
+    QProcessEnvironment env;
+    QProcess process;
+};
+
+QJsonArray visibleTopLevels(const QJsonObject& dump)
+{
+    QJsonArray out;
+    for (const auto& w : dump["windows"].toArray())
+        if (w.toObject()["visible"].toBool())
+            out.append(w);
+    return out;
+}
+
+TEST_F(FerngroveProcess, ScreenshotModeSavesThePictureAndExitsCleanly)
+{
+    QString shot = home.filePath("shot.png");
+    env.insert("PLATFORM_SCREENSHOT", shot);
+    start();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    QImage picture(shot);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 200);
+    EXPECT_GT(picture.height(), 150);
+}
+
+TEST_F(FerngroveProcess, StartsWithOneCaptionedWindowAndItsMenu)
+{
+    QString dumpPath = home.filePath("tree.json");
+    env.insert("PLATFORM_DUMP", dumpPath);
+    start();
+    QJsonObject dump = dumpNow(dumpPath);
+    QJsonArray windows = visibleTopLevels(dump);
+    ASSERT_EQ(windows.size(), 1);
+    QJsonObject frame = windows[0].toObject();
+    EXPECT_EQ(frame["text"].toString(), QStringLiteral("Untitled - Ferngrove"));
+    QStringList menus;
+    for (const auto& item : frame["menu"].toArray())
+        menus << item.toObject()["text"].toString();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
+
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST_F(FerngroveProcess, OpeningAPathRecordsItAndTermEndsWithSettingsWritten)
+{
+    QString document = home.filePath("notes & more.txt");
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not read");
+    file.close();
+    QString dumpPath = home.filePath("tree.json");
+    env.insert("PLATFORM_DUMP", dumpPath);
+    start({document});
+    QJsonArray windows = visibleTopLevels(dumpNow(dumpPath));
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0].toObject()["text"].toString(), QStringLiteral("notes & more.txt - Ferngrove"));
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    QFile settings(home.filePath("config/Local AppWizard-Generated Applications/Ferngrove.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(settings.readAll()).contains(QStringLiteral("more.txt")));
+}
+
+TEST_F(FerngroveProcess, AnUnopenablePathEndsWithoutAWindowAfterTheFrameworksMessage)
+{
+    QString dumpPath = home.filePath("tree.json");
+    env.insert("PLATFORM_DUMP", dumpPath);
+    start({home.filePath("missing/nothing.txt")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(dialogLog().contains(QStringLiteral("message-box: Ferngrove:")));
+    QFile file(dumpPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(visibleTopLevels(QJsonDocument::fromJson(file.readAll()).object()).size(), 0);
+}
+
+TEST_F(FerngroveProcess, CorruptSettingsDoNotStopTheProgram)
+{
+    QDir().mkpath(home.filePath("config/Local AppWizard-Generated Applications"));
+    QFile settings(home.filePath("config/Local AppWizard-Generated Applications/Ferngrove.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("\x00\xff[[[Recent File List\nFile1=\x01\x02\n=====\n", 40);
+    settings.close();
+    env.insert("PLATFORM_SCREENSHOT", home.filePath("shot.png"));
+    start();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(home.filePath("shot.png")));
+}
+
+}  // namespace

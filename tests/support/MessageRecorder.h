@@ -1,0 +1,52 @@
+// A window class for tests that records every message its windows receive,
+// in order, and passes each on to default processing unless a handler set
+// by the test answers it.
+#pragma once
+
+#include "win/Win32.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct RecordedMessage {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class MessageRecorder {
+public:
+    static constexpr const char* className = "TestRecorder";
+
+    MessageRecorder();
+    ~MessageRecorder();
+
+    // Creates a recorded window of the recorder class.
+    HWND create(DWORD style, int x, int y, int cx, int cy, HWND parent = nullptr, UINT_PTR id = 0,
+                DWORD exStyle = 0, const char* text = "");
+
+    // Answers a message instead of default processing; return true from the
+    // handler to use result.
+    using Handler = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT& result)>;
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+    const std::vector<RecordedMessage>& messages() const { return m_messages; }
+    void clear() { m_messages.clear(); }
+    // The messages of one kind, or to one window, in order.
+    std::vector<RecordedMessage> of(UINT message) const;
+    std::vector<UINT> sequenceFor(HWND hwnd) const;
+    int count(UINT message, HWND hwnd = nullptr) const;
+
+private:
+    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::vector<RecordedMessage> m_messages;
+    Handler m_handler;
+    MessageRecorder* m_previous;
+};
+
+}  // namespace testing_support

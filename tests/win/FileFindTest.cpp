@@ -1,0 +1,198 @@
+#include "win/FileFind.h"
+#include "win/Win32.h"
+
+#include "support/AsUnprivilegedUser.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileFindTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return m_dir.path().toStdString() + "/" + name; }
+    void makeFile(const std::string& name, std::size_t size = 0) const
+    {
+        std::ofstream(path(name), std::ios::binary) << std::string(size, 'x');
+    }
+    void makeFolder(const std::string& name) const { ASSERT_EQ(::mkdir(path(name).c_str(), 0755), 0); }
+
+    // Every name a search of 'mask' reports, closing the search.
+    std::set<std::string> namesFound(const std::string& mask) const
+    {
+        std::set<std::string> names;
+        WIN32_FIND_DATA data;
+        HANDLE find = FindFirstFile(path(mask).c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return names;
+        do
+            names.insert(data.cFileName);
+        while (FindNextFile(find, &data));
+        EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+        EXPECT_TRUE(FindClose(find));
+        return names;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST(FindMaskTest, MatchesAsTheClassicFinderDoes)
+{
+    struct Case {
+        const char* mask;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*.*", "readme.txt", true},
+        {"*.*", "Makefile", true},  // "*.*" takes names without a dot too
+        {"*.*", ".hidden", true},
+        {"*.*", ".", true},
+        {"*", "anything.at.all", true},
+        {"*.txt", "notes.txt", true},
+        {"*.txt", "notes.txt.bak", false},
+        {"*.txt", "notes.TXT", false},  // POSIX names are case-sensitive
+        {"?.c", "a.c", true},
+        {"?.c", "ab.c", false},
+        {"a*b*c", "axxbyyc", true},
+        {"a*b*c", "axxbyy", false},
+        {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},  // backtracking stays cheap
+        {"report.*", "report", true},  // a trailing ".*" also takes no extension
+        {"report.*", "report.doc", true},
+        {"report.*", "reports", false},
+        {"exact", "exact", true},
+        {"exact", "exactly", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(win::matchesFindMask(c.mask, c.name), c.matches) << c.mask << " vs " << c.name;
+}
+
+TEST(FileTimeTest, ConvertsBetweenEpochs)
+{
+    FILETIME epoch = win::unixTimeToFileTime(0);
+    std::uint64_t ticks = (std::uint64_t(epoch.dwHighDateTime) << 32) | epoch.dwLowDateTime;
+    EXPECT_EQ(ticks, 116444736000000000ULL);
+    EXPECT_EQ(win::fileTimeToUnixTime(win::unixTimeToFileTime(1700000000, 999999999)), 1700000000);
+}
+
+TEST_F(FileFindTest, StarDotStarListsEveryEntryWithTheDots)
+{
+    makeFile("a.txt");
+    makeFile("Makefile");
+    makeFile(".profile");
+    makeFolder("sub");
+    EXPECT_EQ(namesFound("*.*"), (std::set<std::string>{".", "..", "a.txt", "Makefile", ".profile", "sub"}));
+    EXPECT_EQ(namesFound("*.txt"), (std::set<std::string>{"a.txt"}));
+}
+
+TEST_F(FileFindTest, FailuresSetTheLastError)
+{
+    makeFile("only.txt");
+    struct Case {
+        std::string pattern;
+        DWORD error;
+    } cases[] = {
+        {path("missing-folder/*.*"), ERROR_PATH_NOT_FOUND},
+        {path("only.txt/*.*"), ERROR_PATH_NOT_FOUND},
+        {path("*.doc"), ERROR_FILE_NOT_FOUND},
+        {path("absent"), ERROR_FILE_NOT_FOUND},
+        {m_dir.path().toStdString() + "/", ERROR_FILE_NOT_FOUND},
+        {"", ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+        WIN32_FIND_DATA data;
+        SetLastError(0);
+        EXPECT_EQ(FindFirstFile(c.pattern.c_str(), &data), INVALID_HANDLE_VALUE) << c.pattern;
+        EXPECT_EQ(GetLastError(), c.error) << c.pattern;
+    }
+}
+
+TEST_F(FileFindTest, ClosedHandlesAreRefused)
+{
+    makeFile("x");
+    WIN32_FIND_DATA data;
+    HANDLE find = FindFirstFile(path("*").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FindClose(find));
+    EXPECT_FALSE(FindNextFile(find, &data));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(FindClose(find));
+}
+
+TEST_F(FileFindTest, ALiteralNameFindsThatEntryOnly)
+{
+    makeFile("one.txt", 3);
+    makeFile("one.txt.bak");
+    EXPECT_EQ(namesFound("one.txt"), (std::set<std::string>{"one.txt"}));
+}
+
+TEST_F(FileFindTest, DescribesAttributesSizeAndTime)
+{
+    makeFile("plain.bin", 5000);
+    makeFile(".dotfile");
+    makeFolder("folder");
+    ASSERT_EQ(::symlink(path("folder").c_str(), path("link-to-folder").c_str()), 0);
+    ASSERT_EQ(::symlink(path("gone").c_str(), path("dangling").c_str()), 0);
+    struct timespec times[2] = {{1000000000, 0}, {1234567890, 500}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path("plain.bin").c_str(), times, 0), 0);
+
+    auto find = [&](const char* name) {
+        WIN32_FIND_DATA data{};
+        HANDLE h = FindFirstFile(path(name).c_str(), &data);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE) << name;
+        if (h != INVALID_HANDLE_VALUE)
+            FindClose(h);
+        return data;
+    };
+
+    WIN32_FIND_DATA plain = find("plain.bin");
+    EXPECT_EQ(plain.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(plain.nFileSizeLow, 5000u);
+    EXPECT_EQ(plain.nFileSizeHigh, 0u);
+    EXPECT_EQ(win::fileTimeToUnixTime(plain.ftLastWriteTime), 1234567890);
+
+    EXPECT_EQ(find(".dotfile").dwFileAttributes, FILE_ATTRIBUTE_HIDDEN);
+    WIN32_FIND_DATA folder = find("folder");
+    EXPECT_EQ(folder.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(folder.nFileSizeLow, 0u);  // folders report no size
+    EXPECT_EQ(find("link-to-folder").dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+    // A link to nothing is still listed, described by the link itself.
+    EXPECT_STREQ(find("dangling").cFileName, "dangling");
+}
+
+TEST_F(FileFindTest, ReadOnlyMeansTheUserCannotWrite)
+{
+    makeFile("locked.txt");
+    makeFile("open.txt");
+    ASSERT_EQ(::chmod(path("locked.txt").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(path("open.txt").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(m_dir.path().toLocal8Bit().constData(), 0755), 0);
+    auto attributes = [this](const char* name) {
+        WIN32_FIND_DATA data{};
+        HANDLE h = FindFirstFile(path(name).c_str(), &data);
+        if (h == INVALID_HANDLE_VALUE)
+            return DWORD(0);
+        FindClose(h);
+        return data.dwFileAttributes;
+    };
+    testsupport::expectAsUnprivilegedUser([&] {
+        return attributes("locked.txt") == FILE_ATTRIBUTE_READONLY && attributes("open.txt") == FILE_ATTRIBUTE_NORMAL;
+    });
+}
+
+TEST_F(FileFindTest, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    const std::string latin1 = "caf\xe9.txt";
+    makeFile(latin1);
+    EXPECT_EQ(namesFound("*.txt"), (std::set<std::string>{latin1}));
+    // Qt decodes names as UTF-8 and could not remove this one with the folder.
+    EXPECT_EQ(::unlink(path(latin1).c_str()), 0);
+}
