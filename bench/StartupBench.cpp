@@ -20,6 +20,7 @@ double timeToFirstPaint(const QString& program, const QProcessEnvironment& env)
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProgram(program);
+    process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
     process.start();
@@ -27,9 +28,9 @@ double timeToFirstPaint(const QString& program, const QProcessEnvironment& env)
         return -1;
     QByteArray err;
     while (!err.contains("screenshot:")) {
-        if (!process.waitForReadyReadStandardError(30000))
+        if (!process.waitForReadyRead(30000))
             return -1;
-        err += process.readAllStandardError();
+        err += process.readAll();
     }
     double ms = double(clock.nsecsElapsed()) / 1e6;
     process.waitForFinished(30000);

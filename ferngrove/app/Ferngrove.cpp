@@ -5,10 +5,10 @@
 #include "mainframe/MainFrm.h"
 
 BEGIN_MESSAGE_MAP(CFerngroveApp, CWinApp)
-    ON_COMMAND(ID_APP_ABOUT, &CFerngroveApp::OnAppAbout)
-    ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
-    ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
-    ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 // The one application object. Constructed with no name, so the framework
@@ -39,3 +39,5 @@ BOOL CFerngroveApp::InitInstance()
     m_pMainWnd->UpdateWindow();
     return TRUE;
 }
+
+void CFerngroveApp::OnAppAbout() {}

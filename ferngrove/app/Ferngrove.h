@@ -11,7 +11,7 @@ public:
 
     BOOL InitInstance() override;
 
-    afx_msg void OnAppAbout();
+    void OnAppAbout();
 
     DECLARE_MESSAGE_MAP()
 };

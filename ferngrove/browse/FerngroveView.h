@@ -18,16 +18,16 @@ public:
     void OnDraw(CDC* pDC) override;
 
 protected:
-    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
-    afx_msg void OnBrowseBack();
-    afx_msg void OnBrowseForward();
-    afx_msg void OnBrowseUp();
-    afx_msg void OnItemCut();
-    afx_msg void OnItemCopy();
-    afx_msg void OnItemPaste();
-    afx_msg void OnItemUndo();
-    afx_msg void OnItemDelete();
-    afx_msg void OnItemProperties();
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    void OnBrowseBack();
+    void OnBrowseForward();
+    void OnBrowseUp();
+    void OnItemCut();
+    void OnItemCopy();
+    void OnItemPaste();
+    void OnItemUndo();
+    void OnItemDelete();
+    void OnItemProperties();
 
     DECLARE_MESSAGE_MAP()
 

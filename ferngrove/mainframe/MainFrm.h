@@ -15,7 +15,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
 
     DECLARE_MESSAGE_MAP()
 };

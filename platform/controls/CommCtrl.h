@@ -9,6 +9,8 @@
 #include "win/WinTypes.h"
 #include "win/WinUser.h"
 
+#include <cstddef>
+
 // ===========================================================================
 // Shared: initialisation, common styles, common notifications
 // ===========================================================================
@@ -452,21 +454,386 @@ constexpr UINT HDN_ENDTRACK = HDN_FIRST - 7;
 constexpr UINT HDN_TRACK = HDN_FIRST - 8;
 
 // ===========================================================================
-// Toolbar ("ToolbarWindow32") — added by the toolbar's owner.
+// Toolbar ("ToolbarWindow32")
 // ===========================================================================
+
+inline constexpr const char TOOLBARCLASSNAME[] = "ToolbarWindow32";
+
+// Button styles (TBBUTTON::fsStyle); the BTNS_ names are the newer spelling.
+constexpr BYTE TBSTYLE_BUTTON = 0x00;
+constexpr BYTE TBSTYLE_SEP = 0x01;
+constexpr BYTE TBSTYLE_CHECK = 0x02;
+constexpr BYTE TBSTYLE_GROUP = 0x04;
+constexpr BYTE TBSTYLE_CHECKGROUP = TBSTYLE_GROUP | TBSTYLE_CHECK;
+constexpr BYTE TBSTYLE_DROPDOWN = 0x08;
+constexpr BYTE TBSTYLE_AUTOSIZE = 0x10;
+constexpr BYTE TBSTYLE_NOPREFIX = 0x20;
+constexpr BYTE BTNS_BUTTON = TBSTYLE_BUTTON;
+constexpr BYTE BTNS_SEP = TBSTYLE_SEP;
+constexpr BYTE BTNS_CHECK = TBSTYLE_CHECK;
+constexpr BYTE BTNS_GROUP = TBSTYLE_GROUP;
+constexpr BYTE BTNS_CHECKGROUP = TBSTYLE_CHECKGROUP;
+constexpr BYTE BTNS_DROPDOWN = TBSTYLE_DROPDOWN;
+constexpr BYTE BTNS_AUTOSIZE = TBSTYLE_AUTOSIZE;
+constexpr BYTE BTNS_NOPREFIX = TBSTYLE_NOPREFIX;
+constexpr BYTE BTNS_SHOWTEXT = 0x40;
+constexpr BYTE BTNS_WHOLEDROPDOWN = 0x80;
+
+// Window styles of the toolbar.
+constexpr DWORD TBSTYLE_TOOLTIPS = 0x0100;
+constexpr DWORD TBSTYLE_WRAPABLE = 0x0200;
+constexpr DWORD TBSTYLE_ALTDRAG = 0x0400;
+constexpr DWORD TBSTYLE_FLAT = 0x0800;
+constexpr DWORD TBSTYLE_LIST = 0x1000;
+constexpr DWORD TBSTYLE_CUSTOMERASE = 0x2000;
+constexpr DWORD TBSTYLE_REGISTERDROP = 0x4000;
+constexpr DWORD TBSTYLE_TRANSPARENT = 0x8000;
+
+// Extended styles (TB_SETEXTENDEDSTYLE).
+constexpr DWORD TBSTYLE_EX_DRAWDDARROWS = 0x00000001;
+constexpr DWORD TBSTYLE_EX_MIXEDBUTTONS = 0x00000008;
+constexpr DWORD TBSTYLE_EX_HIDECLIPPEDBUTTONS = 0x00000010;
+constexpr DWORD TBSTYLE_EX_DOUBLEBUFFER = 0x00000080;
+
+// Button states (TBBUTTON::fsState).
+constexpr BYTE TBSTATE_CHECKED = 0x01;
+constexpr BYTE TBSTATE_PRESSED = 0x02;
+constexpr BYTE TBSTATE_ENABLED = 0x04;
+constexpr BYTE TBSTATE_HIDDEN = 0x08;
+constexpr BYTE TBSTATE_INDETERMINATE = 0x10;
+constexpr BYTE TBSTATE_WRAP = 0x20;
+constexpr BYTE TBSTATE_ELLIPSES = 0x40;
+constexpr BYTE TBSTATE_MARKED = 0x80;
+
+// Messages.
+constexpr UINT TB_ENABLEBUTTON = WM_USER + 1;
+constexpr UINT TB_CHECKBUTTON = WM_USER + 2;
+constexpr UINT TB_PRESSBUTTON = WM_USER + 3;
+constexpr UINT TB_HIDEBUTTON = WM_USER + 4;
+constexpr UINT TB_INDETERMINATE = WM_USER + 5;
+constexpr UINT TB_MARKBUTTON = WM_USER + 6;
+constexpr UINT TB_ISBUTTONENABLED = WM_USER + 9;
+constexpr UINT TB_ISBUTTONCHECKED = WM_USER + 10;
+constexpr UINT TB_ISBUTTONPRESSED = WM_USER + 11;
+constexpr UINT TB_ISBUTTONHIDDEN = WM_USER + 12;
+constexpr UINT TB_ISBUTTONINDETERMINATE = WM_USER + 13;
+constexpr UINT TB_ISBUTTONHIGHLIGHTED = WM_USER + 14;
+constexpr UINT TB_SETSTATE = WM_USER + 17;
+constexpr UINT TB_GETSTATE = WM_USER + 18;
+constexpr UINT TB_ADDBITMAP = WM_USER + 19;
+constexpr UINT TB_ADDBUTTONS = WM_USER + 20;
+constexpr UINT TB_INSERTBUTTON = WM_USER + 21;
+constexpr UINT TB_DELETEBUTTON = WM_USER + 22;
+constexpr UINT TB_GETBUTTON = WM_USER + 23;
+constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
+constexpr UINT TB_COMMANDTOINDEX = WM_USER + 25;
+constexpr UINT TB_SAVERESTORE = WM_USER + 26;
+constexpr UINT TB_CUSTOMIZE = WM_USER + 27;
+constexpr UINT TB_ADDSTRING = WM_USER + 28;
+constexpr UINT TB_GETITEMRECT = WM_USER + 29;
+constexpr UINT TB_BUTTONSTRUCTSIZE = WM_USER + 30;
+constexpr UINT TB_SETBUTTONSIZE = WM_USER + 31;
+constexpr UINT TB_SETBITMAPSIZE = WM_USER + 32;
+constexpr UINT TB_AUTOSIZE = WM_USER + 33;
+constexpr UINT TB_GETTOOLTIPS = WM_USER + 35;
+constexpr UINT TB_SETTOOLTIPS = WM_USER + 36;
+constexpr UINT TB_SETPARENT = WM_USER + 37;
+constexpr UINT TB_SETROWS = WM_USER + 39;
+constexpr UINT TB_GETROWS = WM_USER + 40;
+constexpr UINT TB_GETBITMAPFLAGS = WM_USER + 41;
+constexpr UINT TB_SETCMDID = WM_USER + 42;
+constexpr UINT TB_CHANGEBITMAP = WM_USER + 43;
+constexpr UINT TB_GETBITMAP = WM_USER + 44;
+constexpr UINT TB_GETBUTTONTEXT = WM_USER + 45;
+constexpr UINT TB_REPLACEBITMAP = WM_USER + 46;
+constexpr UINT TB_SETINDENT = WM_USER + 47;
+constexpr UINT TB_SETIMAGELIST = WM_USER + 48;
+constexpr UINT TB_GETIMAGELIST = WM_USER + 49;
+constexpr UINT TB_LOADIMAGES = WM_USER + 50;
+constexpr UINT TB_GETRECT = WM_USER + 51;
+constexpr UINT TB_SETHOTIMAGELIST = WM_USER + 52;
+constexpr UINT TB_GETHOTIMAGELIST = WM_USER + 53;
+constexpr UINT TB_SETDISABLEDIMAGELIST = WM_USER + 54;
+constexpr UINT TB_GETDISABLEDIMAGELIST = WM_USER + 55;
+constexpr UINT TB_SETSTYLE = WM_USER + 56;
+constexpr UINT TB_GETSTYLE = WM_USER + 57;
+constexpr UINT TB_GETBUTTONSIZE = WM_USER + 58;
+constexpr UINT TB_SETBUTTONWIDTH = WM_USER + 59;
+constexpr UINT TB_SETMAXTEXTROWS = WM_USER + 60;
+constexpr UINT TB_GETTEXTROWS = WM_USER + 61;
+constexpr UINT TB_GETBUTTONINFO = WM_USER + 65;
+constexpr UINT TB_SETBUTTONINFO = WM_USER + 66;
+constexpr UINT TB_HITTEST = WM_USER + 69;
+constexpr UINT TB_SETDRAWTEXTFLAGS = WM_USER + 70;
+constexpr UINT TB_GETHOTITEM = WM_USER + 71;
+constexpr UINT TB_SETHOTITEM = WM_USER + 72;
+constexpr UINT TB_MOVEBUTTON = WM_USER + 82;
+constexpr UINT TB_GETMAXSIZE = WM_USER + 83;
+constexpr UINT TB_SETEXTENDEDSTYLE = WM_USER + 84;
+constexpr UINT TB_GETEXTENDEDSTYLE = WM_USER + 85;
+constexpr UINT TB_GETPADDING = WM_USER + 86;
+constexpr UINT TB_SETPADDING = WM_USER + 87;
+
+// Notifications.
+constexpr UINT TBN_GETBUTTONINFO = TBN_FIRST - 0;
+constexpr UINT TBN_BEGINDRAG = TBN_FIRST - 1;
+constexpr UINT TBN_ENDDRAG = TBN_FIRST - 2;
+constexpr UINT TBN_TOOLBARCHANGE = TBN_FIRST - 8;
+constexpr UINT TBN_DROPDOWN = TBN_FIRST - 10;
+constexpr UINT TBN_HOTITEMCHANGE = TBN_FIRST - 13;
+constexpr UINT TBN_DELETINGBUTTON = TBN_FIRST - 15;
+
+// TBN_DROPDOWN answers.
+constexpr LRESULT TBDDRET_DEFAULT = 0;
+constexpr LRESULT TBDDRET_NODEFAULT = 1;
+constexpr LRESULT TBDDRET_TREATPRESSED = 2;
+
+// NMTBHOTITEM::dwFlags: why the hot item changed.
+constexpr DWORD HICF_OTHER = 0x00000000;
+constexpr DWORD HICF_MOUSE = 0x00000001;
+constexpr DWORD HICF_ARROWKEYS = 0x00000002;
+constexpr DWORD HICF_ACCELERATOR = 0x00000004;
+constexpr DWORD HICF_ENTERING = 0x00000010;
+constexpr DWORD HICF_LEAVING = 0x00000020;
+
+// TBBUTTONINFO::dwMask.
+constexpr DWORD TBIF_IMAGE = 0x00000001;
+constexpr DWORD TBIF_TEXT = 0x00000002;
+constexpr DWORD TBIF_STATE = 0x00000004;
+constexpr DWORD TBIF_STYLE = 0x00000008;
+constexpr DWORD TBIF_LPARAM = 0x00000010;
+constexpr DWORD TBIF_COMMAND = 0x00000020;
+constexpr DWORD TBIF_SIZE = 0x00000040;
+constexpr DWORD TBIF_BYINDEX = 0x80000000;
+
+// TB_ADDBITMAP from the common controls' own bitmaps. This system has no
+// built-in button images: such a request adds nothing and returns -1.
+inline HINSTANCE const HINST_COMMCTRL = reinterpret_cast<HINSTANCE>(LONG_PTR(-1));
+constexpr UINT_PTR IDB_STD_SMALL_COLOR = 0;
+constexpr UINT_PTR IDB_STD_LARGE_COLOR = 1;
+constexpr UINT_PTR IDB_VIEW_SMALL_COLOR = 4;
+constexpr UINT_PTR IDB_VIEW_LARGE_COLOR = 5;
+
+// One button of TB_ADDBUTTONS / TB_INSERTBUTTON / TB_GETBUTTON. iString is
+// an index into the toolbar's string pool, or a pointer to the text.
+struct TBBUTTON {
+    int iBitmap;
+    int idCommand;
+    BYTE fsState;
+    BYTE fsStyle;
+    BYTE bReserved[sizeof(void*) - 2];
+    DWORD_PTR dwData;
+    INT_PTR iString;
+};
+using LPTBBUTTON = TBBUTTON*;
+using LPCTBBUTTON = const TBBUTTON*;
+
+// TB_ADDBITMAP: a bitmap resource of hInst, or (hInst null) an HBITMAP in nID.
+struct TBADDBITMAP {
+    HINSTANCE hInst;
+    UINT_PTR nID;
+};
+using LPTBADDBITMAP = TBADDBITMAP*;
+
+// TB_REPLACEBITMAP: the images of the old bitmap give way to the new one's.
+struct TBREPLACEBITMAP {
+    HINSTANCE hInstOld;
+    UINT_PTR nIDOld;
+    HINSTANCE hInstNew;
+    UINT_PTR nIDNew;
+    int nButtons;
+};
+
+// TB_GETBUTTONINFO / TB_SETBUTTONINFO; the fields dwMask names are used.
+struct TBBUTTONINFO {
+    UINT cbSize;
+    DWORD dwMask;
+    int idCommand;
+    int iImage;
+    BYTE fsState;
+    BYTE fsStyle;
+    WORD cx;
+    DWORD_PTR lParam;
+    LPSTR pszText;
+    int cchText;
+};
+using LPTBBUTTONINFO = TBBUTTONINFO*;
+
+// TBN_DROPDOWN and the other button notifications.
+struct NMTOOLBAR {
+    NMHDR hdr;
+    int iItem;
+    TBBUTTON tbButton;
+    int cchText;
+    LPSTR pszText;
+    RECT rcButton;
+};
+using LPNMTOOLBAR = NMTOOLBAR*;
+using TBNOTIFY = NMTOOLBAR;
+
+// TBN_HOTITEMCHANGE: command ids of the old and new hot button (0 for none).
+struct NMTBHOTITEM {
+    NMHDR hdr;
+    int idOld;
+    int idNew;
+    DWORD dwFlags;
+};
+using LPNMTBHOTITEM = NMTBHOTITEM*;
+
+// NM_CLICK / NM_RCLICK of a toolbar or status bar: the button's command id
+// (toolbar) or the pane index (status bar), -1 for none.
+struct NMMOUSE {
+    NMHDR hdr;
+    DWORD_PTR dwItemSpec;
+    DWORD_PTR dwItemData;
+    POINT pt;
+    LPARAM dwHitInfo;
+};
+using LPNMMOUSE = NMMOUSE*;
+using NMCLICK = NMMOUSE;
 
 // ===========================================================================
 // Rebar ("ReBarWindow32") — added by the rebar's owner.
 // ===========================================================================
 
 // ===========================================================================
-// Status bar ("msctls_statusbar32") — added by the status bar's owner.
+// Status bar ("msctls_statusbar32")
 // ===========================================================================
+
+inline constexpr const char STATUSCLASSNAME[] = "msctls_statusbar32";
+
+constexpr DWORD SBARS_SIZEGRIP = 0x0100;
+constexpr DWORD SBARS_TOOLTIPS = 0x0800;
+
+// The pane index SB_SETTEXT takes for the text of simple mode.
+constexpr UINT SB_SIMPLEID = 0x00FF;
+
+// SB_SETTEXT drawing types, or-ed into wParam with the pane index.
+constexpr UINT SBT_OWNERDRAW = 0x1000;
+constexpr UINT SBT_NOBORDERS = 0x0100;
+constexpr UINT SBT_POPOUT = 0x0200;
+constexpr UINT SBT_RTLREADING = 0x0400;
+constexpr UINT SBT_NOTABPARSING = 0x0800;
+
+// Messages.
+constexpr UINT SB_SETTEXT = WM_USER + 1;
+constexpr UINT SB_GETTEXT = WM_USER + 2;
+constexpr UINT SB_GETTEXTLENGTH = WM_USER + 3;
+constexpr UINT SB_SETPARTS = WM_USER + 4;
+constexpr UINT SB_GETPARTS = WM_USER + 6;
+constexpr UINT SB_GETBORDERS = WM_USER + 7;
+constexpr UINT SB_SETMINHEIGHT = WM_USER + 8;
+constexpr UINT SB_SIMPLE = WM_USER + 9;
+constexpr UINT SB_GETRECT = WM_USER + 10;
+constexpr UINT SB_ISSIMPLE = WM_USER + 14;
+constexpr UINT SB_SETICON = WM_USER + 15;
+constexpr UINT SB_GETICON = WM_USER + 20;
+constexpr UINT SB_SETBKCOLOR = 0x2001;  // CCM_SETBKCOLOR
+
+constexpr UINT SBN_SIMPLEMODECHANGE = SBN_FIRST - 0;
 
 // ===========================================================================
 // Tree view ("SysTreeView32") — added by the tree view's owner.
 // ===========================================================================
 
 // ===========================================================================
-// Tooltips ("tooltips_class32") — added by the tooltips' owner.
+// Tooltips ("tooltips_class32")
 // ===========================================================================
+
+inline constexpr const char TOOLTIPS_CLASS[] = "tooltips_class32";
+
+constexpr DWORD TTS_ALWAYSTIP = 0x01;
+constexpr DWORD TTS_NOPREFIX = 0x02;
+constexpr DWORD TTS_NOANIMATE = 0x10;
+constexpr DWORD TTS_NOFADE = 0x20;
+constexpr DWORD TTS_BALLOON = 0x40;
+
+// TOOLINFO::uFlags.
+constexpr UINT TTF_IDISHWND = 0x0001;
+constexpr UINT TTF_CENTERTIP = 0x0002;
+constexpr UINT TTF_RTLREADING = 0x0004;
+constexpr UINT TTF_SUBCLASS = 0x0010;
+constexpr UINT TTF_TRACK = 0x0020;
+constexpr UINT TTF_ABSOLUTE = 0x0080;
+constexpr UINT TTF_TRANSPARENT = 0x0100;
+constexpr UINT TTF_DI_SETITEM = 0x8000;
+
+// TTM_SETDELAYTIME / TTM_GETDELAYTIME kinds.
+constexpr WPARAM TTDT_AUTOMATIC = 0;
+constexpr WPARAM TTDT_RESHOW = 1;
+constexpr WPARAM TTDT_AUTOPOP = 2;
+constexpr WPARAM TTDT_INITIAL = 3;
+
+// Messages.
+constexpr UINT TTM_ACTIVATE = WM_USER + 1;
+constexpr UINT TTM_SETDELAYTIME = WM_USER + 3;
+constexpr UINT TTM_ADDTOOL = WM_USER + 4;
+constexpr UINT TTM_DELTOOL = WM_USER + 5;
+constexpr UINT TTM_NEWTOOLRECT = WM_USER + 6;
+constexpr UINT TTM_RELAYEVENT = WM_USER + 7;
+constexpr UINT TTM_GETTOOLINFO = WM_USER + 8;
+constexpr UINT TTM_SETTOOLINFO = WM_USER + 9;
+constexpr UINT TTM_HITTEST = WM_USER + 10;
+constexpr UINT TTM_GETTEXT = WM_USER + 11;
+constexpr UINT TTM_UPDATETIPTEXT = WM_USER + 12;
+constexpr UINT TTM_GETTOOLCOUNT = WM_USER + 13;
+constexpr UINT TTM_ENUMTOOLS = WM_USER + 14;
+constexpr UINT TTM_GETCURRENTTOOL = WM_USER + 15;
+constexpr UINT TTM_SETTIPBKCOLOR = WM_USER + 19;
+constexpr UINT TTM_SETTIPTEXTCOLOR = WM_USER + 20;
+constexpr UINT TTM_GETDELAYTIME = WM_USER + 21;
+constexpr UINT TTM_GETTIPBKCOLOR = WM_USER + 22;
+constexpr UINT TTM_GETTIPTEXTCOLOR = WM_USER + 23;
+constexpr UINT TTM_SETMAXTIPWIDTH = WM_USER + 24;
+constexpr UINT TTM_GETMAXTIPWIDTH = WM_USER + 25;
+constexpr UINT TTM_SETMARGIN = WM_USER + 26;
+constexpr UINT TTM_GETMARGIN = WM_USER + 27;
+constexpr UINT TTM_POP = WM_USER + 28;
+constexpr UINT TTM_UPDATE = WM_USER + 29;
+
+// Notifications. TTN_NEEDTEXT is the older name of TTN_GETDISPINFO.
+constexpr UINT TTN_GETDISPINFO = TTN_FIRST - 0;
+constexpr UINT TTN_NEEDTEXT = TTN_GETDISPINFO;
+constexpr UINT TTN_SHOW = TTN_FIRST - 1;
+constexpr UINT TTN_POP = TTN_FIRST - 2;
+
+// One tool: a window (TTF_IDISHWND, uId is its handle) or a rectangle of
+// hwnd's client area with an application id. lpszText is the text, a string
+// resource id of hinst (MAKEINTRESOURCE), or LPSTR_TEXTCALLBACK.
+struct TOOLINFO {
+    UINT cbSize;
+    UINT uFlags;
+    HWND hwnd;
+    UINT_PTR uId;
+    RECT rect;
+    HINSTANCE hinst;
+    LPSTR lpszText;
+    LPARAM lParam;
+    void* lpReserved;
+};
+using LPTOOLINFO = TOOLINFO*;
+using TTTOOLINFO = TOOLINFO;
+// Sizes of the older layouts, which callers may still pass in cbSize.
+constexpr UINT TTTOOLINFO_V1_SIZE = UINT(offsetof(TOOLINFO, lParam));
+constexpr UINT TTTOOLINFO_V2_SIZE = UINT(offsetof(TOOLINFO, lpReserved));
+
+// TTN_GETDISPINFO: the receiver fills lpszText (a pointer, a resource id
+// with hinst, or a copy into szText).
+struct NMTTDISPINFO {
+    NMHDR hdr;
+    LPSTR lpszText;
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+using LPNMTTDISPINFO = NMTTDISPINFO*;
+using TOOLTIPTEXT = NMTTDISPINFO;
+using LPTOOLTIPTEXT = NMTTDISPINFO*;
+
+struct TTHITTESTINFO {
+    HWND hwnd;
+    POINT pt;
+    TOOLINFO ti;
+};
+using LPTTHITTESTINFO = TTHITTESTINFO*;

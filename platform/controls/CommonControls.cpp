@@ -2,11 +2,25 @@
 // built-in control classes. Each class registers itself once; calling
 // these again does nothing more.
 #include "controls/CommCtrl.h"
+#include "controls/Button.h"
+#include "controls/Edit.h"
 #include "controls/ListView.h"
+#include "controls/Static.h"
+#include "controls/StatusBar.h"
+#include "controls/Toolbar.h"
+#include "win/WindowHost.h"
 
 void InitCommonControls()
 {
+    // Later window creations register the classes themselves when a class
+    // name is not found (a dialog template naming "Button", say).
+    win::setControlClassRegistrar(&InitCommonControls);
+    win::Static::registerClass();
+    win::Button::registerClass();
+    win::Edit::registerClass();
     win::ListView::registerClass();
+    win::Toolbar::registerClass();
+    win::StatusBar::registerClass();
 }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)

@@ -93,10 +93,16 @@ ListView::ListView(HWND hwnd, DWORD style) : m(std::make_unique<State>())
     setNativeWidget(hwnd, m->panel);
 }
 
+// The core deletes the panel later, with the window's widgets: cut every
+// signal that could still reach this object first.
 ListView::~ListView()
 {
-    if (m->panel)
+    m->syncing = true;
+    if (m->panel) {
+        QObject::disconnect(m->panel->selectionModel(), nullptr, m->panel, nullptr);
+        QObject::disconnect(m->model.get(), nullptr, m->panel, nullptr);
         m->panel->detach();
+    }
     m->model.reset();
 }
 
@@ -365,7 +371,10 @@ bool ListView::changeState(int index, UINT state, UINT mask, bool fromQt)
     }
     if (!alive() || !m->store.setState(index, state, mask))
         return false;
-    m->model->itemChanged(index);
+    // The views draw selection and focus themselves; other bits change the
+    // picture. (A data report would also reset an open label editor.)
+    if ((oldState ^ newState) & ~(LVIS_SELECTED | LVIS_FOCUSED))
+        m->model->itemChanged(index);
     if (!fromQt)
         pushStateToQt(index, oldState, newState);
     notifyItem(LVN_ITEMCHANGED, index, newState, oldState, LVIF_STATE);

@@ -188,6 +188,14 @@ bool ListViewPanel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Icon and list cells are sized from the font.
+void ListViewPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_mode != LVS_REPORT)
+        layOutIconView();
+}
+
 void ListViewPanel::detach()
 {
     onColumnClick = nullptr;

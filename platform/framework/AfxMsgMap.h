@@ -9,6 +9,8 @@
 #include "framework/AfxPriv.h"
 #include "framework/CPoint.h"
 
+#include <cstring>
+
 class CCmdTarget;
 class CCmdUI;
 class CDC;
@@ -28,10 +30,15 @@ struct AfxDispatch {
     LRESULT result = 0;
 };
 
-using AFX_PMSG = void (CCmdTarget::*)();
+// The handler's member-function pointer, copied byte for byte: only the
+// thunk made for its exact type copies it back out, so no cast between
+// member-pointer types is ever made.
+struct AfxHandlerStorage {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)];
+};
 // Calls the handler; FALSE means "not handled, keep routing" (only the _EX
 // command and notification forms return it).
-using AfxThunk = BOOL (*)(CCmdTarget* target, AFX_PMSG handler, AfxDispatch& call);
+using AfxThunk = BOOL (*)(CCmdTarget* target, const AfxHandlerStorage& handler, AfxDispatch& call);
 
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage = 0;  // WM_xxx, WM_COMMAND, WM_NOTIFY, or WM_REFLECT_BASE + one of them
@@ -39,7 +46,7 @@ struct AFX_MSGMAP_ENTRY {
     UINT nID = 0;       // first command or control id
     UINT nLastID = 0;   // last id of a range
     const UINT* pRegisteredMessage = nullptr;  // ON_REGISTERED_MESSAGE: where its number lives
-    AFX_PMSG pfn = nullptr;
+    AfxHandlerStorage pfn{};
     AfxThunk thunk = nullptr;  // null ends the table
 };
 
@@ -60,12 +67,6 @@ CMenu* afxMenuFromHandle(HMENU menu);
 CScrollBar* afxScrollBarFromHandle(HWND hwnd);
 
 namespace afx {
-
-template <class T>
-AFX_PMSG toGeneric(void (T::*handler)())
-{
-    return static_cast<AFX_PMSG>(handler);
-}
 
 // Signatures. Each names the handler type for a class T and says how a
 // dispatch unpacks into a call.
@@ -329,6 +330,7 @@ struct msg_drawitem {
     template <class T> static BOOL call(T* t, pmf<T> f, AfxDispatch& d)
     {
         (t->*f)(int(d.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(d.lParam));
+        d.result = TRUE;  // owner-draw messages answer TRUE when handled
         return TRUE;
     }
 };
@@ -337,6 +339,7 @@ struct msg_measureitem {
     template <class T> static BOOL call(T* t, pmf<T> f, AfxDispatch& d)
     {
         (t->*f)(int(d.wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(d.lParam));
+        d.result = TRUE;  // owner-draw messages answer TRUE when handled
         return TRUE;
     }
 };
@@ -424,20 +427,21 @@ struct reflect_scroll {
 // which is at least a T because maps are searched from the object's own
 // class towards its bases.
 template <class Sig, class T>
-BOOL thunk(CCmdTarget* target, AFX_PMSG handler, AfxDispatch& call)
+BOOL thunk(CCmdTarget* target, const AfxHandlerStorage& stored, AfxDispatch& call)
 {
-    using Handler = typename Sig::template pmf<T>;
-    const auto plain = static_cast<void (T::*)()>(handler);
-    const auto typed = reinterpret_cast<Handler>(plain);
-    return Sig::call(static_cast<T*>(target), typed, call);
+    typename Sig::template pmf<T> handler;
+    std::memcpy(&handler, stored.bytes, sizeof handler);
+    return Sig::call(static_cast<T*>(target), handler, call);
 }
 
 template <class Sig, class T>
 AFX_MSGMAP_ENTRY entry(UINT message, UINT code, UINT id, UINT lastId, typename Sig::template pmf<T> handler,
                        const UINT* registered = nullptr)
 {
-    const auto plain = reinterpret_cast<void (T::*)()>(handler);
-    return AFX_MSGMAP_ENTRY{message, code, id, lastId, registered, toGeneric<T>(plain), &thunk<Sig, T>};
+    static_assert(sizeof handler <= sizeof(AfxHandlerStorage::bytes), "member pointers fit the storage");
+    AFX_MSGMAP_ENTRY e{message, code, id, lastId, registered, {}, &thunk<Sig, T>};
+    std::memcpy(e.pfn.bytes, &handler, sizeof handler);
+    return e;
 }
 
 }  // namespace afx
@@ -510,6 +514,7 @@ protected:                                                     \
 
 // --- Any message ---
 #define ON_MESSAGE(message, memberFxn) AFX_ENTRY_(msg_lwl, message, 0, 0, 0, memberFxn)
+#define ON_MESSAGE_VOID(message, memberFxn) AFX_ENTRY_(msg_vv, message, 0, 0, 0, memberFxn)
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                                  \
     ::afx::entry<::afx::sig::msg_lwl, ThisClass>(AFX_REGISTERED_MESSAGE, 0, 0, 0, &ThisClass::memberFxn, \
                                                  &nMessageVariable),

@@ -11,6 +11,7 @@
 
 class CArchive;
 class CDocTemplate;
+class CException;
 class CFile;
 class CFileException;
 class CFrameWnd;

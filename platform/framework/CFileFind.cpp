@@ -127,7 +127,7 @@ CString CFileFind::GetFileURL() const
     return m_found ? "file://" + urlEncodePath(GetFilePath()) : CString();
 }
 
-CString CFileFind::GetRoot() const { return m_found ? m_strRoot : CString(); }
+CString CFileFind::GetRoot() const { return m_strRoot; }
 
 BOOL CFileFind::GetLastWriteTime(FILETIME* time) const
 {

@@ -21,7 +21,8 @@ public:
     virtual BOOL FindNextFile();
     void Close();
 
-    // The current entry. Before the first FindNextFile these are empty/zero.
+    // The current entry. Before the first FindNextFile these are empty/zero;
+    // GetRoot, the searched folder, is known from FindFile on.
     DWORD GetLength() const;
     std::uint64_t GetLength64() const;
     virtual CString GetFileName() const;

@@ -32,9 +32,9 @@ protected:
         if (!handle)
             return nullptr;
         CGdiObject* permanent = lookupPermanent(handle);
-        if (permanent && permanent->IsKindOf(RUNTIME_CLASS(T)))
+        if (permanent && permanent->IsKindOf(T::GetThisClass()))
             return static_cast<T*>(permanent);
-        return static_cast<T*>(temporary(handle, RUNTIME_CLASS(T)));
+        return static_cast<T*>(temporary(handle, T::GetThisClass()));
     }
 
 private:

@@ -72,3 +72,5 @@ int CMenu::GetMenuString(UINT id, CString& text, UINT flags) const
     text = CString(buffer, length);
     return length;
 }
+
+CMenu* afxMenuFromHandle(HMENU menu) { return CMenu::FromHandle(menu); }

@@ -43,6 +43,8 @@ public:
     BOOL IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
 
     static CRuntimeClass classCObject;
+    // The record of the class itself, for templates that cannot spell RUNTIME_CLASS.
+    static CRuntimeClass* GetThisClass() { return &classCObject; }
     static CRuntimeClass* _GetBaseClass() { return nullptr; }
 
 protected:
@@ -56,6 +58,7 @@ protected:
 #define DECLARE_DYNAMIC(class_name)                       \
 public:                                                   \
     static CRuntimeClass class##class_name;               \
+    static CRuntimeClass* GetThisClass() { return &class##class_name; } \
     static CRuntimeClass* _GetBaseClass();                \
     CRuntimeClass* GetRuntimeClass() const override;
 

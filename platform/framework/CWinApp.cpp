@@ -259,6 +259,20 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOO
 
 int CWinApp::GetOpenDocumentCount() { return m_pDocManager ? m_pDocManager->GetOpenDocumentCount() : 0; }
 
+BOOL CWinApp::SaveAllModified() { return m_pDocManager ? m_pDocManager->SaveAllModified() : TRUE; }
+
+void CWinApp::CloseAllDocuments(BOOL endSession)
+{
+    if (m_pDocManager)
+        m_pDocManager->CloseAllDocuments(endSession);
+}
+
+void CWinApp::HideApplication()
+{
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->ShowWindow(SW_HIDE);
+}
+
 void CWinApp::OnFileNew()
 {
     if (m_pDocManager)

@@ -44,6 +44,9 @@ public:
     // The file dialog of File Open and Save As, through the document manager.
     BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFile, CDocTemplate* docTemplate);
     int GetOpenDocumentCount();
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL endSession);
+    void HideApplication();
 
     // --- Start-up ---
     void ParseCommandLine(CCommandLineInfo& info);

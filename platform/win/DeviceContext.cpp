@@ -57,9 +57,7 @@ DeviceContext::DeviceContext(Kind kind, QPainter* externalPainter, QPoint client
     : m_kind(kind), m_external(externalPainter), m_clientOrigin(clientOrigin), m_state(initialState())
 {
     if (kind == Kind::Measuring) {
-        m_scratch = QImage(1, 1, QImage::Format_RGB32);
-        m_scratch.fill(Qt::white);
-        openOwnPainter(&m_scratch);
+        openOwnPainter(&scratchPixel());
     } else if (kind == Kind::Memory) {
         selectBitmap(stockBitmap());
     }
@@ -67,10 +65,22 @@ DeviceContext::DeviceContext(Kind kind, QPainter* externalPainter, QPoint client
 
 DeviceContext::~DeviceContext()
 {
-    endDirect();
+    // A painter DC's painter may be gone when a leaked DC dies at exit, so
+    // only destroyDC ends its direct use; own painters are safe to touch.
+    if (m_kind != Kind::Painter)
+        endDirect();
     if (m_kind == Kind::Memory)
         selectBitmap(nullptr);
     closeOwnPainter();
+}
+
+QImage& DeviceContext::scratchPixel()
+{
+    if (m_scratch.isNull()) {
+        m_scratch = QImage(1, 1, QImage::Format_RGB32);
+        m_scratch.fill(Qt::white);
+    }
+    return m_scratch;
 }
 
 void DeviceContext::openOwnPainter(QImage* image)
@@ -98,8 +108,11 @@ QPainter* DeviceContext::painter()
 QImage* DeviceContext::targetImage()
 {
     switch (m_kind) {
-    case Kind::Memory: return mutableBitmapImage(m_bitmap);
-    case Kind::Measuring: return &m_scratch;
+    case Kind::Memory:
+        if (GdiObject* o = gdiObject(m_bitmap, GdiKind::Bitmap); o && o->stock)
+            return &scratchPixel();
+        return mutableBitmapImage(m_bitmap);
+    case Kind::Measuring: return &scratchPixel();
     case Kind::Painter:
         if (m_external && m_external->isActive() && m_external->device()
             && m_external->device()->devType() == QInternal::Image)
@@ -137,7 +150,9 @@ HBITMAP DeviceContext::selectBitmap(HBITMAP bitmap)
     if (incoming) {
         if (!incoming->stock)
             incoming->selectedInto = self;
-        openOwnPainter(&incoming->image);
+        // Every new memory DC holds the one stock bitmap; each draws on a
+        // scratch pixel of its own so their painters never meet.
+        openOwnPainter(incoming->stock ? &scratchPixel() : &incoming->image);
     }
     return previous;
 }
@@ -200,7 +215,12 @@ HDC createMeasuringDC()
     return addContext(std::make_unique<DeviceContext>(DeviceContext::Kind::Measuring, nullptr, QPoint()));
 }
 
-void destroyDC(HDC dc) { contexts().remove(dc); }
+void destroyDC(HDC dc)
+{
+    if (DeviceContext* d = deviceContext(dc))
+        d->endDirect();
+    contexts().remove(dc);
+}
 
 QPainter* painterOf(HDC dc)
 {

@@ -76,6 +76,7 @@ public:
     void endDirect();
 
 private:
+    QImage& scratchPixel();
     void openOwnPainter(QImage* image);
     void closeOwnPainter();
 
@@ -83,7 +84,7 @@ private:
     HDC m_handle = nullptr;                  // this DC's own handle
     QPainter* m_external = nullptr;          // the paint event's painter
     std::unique_ptr<QPainter> m_own;         // memory and measuring DCs
-    QImage m_scratch;                        // measuring DCs
+    QImage m_scratch;                        // measuring DCs, and memory DCs holding the stock bitmap
     QPoint m_clientOrigin;                   // device (0, 0) on the painter
     HBITMAP m_bitmap = nullptr;              // memory DCs
     bool m_direct = false;                   // painterOf handed the painter out

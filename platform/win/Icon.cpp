@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>

@@ -24,7 +24,8 @@ HICON createIconFromImage(const QImage& image);
 // The image of the icon closest to the size asked for, scaled to it; a
 // zero size gives the icon's largest image unscaled.
 QImage iconImage(HICON icon, const QSize& size);
-// The pixel size of the icon's largest image.
+// The icon's nominal size: the size it was loaded for, else its first
+// image's size; an empty size for a bad handle.
 QSize iconSize(HICON icon);
 
 // Loads a group icon resource (or a standard icon for a null instance);

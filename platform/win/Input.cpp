@@ -50,7 +50,10 @@ void moveFocus(HWND to)
     if (from && IsWindow(from))
         SendMessage(from, WM_KILLFOCUS, reinterpret_cast<WPARAM>(to), 0);
     if (to && IsWindow(to) && s.focus == to) {
-        if (QWidget* widget = focusWidgetOf(to))
+        // Qt focus already inside the widget (an in-place editor) stays where it is.
+        QWidget* widget = focusWidgetOf(to);
+        QWidget* qtFocus = QApplication::focusWidget();
+        if (widget && qtFocus != widget && !widget->isAncestorOf(qtFocus))
             widget->setFocus(Qt::OtherFocusReason);
         SendMessage(to, WM_SETFOCUS, reinterpret_cast<WPARAM>(from), 0);
     }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -56,6 +57,58 @@ UINT mouseMessage(QEvent::Type type, Qt::MouseButton button, bool doubleClicks)
 }
 
 LPARAM pointParam(POINT p) { return MAKELPARAM(WORD(SHORT(p.x)), WORD(SHORT(p.y))); }
+
+bool containsScreenPoint(HWND hwnd, POINT screen)
+{
+    RECT r;
+    return IsWindowVisible(hwnd) && GetWindowRect(hwnd, &r) && PtInRect(&r, screen);
+}
+
+// The deepest visible descendant of hwnd under the point that does not
+// declare itself transparent, or hwnd itself.
+HWND deepestUnder(HWND hwnd, POINT screen)
+{
+    for (bool descended = true; descended;) {
+        descended = false;
+        Window* w = windowObject(hwnd);
+        if (!w)
+            return hwnd;
+        for (HWND child : w->children) {
+            if (containsScreenPoint(child, screen)
+                && SendMessage(child, WM_NCHITTEST, 0, pointParam(screen)) != HTTRANSPARENT) {
+                hwnd = child;
+                descended = true;
+                break;
+            }
+        }
+    }
+    return hwnd;
+}
+
+// A window that answers HTTRANSPARENT (a plain static, a group box) lets
+// the mouse through to the sibling beneath it or to its parent, as the
+// classic hit test does. Qt stacks later siblings on top, so every sibling
+// under the point is a candidate.
+HWND windowBeneathTransparent(HWND transparent, POINT screen)
+{
+    HWND hwnd = transparent;
+    while (Window* w = windowObject(hwnd)) {
+        HWND parent = (w->style & WS_CHILD) ? w->parent : nullptr;
+        Window* p = windowObject(parent);
+        if (!p)
+            return nullptr;
+        for (HWND sibling : p->children) {
+            if (sibling == hwnd || sibling == transparent || !containsScreenPoint(sibling, screen))
+                continue;
+            if (SendMessage(sibling, WM_NCHITTEST, 0, pointParam(screen)) != HTTRANSPARENT)
+                return deepestUnder(sibling, screen);
+        }
+        if (SendMessage(parent, WM_NCHITTEST, 0, pointParam(screen)) != HTTRANSPARENT)
+            return parent;
+        hwnd = parent;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -221,6 +274,18 @@ bool InputFilter::mouseEvent(HWND hwnd, QWidget& receiver, QMouseEvent& event)
         hit = SendMessage(target, WM_NCHITTEST, 0, pointParam(screen));
         if (!IsWindow(target))
             return true;
+        if (hit == HTTRANSPARENT) {
+            HWND beneath = windowBeneathTransparent(target, screen);
+            if (!beneath)
+                return true;
+            target = beneath;
+            g_mouseWindow = target;
+            w = windowObject(target);
+            hit = SendMessage(target, WM_NCHITTEST, 0, pointParam(screen));
+            if (!IsWindow(target))
+                return true;
+            w = windowObject(target);
+        }
     }
     UINT message;
     if (event.type() == QEvent::MouseMove) {
@@ -277,6 +342,14 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);
+    // Qt hands an event a widget ignored on to its parents; only the first
+    // delivery becomes a message.
+    static const QEvent* lastEvent = nullptr;
+    static QPointer<QWidget> lastReceiver;
+    if (event == lastEvent && lastReceiver && widget->isAncestorOf(lastReceiver))
+        return false;
+    lastEvent = event;
+    lastReceiver = widget;
     HWND hwnd = windowFromWidget(widget);
     if (!hwnd)
         return false;

@@ -5,6 +5,8 @@
 #include "win/MenuStrip.h"
 
 #include "win/GdiObjects.h"
+#include "win/Input.h"
+#include "win/InputFilter.h"
 #include "win/Menu.h"
 #include "win/PopupMenu.h"
 #include "win/Win32.h"
@@ -123,6 +125,8 @@ private:
 };
 
 MenuStrip::Private* g_keyboardStrip = nullptr;
+// Alt or F10 pressed to leave keyboard mode: its release must not enter it again.
+int g_swallowRelease = 0;
 
 // One application filter for every strip: the strips' own mouse input, and
 // every key while a strip is keyboard-active.
@@ -147,6 +151,12 @@ public:
         if (auto* strip = dynamic_cast<StripWidget*>(watched))
             if (handleStripEvent(*strip, event))
                 return true;
+        if (g_swallowRelease && event->type() == QEvent::KeyRelease
+            && static_cast<QKeyEvent*>(event)->key() == g_swallowRelease) {
+            g_swallowRelease = 0;
+            noteKey(*static_cast<QKeyEvent*>(event), false);
+            return true;
+        }
         if (g_keyboardStrip && !isPopupMenuActive())
             return handleKeyboardMode(watched, event);
         return false;
@@ -167,6 +177,13 @@ private:
         }
     }
 
+    // The keys the strip takes still count for GetKeyState.
+    static void noteKey(const QKeyEvent& event, bool down)
+    {
+        if (UINT vk = InputFilter::virtualKey(event))
+            KeyboardState::setDown(vk, down);
+    }
+
     static bool handleKeyboardMode(QObject* watched, QEvent* event)
     {
         if (qobject_cast<QMenu*>(watched))
@@ -175,8 +192,12 @@ private:
         case QEvent::ShortcutOverride:
             event->accept();
             return true;
-        case QEvent::KeyPress: return g_keyboardStrip->keyEvent(*static_cast<QKeyEvent*>(event));
-        case QEvent::KeyRelease: return true;
+        case QEvent::KeyPress:
+            noteKey(*static_cast<QKeyEvent*>(event), true);
+            return g_keyboardStrip->keyEvent(*static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease:
+            noteKey(*static_cast<QKeyEvent*>(event), false);
+            return true;
         case QEvent::MouseButtonPress:
             g_keyboardStrip->deactivateKeyboard();
             return false;
@@ -506,9 +527,12 @@ bool MenuStrip::Private::keyEvent(QKeyEvent& event)
     case Qt::Key_Up:
         runMenuLoop(m_hot, true);
         return true;
-    case Qt::Key_Escape:
     case Qt::Key_Alt:
     case Qt::Key_F10:
+        g_swallowRelease = event.key();
+        deactivateKeyboard();
+        return true;
+    case Qt::Key_Escape:
         deactivateKeyboard();
         return true;
     default: break;

@@ -29,6 +29,7 @@ struct LoopState {
     std::vector<QEventLoop*> loops;             // innermost last
     std::vector<const std::function<bool()>*> modalDone;  // done() of each modal loop, innermost last
     std::function<bool(MSG&)> preTranslate;
+    std::vector<std::function<bool(MSG&)>> filters;  // nested loops' message filters, innermost last
     std::function<bool(long)> idle;
     bool activity = true;                       // the first idle always runs
     bool inIdle = false;
@@ -141,6 +142,11 @@ bool deliverMessage(MSG& msg)
     LoopState& s = state();
     setCurrentMessage(msg);
     noteActivity();
+    for (std::size_t i = s.filters.size(); i-- > 0;) {
+        std::function<bool(MSG&)> filter = s.filters[i];
+        if (filter && filter(msg))
+            return true;
+    }
     if (s.preTranslate && s.preTranslate(msg))
         return true;
     DispatchMessage(&msg);
@@ -159,6 +165,14 @@ void setCurrentMessage(const MSG& msg)
 void noteActivity() { state().activity = true; }
 
 void setPreTranslateHook(std::function<bool(MSG&)> hook) { state().preTranslate = std::move(hook); }
+
+void pushMessageFilter(std::function<bool(MSG&)> filter) { state().filters.push_back(std::move(filter)); }
+
+void popMessageFilter()
+{
+    if (!state().filters.empty())
+        state().filters.pop_back();
+}
 
 void setIdleHook(std::function<bool(long)> hook) { state().idle = std::move(hook); }
 

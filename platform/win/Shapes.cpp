@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace win {
 namespace {
@@ -19,25 +19,11 @@ QRect toQRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.righ
 
 QColor sysColor(int index) { return qColor(GetSysColor(index)); }
 
-// The pixel before the end of a line, so the line leaves out its last
-// pixel as the classic API draws it.
-QPoint lastDrawnPoint(QPoint from, QPoint to)
-{
-    QPoint d = to - from;
-    int steps = std::max(std::abs(d.x()), std::abs(d.y()));
-    if (steps <= 1)
-        return from;
-    double t = double(steps - 1) / steps;
-    return from + QPoint(int(std::lround(d.x() * t)), int(std::lround(d.y() * t)));
-}
-
+// Qt's raster engine leaves out the last pixel of a one-pixel line, as the
+// classic API does; wider lines are drawn whole.
 void drawSegment(QPainter& p, QPoint from, QPoint to)
 {
-    if (from == to)
-        return;
-    if (p.pen().widthF() <= 1.0)
-        p.drawLine(from, lastDrawnPoint(from, to));
-    else
+    if (from != to)
         p.drawLine(from, to);
 }
 
@@ -350,6 +336,8 @@ BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state)
     case DFC_BUTTON: {
         if ((state & 0xFF) == DFCS_BUTTONPUSH) {
             DrawEdge(dc, &inner, pushed ? EDGE_SUNKEN : EDGE_RAISED, edgeFlags);
+            if (state & DFCS_ADJUSTRECT)
+                *rect = inner;
             return TRUE;
         }
         bool radio = (state & 0xFF & DFCS_BUTTONRADIO) != 0;

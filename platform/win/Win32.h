@@ -184,6 +184,35 @@ DWORD GetModuleFileName(HINSTANCE instance, LPSTR buffer, DWORD size);
 // --- Dialogs and message boxes (Dialog.cpp, CommonDialogs.cpp) ---
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
+// --- Dialog boxes (Dialog.cpp, DialogManager.cpp) ---
+// A template is the bytes of a DLGTEMPLATE or DLGTEMPLATEEX resource.
+struct DLGTEMPLATE;
+using LPCDLGTEMPLATE = const DLGTEMPLATE*;
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
+HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc);
+HWND CreateDialogIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND parent, DLGPROC proc,
+                               LPARAM param);
+HWND CreateDialogIndirect(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND parent, DLGPROC proc);
+INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
+INT_PTR DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+INT_PTR DialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC proc,
+                               LPARAM param);
+INT_PTR DialogBoxIndirect(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner, DLGPROC proc);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL IsDialogMessage(HWND dialog, LPMSG msg);
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
+UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int bufferSize);
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+
 // --- Colours, metrics, parameters (SystemInfo.cpp) ---
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);

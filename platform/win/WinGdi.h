@@ -4,6 +4,7 @@
 // GdiObjects.h, Bitmap.h and Icon.h for the platform-side accessors.
 #pragma once
 
+#include "Win32.h"
 #include "WinTypes.h"
 #include "WinUser.h"
 
@@ -188,6 +189,7 @@ constexpr UINT DFCS_SCROLLLEFT = 0x0002;
 constexpr UINT DFCS_SCROLLRIGHT = 0x0003;
 constexpr UINT DFCS_BUTTONCHECK = 0x0000;
 constexpr UINT DFCS_BUTTONRADIO = 0x0004;
+constexpr UINT DFCS_ADJUSTRECT = 0x2000;
 constexpr UINT DFCS_MONO = 0x8000;
 
 // Standard icons, as resource names for LoadIcon with a null instance.

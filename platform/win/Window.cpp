@@ -119,6 +119,15 @@ void finalDestroy(HWND hwnd)
     windowTable().remove(hwnd);
 }
 
+// Qt disables a widget's child windows with it, but disabling an owner
+// leaves its owned windows (a modal dialog above it) usable.
+void keepOwnedWindowsEnabled(HWND owner)
+{
+    for (HWND other : g_topLevels)
+        if (Window* o = windowObject(other); o && o->owner == owner && !(o->style & WS_DISABLED) && o->host)
+            o->host->setEnabled(true);
+}
+
 HWND rootOf(HWND hwnd)
 {
     Window* w = windowObject(hwnd);
@@ -193,7 +202,7 @@ void SetLastError(DWORD error) { win::g_lastError = error; }
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param)
 {
-    win::WindowClass* wc = win::WindowClass::find(className);
+    win::WindowClass* wc = win::WindowClass::findOrRegisterSystemClass(className);
     if (!wc) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
@@ -350,6 +359,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         w->style |= WS_DISABLED;
     if (w->host)
         w->host->setEnabled(enable);
+    if (!enable && !win::isChildStyle(w->style))
+        win::keepOwnedWindowsEnabled(hwnd);
     if (!enable) {
         HWND focus = GetFocus();
         if (focus == hwnd || IsChild(hwnd, focus))

@@ -1,7 +1,9 @@
 #include "win/WindowClass.h"
 
 #include "win/Win32.h"
+#include "win/Dialog.h"
 #include "win/Window.h"
+#include "win/WindowHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,7 +57,27 @@ WindowClass* WindowClass::find(LPCSTR nameOrAtom)
     return nullptr;
 }
 
-void registerSystemClasses() {}
+namespace {
+void (*g_controlRegistrar)() = nullptr;
+}  // namespace
+
+void registerSystemClasses() { registerDialogClass(); }
+
+void setControlClassRegistrar(void (*registrar)()) { g_controlRegistrar = registrar; }
+
+// A class the program has not registered may be one the system provides:
+// the dialog class, or a built-in control whose library registers lazily.
+WindowClass* WindowClass::findOrRegisterSystemClass(LPCSTR nameOrAtom)
+{
+    if (WindowClass* wc = find(nameOrAtom))
+        return wc;
+    if (!nameOrAtom || IS_INTRESOURCE(nameOrAtom))
+        return nullptr;
+    registerSystemClasses();
+    if (g_controlRegistrar)
+        g_controlRegistrar();
+    return find(nameOrAtom);
+}
 
 }  // namespace win
 

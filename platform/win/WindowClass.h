@@ -20,6 +20,8 @@ public:
     void setAtom(ATOM atom) { m_atom = atom; }
 
     static WindowClass* find(LPCSTR nameOrAtom);
+    // find, and on a miss registers the system and built-in control classes first.
+    static WindowClass* findOrRegisterSystemClass(LPCSTR nameOrAtom);
 
 private:
     WNDCLASS m_info;

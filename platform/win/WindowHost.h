@@ -31,6 +31,18 @@ QWidget* nativeWidget(HWND hwnd);
 // before dispatch; returning true consumes the message.
 void setPreTranslateHook(std::function<bool(MSG&)> hook);
 
+// Message filters of nested loops (a modal dialog's dialog manager): asked
+// for every input and posted message before the pre-translation hook, the
+// innermost filter first; returning true consumes the message. Each push
+// is undone by one pop when the loop ends.
+void pushMessageFilter(std::function<bool(MSG&)> filter);
+void popMessageFilter();
+
+// Registers the built-in control classes on demand: CreateWindowEx calls it
+// once when it meets a class name it does not know, then looks again. The
+// controls library installs it (InitCommonControls).
+void setControlClassRegistrar(void (*registrar)());
+
 // Idle processing: called when the loop is about to wait, with a count that
 // starts at 0 for each idle period and grows while the hook returns true.
 void setIdleHook(std::function<bool(long count)> hook);

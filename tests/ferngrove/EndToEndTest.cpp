@@ -38,10 +38,25 @@ protected:
         }
     }
 
+    // True once the program catches SIGUSR1 (before that the signal would
+    // end it): the caught-signal mask in /proc tells.
+    bool catchesDumpSignal()
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGUSR1 - 1)) & 1;
+        return false;
+    }
+
     // Asks the running program for its dump until it answers.
     QJsonObject dumpNow(const QString& path)
     {
         QFile::remove(path);
+        for (int attempt = 0; attempt < 200 && !catchesDumpSignal(); ++attempt)
+            QThread::msleep(25);
         for (int attempt = 0; attempt < 100 && !QFile::exists(path); ++attempt) {
             ::kill(pid_t(process.processId()), SIGUSR1);
             QThread::msleep(100);

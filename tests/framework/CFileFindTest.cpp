@@ -111,6 +111,7 @@ TEST_F(CFileFindTest, DescribesTheCurrentEntry)
     CFileFind finder;
     ASSERT_TRUE(finder.FindFile(path("notes.final.txt").c_str()));
     EXPECT_TRUE(finder.GetFileName().IsEmpty());  // nothing current before the first step
+    EXPECT_EQ(finder.GetRoot(), root().c_str());
     EXPECT_FALSE(finder.FindNextFile());          // the only entry is also the last
     EXPECT_EQ(finder.GetFileName(), "notes.final.txt");
     EXPECT_EQ(finder.GetFileTitle(), "notes.final");
@@ -184,6 +185,7 @@ TEST_F(CFileFindTest, AFailedSearchLeavesNothingCurrent)
     finder.FindNextFile();
     EXPECT_FALSE(finder.FindFile(path("missing/*.*").c_str()));
     EXPECT_TRUE(finder.GetFileName().IsEmpty());
+    EXPECT_TRUE(finder.GetRoot().IsEmpty());
     EXPECT_FALSE(finder.FindNextFile());
     EXPECT_FALSE(finder.IsDirectory());
 }

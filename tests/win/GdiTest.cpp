@@ -9,6 +9,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -55,8 +58,6 @@ QRgb sys(int index)
     COLORREF c = GetSysColor(index);
     return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
 }
-
-QRgb rgbOf(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
 
@@ -556,4 +557,59 @@ TEST(Gdi, PainterOfDrawsInLogicalCoordinates)
     EXPECT_EQ(c.at(6, 6), qRgb(255, 0, 0));
     EXPECT_EQ(c.at(5, 5), qRgb(0, 0, 0));
     EXPECT_EQ(c.ink(), QRect(5, 5, 2, 2));
+}
+
+TEST(Gdi, StretchBltScalesAndMirrors)
+{
+    Canvas c(10, 10);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(c.dc, 2, 1);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    SetPixel(mem, 0, 0, RGB(255, 0, 0));
+    SetPixel(mem, 1, 0, RGB(0, 0, 255));
+    EXPECT_TRUE(StretchBlt(c.dc, 0, 0, 4, 2, mem, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(c.dc, 4, 4, -2, 1, mem, 0, 0, 2, 1, SRCCOPY));
+    c.finish();
+    EXPECT_EQ(c.at(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(c.at(2, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(c.ink(), QRect(0, 0, 4, 5));
+    EXPECT_EQ(c.at(2, 4), qRgb(0, 0, 255)) << "a negative width mirrors";
+    EXPECT_EQ(c.at(3, 4), qRgb(255, 0, 0));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bitmap);
+}
+
+TEST(Gdi, FrameControlPushButtonShowsItsState)
+{
+    Canvas up(20, 20), down(20, 20);
+    RECT r{0, 0, 16, 12};
+    RECT inner = r;
+    EXPECT_TRUE(DrawFrameControl(up.dc, &inner, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT));
+    EXPECT_EQ(inner.left, 2) << "the rectangle shrinks to the face";
+    inner = r;
+    EXPECT_TRUE(DrawFrameControl(down.dc, &inner, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED));
+    EXPECT_EQ(inner.left, 0);
+    EXPECT_FALSE(DrawFrameControl(up.dc, &inner, 77, 0));
+    up.finish();
+    down.finish();
+    EXPECT_EQ(up.at(0, 0), sys(COLOR_3DHILIGHT));
+    EXPECT_EQ(down.at(0, 0), sys(COLOR_3DDKSHADOW));
+    EXPECT_EQ(up.at(8, 6), sys(COLOR_3DFACE));
+}
+
+TEST(Gdi, LogicalAndDevicePointsDifferByTheOrigins)
+{
+    HDC dc = win::createMeasuringDC();
+    SetWindowOrgEx(dc, 10, 20, nullptr);
+    SetViewportOrgEx(dc, 1, 2, nullptr);
+    OffsetViewportOrgEx(dc, 1, 1, nullptr);
+    POINT p[2] = {{10, 20}, {0, 0}};
+    EXPECT_TRUE(LPtoDP(dc, p, 2));
+    EXPECT_EQ(p[0].x, 2);
+    EXPECT_EQ(p[0].y, 3);
+    EXPECT_EQ(p[1].x, -8);
+    EXPECT_TRUE(DPtoLP(dc, p, 2));
+    EXPECT_EQ(p[1].y, 0);
+    win::destroyDC(dc);
 }

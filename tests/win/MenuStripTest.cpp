@@ -246,6 +246,24 @@ TEST_F(StripFixture, KeyboardModeMovesOpensAndLeaves)
     EXPECT_EQ(recorder.count(WM_INITMENU), 1) << "one loop from activation to the command";
 }
 
+TEST_F(StripFixture, AltAloneTogglesKeyboardMode)
+{
+    QWidget* host = win::hostWidget(frame);
+    auto tapAlt = [host] {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(host, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(host, &up);
+    };
+    tapAlt();
+    EXPECT_TRUE(strip().isKeyboardActive()) << "Alt released alone enters the strip";
+    tapAlt();
+    EXPECT_FALSE(strip().isKeyboardActive()) << "the second Alt leaves, and its release does not re-enter";
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
+    EXPECT_EQ(recorder.count(WM_ENTERMENULOOP), 1);
+    EXPECT_EQ(recorder.count(WM_EXITMENULOOP), 1);
+}
+
 TEST_F(StripFixture, ArrowKeysMoveBetweenRealPopups)
 {
     // In the File popup Right moves on to View's popup; Esc there ends the loop.

@@ -62,10 +62,11 @@ TEST_F(MessageLoop, IdleRunsWhenTheQueueIsEmptyWithGrowingCounts)
     });
     PostMessage(hwnd, WM_USER, 0, 0);
     win::runMessageLoop();
+    // Each idle period starts at 0 (a delivered message ends the period);
+    // the last one grows while the hook asks for more.
     ASSERT_GE(counts.size(), 3u);
-    EXPECT_EQ(counts[0], 0);
-    EXPECT_EQ(counts[1], 1);
-    EXPECT_EQ(counts[2], 2);
+    EXPECT_EQ(counts.front(), 0);
+    EXPECT_EQ(std::vector<long>(counts.end() - 3, counts.end()), (std::vector<long>{0, 1, 2}));
 }
 
 TEST_F(MessageLoop, ModalLoopEndsWhenDoneAndQuitEndsBothLoops)

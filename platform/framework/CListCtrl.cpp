@@ -1,0 +1,137 @@
+#include "framework/CListCtrl.h"
+
+#include "framework/CImageList.h"
+
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
+
+BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    InitCommonControls();
+    return CWnd::Create(WC_LISTVIEW, nullptr, style, rect, parent, id);
+}
+
+int CListCtrl::InsertColumn(int column, const LVCOLUMN* info)
+{
+    return int(SendMessage(LVM_INSERTCOLUMN, WPARAM(column), reinterpret_cast<LPARAM>(info)));
+}
+
+int CListCtrl::InsertColumn(int column, LPCTSTR heading, int format, int width, int subItem)
+{
+    LVCOLUMN info{};
+    info.mask = LVCF_FMT | LVCF_TEXT;
+    info.fmt = format;
+    info.pszText = const_cast<LPTSTR>(heading);
+    if (width != -1) {
+        info.mask |= LVCF_WIDTH;
+        info.cx = width;
+    }
+    if (subItem != -1) {
+        info.mask |= LVCF_SUBITEM;
+        info.iSubItem = subItem;
+    }
+    return InsertColumn(column, &info);
+}
+
+int CListCtrl::InsertItem(int index, LPCTSTR text) { return InsertItem(LVIF_TEXT, index, text, 0, 0, 0, 0); }
+
+int CListCtrl::InsertItem(int index, LPCTSTR text, int image)
+{
+    return InsertItem(LVIF_TEXT | LVIF_IMAGE, index, text, 0, 0, image, 0);
+}
+
+int CListCtrl::InsertItem(UINT mask, int index, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM param)
+{
+    LVITEM item{};
+    item.mask = mask;
+    item.iItem = index;
+    item.pszText = const_cast<LPTSTR>(text);
+    item.state = state;
+    item.stateMask = stateMask;
+    item.iImage = image;
+    item.lParam = param;
+    return InsertItem(&item);
+}
+
+BOOL CListCtrl::SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state, UINT stateMask,
+                        LPARAM param)
+{
+    LVITEM item{};
+    item.mask = mask;
+    item.iItem = index;
+    item.iSubItem = subItem;
+    item.pszText = const_cast<LPTSTR>(text);
+    item.iImage = image;
+    item.state = state;
+    item.stateMask = stateMask;
+    item.lParam = param;
+    return SetItem(&item);
+}
+
+BOOL CListCtrl::SetItemText(int index, int subItem, LPCTSTR text)
+{
+    LVITEM item{};
+    item.iSubItem = subItem;
+    item.pszText = const_cast<LPTSTR>(text);
+    return BOOL(SendMessage(LVM_SETITEMTEXT, WPARAM(index), reinterpret_cast<LPARAM>(&item)));
+}
+
+int CListCtrl::GetItemText(int index, int subItem, LPTSTR buffer, int length) const
+{
+    LVITEM item{};
+    item.iSubItem = subItem;
+    item.pszText = buffer;
+    item.cchTextMax = length;
+    return int(SendMessage(LVM_GETITEMTEXT, WPARAM(index), reinterpret_cast<LPARAM>(&item)));
+}
+
+CString CListCtrl::GetItemText(int index, int subItem) const
+{
+    // Grow the buffer until the text fits with room to spare.
+    std::vector<char> buffer(256);
+    for (;;) {
+        const int length = GetItemText(index, subItem, buffer.data(), int(buffer.size()));
+        if (length < int(buffer.size()) - 1)
+            return CString(buffer.data(), length);
+        buffer.resize(buffer.size() * 4);
+    }
+}
+
+BOOL CListCtrl::SetItemData(int index, DWORD_PTR data)
+{
+    return SetItem(index, 0, LVIF_PARAM, nullptr, 0, 0, 0, LPARAM(data));
+}
+
+DWORD_PTR CListCtrl::GetItemData(int index) const
+{
+    LVITEM item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = index;
+    return GetItem(&item) ? DWORD_PTR(item.lParam) : 0;
+}
+
+BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
+{
+    LVITEM item{};
+    item.state = state;
+    item.stateMask = mask;
+    return SetItemState(index, &item);
+}
+
+BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const
+{
+    rect->left = LONG(code);
+    return BOOL(SendMessage(LVM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(rect)));
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* list, int type)
+{
+    const LRESULT previous = SendMessage(LVM_SETIMAGELIST, WPARAM(type), reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr));
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(previous));
+}
+
+CImageList* CListCtrl::GetImageList(int type) const
+{
+    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, WPARAM(type))));
+}

@@ -1,0 +1,176 @@
+// Image lists: strips split into images, mask colours made transparent,
+// icons in and out, drawing styles, and the counters controls watch.
+#include "win/Bitmap.h"
+#include "win/DeviceContext.h"
+#include "win/Icon.h"
+#include "win/ImageList.h"
+#include "win/Win32.h"
+#include "win/WinGdi.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb kMagenta = 0xFFFF00FF;
+
+// Two 4 x 3 images side by side on magenta: a red dot at (1, 1) in the
+// first, a blue one at (2, 1) in the second.
+HBITMAP twoImageStrip()
+{
+    QImage strip(8, 3, QImage::Format_RGB32);
+    strip.fill(kMagenta);
+    strip.setPixel(1, 1, qRgb(255, 0, 0));
+    strip.setPixel(4 + 2, 1, qRgb(0, 0, 255));
+    return win::createBitmapFromImage(strip);
+}
+
+QImage imageAt(HIMAGELIST list, int index) { return win::imageListPixmap(list, index).toImage(); }
+
+// Draws image 0 of a list on a white canvas with a style and returns it.
+QImage drawn(HIMAGELIST list, UINT style, COLORREF background = CLR_DEFAULT)
+{
+    QImage canvas(4, 3, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    HDC dc = win::createPainterDC(&p, QPoint(0, 0));
+    ImageList_DrawEx(list, 0, dc, 0, 0, 0, 0, background, CLR_DEFAULT, style);
+    win::destroyDC(dc);
+    p.end();
+    return canvas;
+}
+
+}  // namespace
+
+TEST(ImageList, AddMaskedSplitsTheStripAndClearsTheMaskColour)
+{
+    HIMAGELIST list = ImageList_Create(4, 3, ILC_COLORDDB | ILC_MASK, 13, 1);
+    HBITMAP strip = twoImageStrip();
+    int generation = win::imageListGeneration(list);
+    EXPECT_EQ(ImageList_AddMasked(list, strip, RGB(255, 0, 255)), 0);
+    EXPECT_EQ(ImageList_GetImageCount(list), 2);
+    EXPECT_GT(win::imageListGeneration(list), generation);
+    QImage first = imageAt(list, 0);
+    QImage second = imageAt(list, 1);
+    EXPECT_EQ(first.size(), QSize(4, 3));
+    EXPECT_EQ(qAlpha(first.pixel(0, 0)), 0);
+    EXPECT_EQ(first.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(second.pixel(1, 1)), 0);
+    EXPECT_EQ(second.pixel(2, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(ImageList_AddMasked(list, strip, CLR_DEFAULT), 2) << "CLR_DEFAULT takes the top-left colour";
+    EXPECT_EQ(qAlpha(imageAt(list, 2).pixel(3, 2)), 0);
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+}
+
+TEST(ImageList, WithoutAMaskImagesStayOpaque)
+{
+    HIMAGELIST list = ImageList_Create(4, 3, ILC_COLOR24, 2, 1);
+    HBITMAP strip = twoImageStrip();
+    EXPECT_EQ(ImageList_AddMasked(list, strip, RGB(255, 0, 255)), 0);
+    EXPECT_EQ(imageAt(list, 0).pixel(0, 0), kMagenta);
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+}
+
+TEST(ImageList, AddTakesASeparateMaskBitmap)
+{
+    HIMAGELIST list = ImageList_Create(4, 3, ILC_COLOR24 | ILC_MASK, 2, 1);
+    QImage mask(8, 3, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    mask.setPixel(5, 0, qRgb(255, 255, 255));
+    HBITMAP maskBitmap = win::createBitmapFromImage(mask);
+    HBITMAP strip = twoImageStrip();
+    EXPECT_EQ(ImageList_Add(list, strip, maskBitmap), 0);
+    EXPECT_EQ(qAlpha(imageAt(list, 1).pixel(1, 0)), 0);
+    EXPECT_EQ(imageAt(list, 1).pixel(0, 0), kMagenta);
+    DeleteObject(strip);
+    DeleteObject(maskBitmap);
+    ImageList_Destroy(list);
+}
+
+TEST(ImageList, GetIconRoundTrip)
+{
+    HIMAGELIST list = ImageList_Create(4, 3, ILC_COLORDDB | ILC_MASK, 2, 1);
+    HBITMAP strip = twoImageStrip();
+    ImageList_AddMasked(list, strip, RGB(255, 0, 255));
+    HICON icon = ImageList_GetIcon(list, 1, ILD_NORMAL);
+    ASSERT_NE(icon, nullptr);
+    QImage image = win::iconImage(icon, QSize());
+    EXPECT_EQ(image.size(), QSize(4, 3));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(image.pixel(2, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(ImageList_ReplaceIcon(list, 0, icon), 0);
+    EXPECT_EQ(imageAt(list, 0).pixel(2, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(ImageList_AddIcon(list, icon), 2);
+    EXPECT_EQ(ImageList_ReplaceIcon(list, 7, icon), -1);
+    EXPECT_EQ(ImageList_GetIcon(list, 3, ILD_NORMAL), nullptr);
+    DestroyIcon(icon);
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+}
+
+TEST(ImageList, DrawHonoursBackgroundAndStyles)
+{
+    HIMAGELIST list = ImageList_Create(4, 3, ILC_COLORDDB | ILC_MASK, 2, 1);
+    HBITMAP strip = twoImageStrip();
+    ImageList_AddMasked(list, strip, RGB(255, 0, 255));
+    EXPECT_EQ(drawn(list, ILD_NORMAL).pixel(0, 0), qRgb(255, 255, 255)) << "no background colour: transparent";
+    EXPECT_EQ(ImageList_SetBkColor(list, RGB(0, 255, 0)), CLR_NONE);
+    EXPECT_EQ(ImageList_GetBkColor(list), RGB(0, 255, 0));
+    EXPECT_EQ(drawn(list, ILD_NORMAL).pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(drawn(list, ILD_TRANSPARENT).pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(drawn(list, ILD_NORMAL, CLR_NONE).pixel(0, 0), qRgb(255, 255, 255));
+    QImage mask = drawn(list, ILD_MASK);
+    EXPECT_EQ(mask.pixel(1, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(mask.pixel(0, 0), qRgb(255, 255, 255));
+    QRgb selected = drawn(list, ILD_SELECTED | ILD_TRANSPARENT).pixel(1, 1);
+    EXPECT_NE(selected, qRgb(255, 0, 0)) << "the selected look blends in the highlight";
+    EXPECT_EQ(win::imageListPixmap(list, 0, true).toImage().pixel(1, 1), selected);
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+}
+
+TEST(ImageList, CountSizeAndRemoval)
+{
+    HIMAGELIST list = ImageList_Create(4, 3, ILC_COLORDDB | ILC_MASK, 2, 1);
+    HBITMAP strip = twoImageStrip();
+    ImageList_AddMasked(list, strip, RGB(255, 0, 255));
+    ImageList_AddMasked(list, strip, RGB(255, 0, 255));
+    EXPECT_TRUE(ImageList_Remove(list, 0));
+    EXPECT_EQ(ImageList_GetImageCount(list), 3);
+    EXPECT_EQ(imageAt(list, 0).pixel(2, 1), qRgb(0, 0, 255)) << "later images move up";
+    EXPECT_FALSE(ImageList_Remove(list, 5));
+    EXPECT_TRUE(ImageList_SetImageCount(list, 5));
+    EXPECT_EQ(win::imageListCount(list), 5);
+    EXPECT_EQ(qAlpha(imageAt(list, 4).pixel(0, 0)), 0);
+    int cx = 0, cy = 0;
+    EXPECT_TRUE(ImageList_GetIconSize(list, &cx, &cy));
+    EXPECT_EQ(QSize(cx, cy), QSize(4, 3));
+    EXPECT_TRUE(ImageList_SetIconSize(list, 8, 8));
+    EXPECT_EQ(win::imageListIconSize(list), QSize(8, 8));
+    EXPECT_EQ(ImageList_GetImageCount(list), 0) << "a new size empties the list";
+    EXPECT_TRUE(ImageList_Remove(list, -1));
+    DeleteObject(strip);
+
+    EXPECT_TRUE(ImageList_Destroy(list));
+    EXPECT_FALSE(ImageList_Destroy(list));
+    EXPECT_EQ(ImageList_GetImageCount(list), 0);
+    EXPECT_EQ(win::imageListGeneration(list), -1);
+    EXPECT_TRUE(win::imageListPixmap(list, 0).isNull());
+    EXPECT_EQ(ImageList_Create(0, 3, ILC_MASK, 1, 1), nullptr);
+}
+
+TEST(ImageList, LoadImageFromTheResources)
+{
+    HIMAGELIST list = ImageList_LoadImage(GetModuleHandle(nullptr), MAKEINTRESOURCE(900), 4, 1, RGB(255, 0, 255),
+                                          IMAGE_BITMAP, 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(list), 2);
+    EXPECT_EQ(qAlpha(imageAt(list, 1).pixel(0, 0)), 0);
+    EXPECT_EQ(imageAt(list, 1).pixel(1, 1), qRgb(0, 0, 255));
+    ImageList_Destroy(list);
+}
