@@ -192,14 +192,14 @@ UINT InputFilter::virtualKey(const QKeyEvent& event)
 // Gives an input message to pre-translation and the procedure chain. The
 // event goes on to Qt only when the chain reached a Qt-backed class's
 // default processing for this very message.
-bool InputFilter::dispatchInput(MSG& msg)
+InputFilter::Delivery InputFilter::dispatchInput(MSG& msg)
 {
     g_nativeDefault = false;
     if (deliverMessage(msg)) {
         g_nativeDefault = false;
-        return true;
+        return Delivery::Consumed;
     }
-    return !takeNativeDefault();
+    return takeNativeDefault() ? Delivery::PassedToQt : Delivery::Dispatched;
 }
 
 bool InputFilter::keyEvent(HWND target, QKeyEvent& event, bool press)
@@ -229,30 +229,29 @@ bool InputFilter::keyEvent(HWND target, QKeyEvent& event, bool press)
     POINT pt{};
     GetCursorPos(&pt);
     MSG msg{hwnd, message, WPARAM(vk), lParam, 0, pt};
-    bool eaten = true;
+    Delivery delivery = Delivery::Dispatched;
+    Window* w = windowObject(hwnd);
     if (vk)
-        eaten = dispatchInput(msg);
-    else
-        eaten = windowObject(hwnd) && !windowObject(hwnd)->native;
+        delivery = dispatchInput(msg);
+    else if (w && w->native)
+        delivery = Delivery::PassedToQt;
 
     // Characters follow their key as the classic TranslateMessage would post
-    // them; a Qt-backed window takes its text from the key event itself.
+    // them, unless pre-translation consumed the key. A Qt-backed window
+    // takes its text from the key event itself, but system characters
+    // (Alt+letter) reach every window, so menus open from anywhere.
     QString text = event.text();
-    Window* w = windowObject(hwnd);
-    if (press && eaten && w && !w->native && !text.isEmpty()) {
+    w = windowObject(hwnd);
+    if (press && w && delivery != Delivery::Consumed && !text.isEmpty() && (sys || !w->native)) {
         QByteArray bytes = text.toUtf8();
         for (unsigned char ch : bytes) {
-            MSG charMsg{hwnd, sys ? WM_SYSCHAR : WM_CHAR, WPARAM(ch), lParam, 0, pt};
             if (!IsWindow(hwnd))
                 break;
+            MSG charMsg{hwnd, sys ? WM_SYSCHAR : WM_CHAR, WPARAM(ch), lParam, 0, pt};
             deliverMessage(charMsg);
         }
-    } else if (press && eaten && alt && !text.isEmpty() && IsWindow(hwnd)) {
-        // Alt+letter on a Qt-backed window still opens menus.
-        MSG charMsg{hwnd, WM_SYSCHAR, WPARAM(static_cast<unsigned char>(text.toUtf8().at(0))), lParam, 0, pt};
-        deliverMessage(charMsg);
     }
-    return eaten;
+    return delivery != Delivery::PassedToQt;
 }
 
 bool InputFilter::mouseEvent(HWND hwnd, QWidget& receiver, QMouseEvent& event)
@@ -309,7 +308,7 @@ bool InputFilter::mouseEvent(HWND hwnd, QWidget& receiver, QMouseEvent& event)
         msg.wParam = WPARAM(hit);
         msg.lParam = pointParam(screen);
     }
-    return dispatchInput(msg);
+    return dispatchInput(msg) != Delivery::PassedToQt;
 }
 
 bool InputFilter::wheelEvent(HWND hwnd, QWidget&, QWheelEvent& event)
@@ -319,7 +318,7 @@ bool InputFilter::wheelEvent(HWND hwnd, QWidget&, QWheelEvent& event)
     int delta = event.angleDelta().y();
     MSG msg{target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(mouseKeys(event.buttons(), event.modifiers())), WORD(SHORT(delta))),
             MAKELPARAM(WORD(SHORT(global.x())), WORD(SHORT(global.y()))), 0, POINT{global.x(), global.y()}};
-    return dispatchInput(msg);
+    return dispatchInput(msg) != Delivery::PassedToQt;
 }
 
 bool InputFilter::eventFilter(QObject* watched, QEvent* event)
@@ -342,17 +341,27 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);
-    // Qt hands an event a widget ignored on to its parents; only the first
-    // delivery becomes a message.
-    static const QEvent* lastEvent = nullptr;
-    static QPointer<QWidget> lastReceiver;
-    if (event == lastEvent && lastReceiver && widget->isAncestorOf(lastReceiver))
+    // Qt hands an event that a widget ignored on to its parents; only the
+    // first delivery becomes a message. Such an event is one we passed on
+    // to Qt, arriving again at a strict ancestor of the widget it went to.
+    static const QEvent* passedEvent = nullptr;
+    static QPointer<QWidget> passedTo;
+    if (event == passedEvent && passedTo && widget != passedTo && widget->isAncestorOf(passedTo))
         return false;
-    lastEvent = event;
-    lastReceiver = widget;
+    passedEvent = nullptr;
     HWND hwnd = windowFromWidget(widget);
     if (!hwnd)
         return false;
+    bool eaten = translate(hwnd, *widget, event);
+    if (!eaten) {
+        passedEvent = event;
+        passedTo = widget;
+    }
+    return eaten;
+}
+
+bool InputFilter::translate(HWND hwnd, QWidget& widget, QEvent* event)
+{
     switch (event->type()) {
     case QEvent::KeyPress:
         return keyEvent(hwnd, *static_cast<QKeyEvent*>(event), true);
@@ -362,9 +371,9 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-        return mouseEvent(hwnd, *widget, *static_cast<QMouseEvent*>(event));
+        return mouseEvent(hwnd, widget, *static_cast<QMouseEvent*>(event));
     case QEvent::Wheel:
-        return wheelEvent(hwnd, *widget, *static_cast<QWheelEvent*>(event));
+        return wheelEvent(hwnd, widget, *static_cast<QWheelEvent*>(event));
     case QEvent::ContextMenu:
         // WM_CONTEXTMENU comes from default processing of the right button
         // and of the menu keys, as on the classic system.

@@ -30,10 +30,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool translate(HWND hwnd, QWidget& receiver, QEvent* event);
     bool keyEvent(HWND hwnd, QKeyEvent& event, bool press);
     bool mouseEvent(HWND hwnd, QWidget& receiver, QMouseEvent& event);
     bool wheelEvent(HWND hwnd, QWidget& receiver, QWheelEvent& event);
-    bool dispatchInput(MSG& msg);
+    // What became of an input message: consumed by pre-translation,
+    // dispatched to the window, or handed on to the window's native widget.
+    enum class Delivery { Consumed, Dispatched, PassedToQt };
+    Delivery dispatchInput(MSG& msg);
 };
 
 }  // namespace win
