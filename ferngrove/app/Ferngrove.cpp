@@ -39,5 +39,4 @@ BOOL CFerngroveApp::InitInstance()
     m_pMainWnd->UpdateWindow();
     return TRUE;
 }
-
 void CFerngroveApp::OnAppAbout() {}

@@ -4,5 +4,6 @@
 #include "framework/afxwin.h"
 #include "framework/afxext.h"
 #include "framework/afxcmn.h"
+#include "tarn/Tarnlib.h"
 
 #include "resource.h"

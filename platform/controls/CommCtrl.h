@@ -693,8 +693,187 @@ using LPNMMOUSE = NMMOUSE*;
 using NMCLICK = NMMOUSE;
 
 // ===========================================================================
-// Rebar ("ReBarWindow32") — added by the rebar's owner.
+// Rebar ("ReBarWindow32")
 // ===========================================================================
+
+inline constexpr const char REBARCLASSNAME[] = "ReBarWindow32";
+
+// Window styles of the rebar.
+constexpr DWORD RBS_TOOLTIPS = 0x00000100;
+constexpr DWORD RBS_VARHEIGHT = 0x00000200;
+constexpr DWORD RBS_BANDBORDERS = 0x00000400;
+constexpr DWORD RBS_FIXEDORDER = 0x00000800;
+constexpr DWORD RBS_REGISTERDROP = 0x00001000;
+constexpr DWORD RBS_AUTOSIZE = 0x00002000;
+constexpr DWORD RBS_VERTICALGRIPPER = 0x00004000;
+constexpr DWORD RBS_DBLCLKTOGGLE = 0x00008000;
+
+// Band styles (REBARBANDINFO::fStyle).
+constexpr UINT RBBS_BREAK = 0x00000001;
+constexpr UINT RBBS_FIXEDSIZE = 0x00000002;
+constexpr UINT RBBS_CHILDEDGE = 0x00000004;
+constexpr UINT RBBS_HIDDEN = 0x00000008;
+constexpr UINT RBBS_NOVERT = 0x00000010;
+constexpr UINT RBBS_FIXEDBMP = 0x00000020;
+constexpr UINT RBBS_VARIABLEHEIGHT = 0x00000040;
+constexpr UINT RBBS_GRIPPERALWAYS = 0x00000080;
+constexpr UINT RBBS_NOGRIPPER = 0x00000100;
+constexpr UINT RBBS_USECHEVRON = 0x00000200;
+constexpr UINT RBBS_HIDETITLE = 0x00000400;
+constexpr UINT RBBS_TOPALIGN = 0x00000800;
+
+// REBARBANDINFO::fMask: which fields are given or asked for.
+constexpr UINT RBBIM_STYLE = 0x00000001;
+constexpr UINT RBBIM_COLORS = 0x00000002;
+constexpr UINT RBBIM_TEXT = 0x00000004;
+constexpr UINT RBBIM_IMAGE = 0x00000008;
+constexpr UINT RBBIM_CHILD = 0x00000010;
+constexpr UINT RBBIM_CHILDSIZE = 0x00000020;
+constexpr UINT RBBIM_SIZE = 0x00000040;
+constexpr UINT RBBIM_BACKGROUND = 0x00000080;
+constexpr UINT RBBIM_ID = 0x00000100;
+constexpr UINT RBBIM_IDEALSIZE = 0x00000200;
+constexpr UINT RBBIM_LPARAM = 0x00000400;
+constexpr UINT RBBIM_HEADERSIZE = 0x00000800;
+
+// REBARINFO::fMask.
+constexpr UINT RBIM_IMAGELIST = 0x00000001;
+
+// RBHITTESTINFO::flags: which part of a band lies under the point.
+constexpr UINT RBHT_NOWHERE = 0x0001;
+constexpr UINT RBHT_CAPTION = 0x0002;
+constexpr UINT RBHT_CLIENT = 0x0003;
+constexpr UINT RBHT_GRABBER = 0x0004;
+constexpr UINT RBHT_CHEVRON = 0x0008;
+
+// Messages (ANSI values).
+constexpr UINT RB_INSERTBAND = WM_USER + 1;
+constexpr UINT RB_INSERTBANDA = RB_INSERTBAND;
+constexpr UINT RB_DELETEBAND = WM_USER + 2;
+constexpr UINT RB_GETBARINFO = WM_USER + 3;
+constexpr UINT RB_SETBARINFO = WM_USER + 4;
+constexpr UINT RB_SETBANDINFO = WM_USER + 6;
+constexpr UINT RB_SETBANDINFOA = RB_SETBANDINFO;
+constexpr UINT RB_SETPARENT = WM_USER + 7;
+constexpr UINT RB_HITTEST = WM_USER + 8;
+constexpr UINT RB_GETRECT = WM_USER + 9;
+constexpr UINT RB_GETBANDCOUNT = WM_USER + 12;
+constexpr UINT RB_GETROWCOUNT = WM_USER + 13;
+constexpr UINT RB_GETROWHEIGHT = WM_USER + 14;
+constexpr UINT RB_IDTOINDEX = WM_USER + 16;
+constexpr UINT RB_GETTOOLTIPS = WM_USER + 17;
+constexpr UINT RB_SETTOOLTIPS = WM_USER + 18;
+constexpr UINT RB_SETBKCOLOR = WM_USER + 19;
+constexpr UINT RB_GETBKCOLOR = WM_USER + 20;
+constexpr UINT RB_SETTEXTCOLOR = WM_USER + 21;
+constexpr UINT RB_GETTEXTCOLOR = WM_USER + 22;
+constexpr UINT RB_SIZETORECT = WM_USER + 23;
+constexpr UINT RB_BEGINDRAG = WM_USER + 24;
+constexpr UINT RB_ENDDRAG = WM_USER + 25;
+constexpr UINT RB_DRAGMOVE = WM_USER + 26;
+constexpr UINT RB_GETBARHEIGHT = WM_USER + 27;
+constexpr UINT RB_GETBANDINFO = WM_USER + 29;
+constexpr UINT RB_GETBANDINFOA = RB_GETBANDINFO;
+constexpr UINT RB_MINIMIZEBAND = WM_USER + 30;
+constexpr UINT RB_MAXIMIZEBAND = WM_USER + 31;
+constexpr UINT RB_GETBANDBORDERS = WM_USER + 34;
+constexpr UINT RB_SHOWBAND = WM_USER + 35;
+constexpr UINT RB_SETPALETTE = WM_USER + 37;
+constexpr UINT RB_GETPALETTE = WM_USER + 38;
+constexpr UINT RB_MOVEBAND = WM_USER + 39;
+
+// Notifications.
+constexpr UINT RBN_HEIGHTCHANGE = RBN_FIRST - 0;
+constexpr UINT RBN_GETOBJECT = RBN_FIRST - 1;
+constexpr UINT RBN_LAYOUTCHANGED = RBN_FIRST - 2;
+constexpr UINT RBN_AUTOSIZE = RBN_FIRST - 3;
+constexpr UINT RBN_BEGINDRAG = RBN_FIRST - 4;
+constexpr UINT RBN_ENDDRAG = RBN_FIRST - 5;
+constexpr UINT RBN_DELETINGBAND = RBN_FIRST - 6;
+constexpr UINT RBN_DELETEDBAND = RBN_FIRST - 7;
+constexpr UINT RBN_CHILDSIZE = RBN_FIRST - 8;
+
+// RB_INSERTBAND / RB_SETBANDINFO / RB_GETBANDINFO; the fields fMask names
+// are used. cbSize may be the size of an older layout (down to
+// REBARBANDINFO_V3_SIZE), which ends at wID.
+struct REBARBANDINFO {
+    UINT cbSize;
+    UINT fMask;
+    UINT fStyle;
+    COLORREF clrFore;
+    COLORREF clrBack;
+    LPSTR lpText;
+    UINT cch;
+    int iImage;
+    HWND hwndChild;
+    UINT cxMinChild;
+    UINT cyMinChild;
+    UINT cx;
+    HBITMAP hbmBack;
+    UINT wID;
+    UINT cyChild;
+    UINT cyMaxChild;
+    UINT cyIntegral;
+    UINT cxIdeal;
+    LPARAM lParam;
+    UINT cxHeader;
+};
+using LPREBARBANDINFO = REBARBANDINFO*;
+using LPCREBARBANDINFO = const REBARBANDINFO*;
+using REBARBANDINFOA = REBARBANDINFO;
+constexpr UINT REBARBANDINFO_V3_SIZE = UINT(offsetof(REBARBANDINFO, cyChild));
+
+// RB_SETBARINFO / RB_GETBARINFO: the image list of the band images.
+struct REBARINFO {
+    UINT cbSize;
+    UINT fMask;
+    HIMAGELIST himl;
+};
+using LPREBARINFO = REBARINFO*;
+
+// RB_HITTEST: pt in client coordinates; flags and iBand are filled.
+struct RBHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iBand;
+};
+using LPRBHITTESTINFO = RBHITTESTINFO*;
+
+// RBN_BEGINDRAG, RBN_ENDDRAG, RBN_DELETINGBAND, RBN_DELETEDBAND.
+struct NMREBAR {
+    NMHDR hdr;
+    DWORD dwMask;   // RBNM_* : which of the fields below are valid
+    UINT uBand;
+    UINT fStyle;
+    UINT wID;
+    LPARAM lParam;
+};
+using LPNMREBAR = NMREBAR*;
+
+constexpr DWORD RBNM_ID = 0x00000001;
+constexpr DWORD RBNM_STYLE = 0x00000002;
+constexpr DWORD RBNM_LPARAM = 0x00000004;
+
+// RBN_CHILDSIZE: the child's rectangle about to be set, which the parent
+// may change, and the band's rectangle.
+struct NMREBARCHILDSIZE {
+    NMHDR hdr;
+    UINT uBand;
+    UINT wID;
+    RECT rcChild;
+    RECT rcBand;
+};
+using LPNMREBARCHILDSIZE = NMREBARCHILDSIZE*;
+
+// RBN_AUTOSIZE (RBS_AUTOSIZE): the rectangle the rebar was given and the one
+// its bands now cover.
+struct NMRBAUTOSIZE {
+    NMHDR hdr;
+    BOOL fChanged;
+    RECT rcTarget;
+    RECT rcActual;
+};
+using LPNMRBAUTOSIZE = NMRBAUTOSIZE*;
 
 // ===========================================================================
 // Status bar ("msctls_statusbar32")

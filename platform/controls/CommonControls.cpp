@@ -5,9 +5,11 @@
 #include "controls/Button.h"
 #include "controls/Edit.h"
 #include "controls/ListView.h"
+#include "controls/Rebar.h"
 #include "controls/Static.h"
 #include "controls/StatusBar.h"
 #include "controls/Toolbar.h"
+#include "controls/Tooltip.h"
 #include "win/WindowHost.h"
 
 void InitCommonControls()
@@ -20,7 +22,9 @@ void InitCommonControls()
     win::Edit::registerClass();
     win::ListView::registerClass();
     win::Toolbar::registerClass();
+    win::Rebar::registerClass();
     win::StatusBar::registerClass();
+    win::Tooltip::registerClass();
 }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)

@@ -313,6 +313,30 @@ LRESULT setText(Edit::State& s, LPCSTR text)
     return TRUE;
 }
 
+// Cut, copy, paste and clear; a read-only edit only copies.
+void clipboardCommand(Edit::State& s, UINT message)
+{
+    bool readOnly = styleOf(s.hwnd) & ES_READONLY;
+    if (message == WM_COPY || message == WM_CUT) {
+        if (s.line)
+            s.line->copy();
+        else
+            s.lines->copy();
+    }
+    if (readOnly || message == WM_COPY)
+        return;
+    if (message == WM_PASTE) {
+        if (s.line)
+            s.line->paste();
+        else
+            s.lines->paste();
+    } else if (s.line) {
+        s.line->del();
+    } else {
+        s.lines->textCursor().removeSelectedText();
+    }
+}
+
 LRESULT undo(Edit::State& s)
 {
     if (s.line) {
@@ -390,13 +414,11 @@ void destroyState(HWND hwnd, Edit::State* s)
     SetWindowLongPtr(hwnd, kStateSlot, 0);
 }
 
+// The window text is in every window's dump already; an edit adds its selection.
 void dumpEdit(HWND hwnd, QJsonObject& out)
 {
     DWORD start = 0, end = 0;
     SendMessage(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    std::string text(std::size_t(GetWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(std::size_t(GetWindowText(hwnd, text.data(), int(text.size()))));
-    out["text"] = QString::fromUtf8(text.c_str());
     out["selectionStart"] = int(start);
     out["selectionEnd"] = int(end);
 }
@@ -446,18 +468,10 @@ LRESULT Edit::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == WPARAM(LONG_PTR(GWL_STYLE)))
             applyStyle(*s, reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew);
         return 0;
-    case WM_CUT:
-        if (s->line) s->line->cut(); else s->lines->cut();
-        return 0;
-    case WM_COPY:
-        if (s->line) s->line->copy(); else s->lines->copy();
-        return 0;
-    case WM_PASTE:
-        if (s->line) s->line->paste(); else s->lines->paste();
-        return 0;
-    case WM_CLEAR:
-        if (s->line) s->line->del(); else s->lines->textCursor().removeSelectedText();
-        return 0;
+    case WM_CUT: clipboardCommand(*s, message); return 0;
+    case WM_COPY: clipboardCommand(*s, message); return 0;
+    case WM_PASTE: clipboardCommand(*s, message); return 0;
+    case WM_CLEAR: clipboardCommand(*s, message); return 0;
     case WM_UNDO:
     case EM_UNDO: return undo(*s);
     case EM_CANUNDO: return canUndo(*s);

@@ -1,9 +1,9 @@
+// The toolbar's window class and procedure, its buttons and their states,
+// its links (tooltips, notify window, font) and the dump.
 #include "controls/Toolbar.h"
 
-#include "controls/BarAlignment.h"
 #include "controls/ToolbarState.h"
 #include "win/Win32.h"
-#include "win/ResourceModule.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
 
@@ -11,14 +11,12 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace win {
 namespace {
 
 constexpr int kSelfOffset = 0;       // extra-bytes slot that holds the Toolbar object
-constexpr int kDividerHeight = 2;    // the etched line above the buttons unless CCS_NODIVIDER
 constexpr INT_PTR kLargestStringIndex = 0xFFFF;  // a larger iString is a pointer to the text
 
 void dumpToolbar(HWND hwnd, QJsonObject& out)
@@ -28,28 +26,6 @@ void dumpToolbar(HWND hwnd, QJsonObject& out)
 }
 
 bool isSeparator(BYTE style) { return (style & BTNS_SEP) != 0; }
-
-// Splits a TB_ADDSTRING resource string: when it starts with a character
-// that is neither a letter, a digit, a space nor '&', that character
-// separates the strings ("|Back|Forward|"); otherwise it is one string.
-std::vector<std::string> splitResourceString(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    unsigned char first = static_cast<unsigned char>(text[0]);
-    if (std::isalnum(first) || first == ' ' || first == '&' || first >= 0x80)
-        return {text};
-    std::vector<std::string> out;
-    std::size_t start = 1;
-    while (start < text.size()) {
-        std::size_t end = text.find(char(first), start);
-        if (end == std::string::npos)
-            end = text.size();
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
 
 LONG loWordSigned(LPARAM value) { return SHORT(LOWORD(DWORD_PTR(value))); }
 LONG hiWordSigned(LPARAM value) { return SHORT(HIWORD(DWORD_PTR(value))); }
@@ -542,361 +518,6 @@ BOOL Toolbar::hasStateBit(int id, BYTE bit) const
     return b && (b->state & bit) ? TRUE : FALSE;
 }
 
-// --- Images and strings ---
-
-int Toolbar::addBitmap(int count, const TBADDBITMAP& bitmap)
-{
-    if (bitmap.hInst == HINST_COMMCTRL)
-        return -1;
-    HBITMAP source = bitmap.hInst ? LoadBitmap(bitmap.hInst, MAKEINTRESOURCE(bitmap.nID))
-                                  : reinterpret_cast<HBITMAP>(bitmap.nID);
-    if (!source)
-        return -1;
-    if (!m->bitmapImages)
-        m->bitmapImages = ImageList_Create(m->metrics.bitmap.cx, m->metrics.bitmap.cy, ILC_COLOR24, 4, 4);
-    int first = ImageList_Add(m->bitmapImages, source, nullptr);
-    if (bitmap.hInst)
-        DeleteObject(source);
-    if (first < 0)
-        return -1;
-    // The count the caller gave wins over the bitmap's width.
-    if (count > 0)
-        while (ImageList_GetImageCount(m->bitmapImages) > first + count)
-            ImageList_Remove(m->bitmapImages, ImageList_GetImageCount(m->bitmapImages) - 1);
-    int added = ImageList_GetImageCount(m->bitmapImages) - first;
-    m->bitmapSources.push_back(ToolbarBitmapSource{bitmap.hInst, bitmap.nID, first, added});
-    InvalidateRect(m->hwnd, nullptr, TRUE);
-    return first;
-}
-
-BOOL Toolbar::replaceBitmap(const TBREPLACEBITMAP& replace)
-{
-    auto it = std::find_if(m->bitmapSources.begin(), m->bitmapSources.end(), [&](const ToolbarBitmapSource& s) {
-        return s.instance == replace.hInstOld && s.id == replace.nIDOld;
-    });
-    if (it == m->bitmapSources.end() || !m->bitmapImages)
-        return FALSE;
-    HBITMAP source = replace.hInstNew ? LoadBitmap(replace.hInstNew, MAKEINTRESOURCE(replace.nIDNew))
-                                      : reinterpret_cast<HBITMAP>(replace.nIDNew);
-    if (!source)
-        return FALSE;
-    HIMAGELIST fresh = ImageList_Create(m->metrics.bitmap.cx, m->metrics.bitmap.cy, ILC_COLOR24, 4, 4);
-    ImageList_Add(fresh, source, nullptr);
-    int n = std::min({it->count, replace.nButtons > 0 ? replace.nButtons : it->count, ImageList_GetImageCount(fresh)});
-    for (int k = 0; k < n; ++k) {
-        HICON icon = ImageList_GetIcon(fresh, k, ILD_NORMAL);
-        ImageList_ReplaceIcon(m->bitmapImages, it->first + k, icon);
-        DestroyIcon(icon);
-    }
-    ImageList_Destroy(fresh);
-    if (replace.hInstNew)
-        DeleteObject(source);
-    it->instance = replace.hInstNew;
-    it->id = replace.nIDNew;
-    InvalidateRect(m->hwnd, nullptr, TRUE);
-    return TRUE;
-}
-
-// A string resource of instance (strings = its id), or a list of
-// NUL-terminated strings that ends with an empty one.
-int Toolbar::addStrings(HINSTANCE instance, LPARAM strings)
-{
-    std::vector<std::string> added;
-    if (instance) {
-        bool found = false;
-        std::string text = loadString(instance, UINT(LOWORD(DWORD_PTR(strings))), &found);
-        if (!found)
-            return -1;
-        added = splitResourceString(text);
-    } else {
-        const char* p = reinterpret_cast<const char*>(strings);
-        if (!p)
-            return -1;
-        while (*p) {
-            added.emplace_back(p);
-            p += added.back().size() + 1;
-        }
-    }
-    if (added.empty())
-        return -1;
-    int first = int(m->strings.size());
-    m->strings.insert(m->strings.end(), added.begin(), added.end());
-    relayout();
-    return first;
-}
-
-HIMAGELIST Toolbar::setImageList(int kind, HIMAGELIST list)
-{
-    HIMAGELIST* slot = kind == 0 ? &m->images : kind == 1 ? &m->hotImages : &m->disabledImages;
-    HIMAGELIST previous = std::exchange(*slot, list);
-    // The buttons make room for the images of the normal list.
-    int cx = 0;
-    int cy = 0;
-    if (kind == 0 && list && ImageList_GetIconSize(list, &cx, &cy) && cx > 0 && cy > 0)
-        m->metrics.bitmap = SIZE{cx, cy};
-    relayout();
-    return previous;
-}
-
-HIMAGELIST Toolbar::imageList(int kind) const
-{
-    if (kind == 0)
-        return m->images ? m->images : m->bitmapImages;
-    return kind == 1 ? m->hotImages : m->disabledImages;
-}
-
-BOOL Toolbar::changeBitmap(int id, int image)
-{
-    Button* b = buttonById(id);
-    if (!b)
-        return FALSE;
-    b->image = image;
-    invalidateButton(commandToIndex(id));
-    return TRUE;
-}
-
-int Toolbar::bitmapOf(int id) const
-{
-    const Button* b = buttonById(id);
-    return b ? b->image : -1;
-}
-
-// --- Sizes ---
-
-BOOL Toolbar::itemRect(int index, RECT& rect) const
-{
-    if (index < 0 || index >= buttonCount() || m->arrangement.rowOf[std::size_t(index)] < 0)
-        return FALSE;
-    rect = m->arrangement.rects[std::size_t(index)];
-    return TRUE;
-}
-
-SIZE Toolbar::buttonSize() const { return m->standardButton; }
-
-BOOL Toolbar::setButtonSize(SIZE size)
-{
-    if (size.cx <= 0 || size.cy <= 0)
-        return FALSE;
-    m->metrics.button = size;
-    relayout();
-    return TRUE;
-}
-
-BOOL Toolbar::setBitmapSize(SIZE size)
-{
-    if (size.cx < 0 || size.cy < 0)
-        return FALSE;
-    if (size.cx == m->metrics.bitmap.cx && size.cy == m->metrics.bitmap.cy)
-        return TRUE;
-    m->metrics.bitmap = size;
-    // Images added at the old size no longer fit the buttons.
-    if (m->bitmapImages) {
-        ImageList_Destroy(m->bitmapImages);
-        m->bitmapImages = nullptr;
-        m->bitmapSources.clear();
-    }
-    relayout();
-    return TRUE;
-}
-
-BOOL Toolbar::setButtonWidth(int minWidth, int maxWidth)
-{
-    m->metrics.minButtonWidth = std::max(0, minWidth);
-    m->metrics.maxButtonWidth = std::max(0, maxWidth);
-    relayout();
-    return TRUE;
-}
-
-BOOL Toolbar::setIndent(int indent)
-{
-    m->metrics.indent = std::max(0, indent);
-    relayout();
-    return TRUE;
-}
-
-DWORD Toolbar::setPadding(SIZE padding)
-{
-    DWORD previous = this->padding();
-    m->metrics.padding = SIZE{std::max<LONG>(0, padding.cx), std::max<LONG>(0, padding.cy)};
-    relayout();
-    return previous;
-}
-
-DWORD Toolbar::padding() const { return MAKELONG(WORD(m->metrics.padding.cx), WORD(m->metrics.padding.cy)); }
-
-BOOL Toolbar::setMaxTextRows(int rows)
-{
-    m->metrics.textRows = std::max(0, rows);
-    relayout();
-    return TRUE;
-}
-
-int Toolbar::textRows() const { return m->metrics.textRows; }
-
-int Toolbar::rows() const { return std::max(1, m->arrangement.rows); }
-
-SIZE Toolbar::maxSize() const { return m->arrangement.size; }
-
-int Toolbar::hitTest(POINT point) const
-{
-    for (std::size_t i = 0; i < m->buttons.size(); ++i) {
-        if (m->arrangement.rowOf[i] < 0 || !PtInRect(&m->arrangement.rects[i], point))
-            continue;
-        return isSeparator(m->buttons[i].style) ? -1 - int(i) : int(i);
-    }
-    return -1 - buttonCount();
-}
-
-// --- Layout ---
-
-int Toolbar::lineHeight() const
-{
-    HDC dc = GetDC(m->hwnd);
-    HGDIOBJ old = m->font ? SelectObject(dc, m->font) : nullptr;
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    if (old)
-        SelectObject(dc, old);
-    ReleaseDC(m->hwnd, dc);
-    return tm.tmHeight;
-}
-
-int Toolbar::textWidth(const std::string& text) const
-{
-    if (text.empty())
-        return 0;
-    HDC dc = GetDC(m->hwnd);
-    HGDIOBJ old = m->font ? SelectObject(dc, m->font) : nullptr;
-    RECT r{0, 0, 0, 0};
-    DrawText(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-    if (old)
-        SelectObject(dc, old);
-    ReleaseDC(m->hwnd, dc);
-    return r.right - r.left;
-}
-
-int Toolbar::wrapWidth() const
-{
-    if (!(m->style & TBSTYLE_WRAPABLE))
-        return 0;
-    RECT client;
-    GetClientRect(m->hwnd, &client);
-    return client.right > 0 ? int(client.right) : 0;
-}
-
-// Measures the labels and places every button again; the tooltip's tools
-// follow the new rectangles.
-void Toolbar::relayout()
-{
-    ToolbarMetrics& metrics = m->metrics;
-    metrics.textHeight = lineHeight();
-    metrics.list = (m->style & TBSTYLE_LIST) != 0;
-    metrics.flat = (m->style & TBSTYLE_FLAT) != 0;
-    metrics.dropDownArrows = (m->extendedStyle & TBSTYLE_EX_DRAWDDARROWS) != 0;
-    std::vector<ToolbarItem> items;
-    items.reserve(m->buttons.size());
-    for (Button& b : m->buttons) {
-        ToolbarItem item;
-        item.style = b.style;
-        item.state = b.state;
-        item.separatorWidth = isSeparator(b.style) ? b.image : 0;
-        item.hasImage = b.image != I_IMAGENONE;
-        b.labelWidth = isSeparator(b.style) ? 0 : textWidth(textOf(b));
-        item.textWidth = b.labelWidth;
-        item.fixedWidth = b.width;
-        items.push_back(item);
-    }
-    ToolbarLayout layout(metrics);
-    m->standardButton = layout.buttonSize(items);
-    m->arrangement = layout.arrange(items, wrapWidth());
-    InvalidateRect(m->hwnd, nullptr, TRUE);
-    syncTools();
-}
-
-int Toolbar::nonClientHeight() const { return (m->style & CCS_NODIVIDER) ? 0 : kDividerHeight; }
-
-LRESULT Toolbar::calcNonClient(NCCALCSIZE_PARAMS& params)
-{
-    LRESULT result = DefWindowProc(m->hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
-    RECT& r = params.rgrc[0];
-    r.top = std::min(r.bottom, r.top + nonClientHeight());
-    return result;
-}
-
-// The etched line along the top that separates the toolbar from a menu.
-void Toolbar::paintDivider()
-{
-    if (m->style & CCS_NODIVIDER)
-        return;
-    HDC dc = GetWindowDC(m->hwnd);
-    RECT window;
-    GetWindowRect(m->hwnd, &window);
-    RECT line{0, 0, window.right - window.left, kDividerHeight};
-    DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
-    ReleaseDC(m->hwnd, dc);
-}
-
-void Toolbar::invalidateButton(int index)
-{
-    RECT r{};
-    if (itemRect(index, r))
-        InvalidateRect(m->hwnd, &r, TRUE);
-}
-
-void Toolbar::autoSize()
-{
-    DWORD style = DWORD(GetWindowLong(m->hwnd, GWL_STYLE));
-    if (style & CCS_NORESIZE)
-        return;
-    // A wrapable toolbar takes its rows from the width it gets, so the
-    // width is settled first and the height from the layout at that width.
-    RECT window;
-    GetWindowRect(m->hwnd, &window);
-    alignBar(m->hwnd, style, window.bottom - window.top, false, m->aligning);
-    relayout();
-    int height = int(std::max(m->arrangement.size.cy, m->standardButton.cy)) + nonClientHeight();
-    alignBar(m->hwnd, style, height, false, m->aligning);
-}
-
-void Toolbar::setRows(int rows, bool larger, RECT* bounds)
-{
-    std::vector<ToolbarItem> items;
-    for (const Button& b : m->buttons) {
-        ToolbarItem item;
-        item.style = b.style;
-        item.state = BYTE(b.state & ~TBSTATE_WRAP);
-        item.separatorWidth = isSeparator(b.style) ? b.image : 0;
-        item.hasImage = b.image != I_IMAGENONE;
-        item.textWidth = b.labelWidth;
-        item.fixedWidth = b.width;
-        items.push_back(item);
-    }
-    ToolbarLayout layout(m->metrics);
-    int width = layout.wrapWidthForRows(items, std::max(1, rows));
-    ToolbarArrangement arranged = layout.arrange(items, width);
-    // More rows than asked for can only come from a width too narrow for
-    // one button; with larger set the caller accepts that.
-    (void)larger;
-    for (std::size_t i = 0; i < m->buttons.size(); ++i) {
-        Button& b = m->buttons[i];
-        b.state = BYTE(b.state & ~TBSTATE_WRAP);
-        int row = arranged.rowOf[i];
-        if (row < 0 || row + 1 >= arranged.rows)
-            continue;
-        bool lastOfRow = true;
-        for (std::size_t j = i + 1; j < m->buttons.size(); ++j)
-            if (arranged.rowOf[j] >= 0) {
-                lastOfRow = arranged.rowOf[j] != row;
-                break;
-            }
-        if (lastOfRow)
-            b.state |= TBSTATE_WRAP;
-    }
-    relayout();
-    if (bounds)
-        *bounds = RECT{0, 0, m->arrangement.size.cx, m->arrangement.size.cy};
-}
-
 // --- Looks and links ---
 
 DWORD Toolbar::setExtendedStyle(DWORD style)
@@ -925,6 +546,8 @@ HWND Toolbar::setNotifyWindow(HWND window) { return std::exchange(m->notifyWindo
 
 void Toolbar::setFont(HFONT font, BOOL redraw)
 {
+    if (font == m->font)
+        return;
     m->font = font;
     relayout();
     if (redraw)

@@ -9,9 +9,11 @@
 #pragma once
 
 #include "controls/CommCtrl.h"
+#include "controls/ToolbarLayout.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QJsonObject;
 
@@ -50,7 +52,7 @@ public:
     BOOL setStateBit(int id, BYTE bit, bool on);
     BOOL hasStateBit(int id, BYTE bit) const;
 
-    // Images and strings.
+    // Images and strings (ToolbarImages.cpp).
     int addBitmap(int count, const TBADDBITMAP& bitmap);
     BOOL replaceBitmap(const TBREPLACEBITMAP& replace);
     int addStrings(HINSTANCE instance, LPARAM strings);
@@ -59,7 +61,7 @@ public:
     BOOL changeBitmap(int id, int image);
     int bitmapOf(int id) const;
 
-    // Geometry, in client coordinates.
+    // Geometry, in client coordinates (ToolbarSizes.cpp).
     BOOL itemRect(int index, RECT& rect) const;
     SIZE buttonSize() const;
     BOOL setButtonSize(SIZE size);
@@ -107,7 +109,8 @@ private:
     Button fromTbButton(const TBBUTTON& button) const;
     TBBUTTON readButton(const void* buttons, int index) const;
 
-    // Layout (Toolbar.cpp).
+    // Layout (ToolbarSizes.cpp).
+    std::vector<ToolbarItem> layoutItems() const;
     void relayout();
     int wrapWidth() const;
     int textWidth(const std::string& text) const;

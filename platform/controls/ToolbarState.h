@@ -1,6 +1,7 @@
 // The private state of one toolbar control, shared by the files that
-// implement Toolbar (messages and layout in Toolbar.cpp, mouse and
-// notifications in ToolbarInput.cpp, drawing in ToolbarPaint.cpp).
+// implement Toolbar (procedure, buttons and states in Toolbar.cpp, images
+// and strings in ToolbarImages.cpp, sizes and layout in ToolbarSizes.cpp,
+// mouse and notifications in ToolbarInput.cpp, drawing in ToolbarPaint.cpp).
 #pragma once
 
 #include "controls/LeaveWatcher.h"

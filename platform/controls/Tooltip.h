@@ -70,6 +70,7 @@ private:
     struct State;
     struct Tool;
 
+    bool alive() const;
     Tool* find(HWND hwnd, UINT_PTR id);
     const Tool* find(HWND hwnd, UINT_PTR id) const;
     const Tool* toolAt(HWND hwnd, POINT point) const;

@@ -1,11 +1,14 @@
 // The framework's start-up sequence, as the classic entry point runs it.
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
+#include "controls/CommCtrl.h"
 #include "win/WindowHost.h"
 
 int AfxWinMain(int argc, char** argv)
 {
     AfxRegisterFrameworkResources();
+    // The built-in window classes (dialog templates name them).
+    InitCommonControls();
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;

@@ -1,12 +1,16 @@
 #include "framework/CFrameWnd.h"
 
 #include "framework/CCmdUI.h"
+#include "framework/CControlBar.h"
 #include "framework/CCreateContext.h"
 #include "framework/CDocument.h"
 #include "framework/CMenu.h"
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
+#include "controls/CommCtrl.h"
 #include "win/WinGdi.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -19,6 +23,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
+    ON_WM_EXITMENULOOP()
     ON_WM_ENTERIDLE()
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
@@ -27,6 +32,11 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
     ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -37,6 +47,20 @@ namespace {
 constexpr UINT kSystemCommandFirst = 0xF000;
 constexpr UINT kSystemCommandLast = 0xF1F0;
 constexpr UINT promptForSystemCommand(UINT command) { return ((command - kSystemCommandFirst) >> 4) + AFX_IDS_SCFIRST; }
+
+constexpr UINT kVirtualKeyKana = 0x15;
+
+// The lock key an indicator pane stands for; 0 for other ids.
+constexpr UINT lockKeyOfIndicator(UINT id)
+{
+    switch (id) {
+    case ID_INDICATOR_CAPS: return VK_CAPITAL;
+    case ID_INDICATOR_NUM: return VK_NUMLOCK;
+    case ID_INDICATOR_SCRL: return VK_SCROLL;
+    case ID_INDICATOR_KANA: return kVirtualKeyKana;
+    default: return 0;
+    }
+}
 
 }  // namespace
 
@@ -383,6 +407,15 @@ void CFrameWnd::OnMenuSelect(UINT itemId, UINT flags, HMENU menu)
         SetMessageText(m_nIDTracking);
 }
 
+void CFrameWnd::OnExitMenuLoop(BOOL trackPopup)
+{
+    CWnd::OnExitMenuLoop(trackPopup);
+    // Whatever the menu showed, the status bar goes back to the idle prompt.
+    m_nIDTracking = AFX_IDS_IDLEMESSAGE;
+    if (m_nIDTracking != m_nIDLastMessage)
+        SetMessageText(m_nIDTracking);
+}
+
 void CFrameWnd::OnEnterIdle(UINT why, CWnd* who)
 {
     CWnd::OnEnterIdle(why, who);
@@ -443,22 +476,92 @@ void CFrameWnd::OnIdleUpdateCmdUI()
 
 // --- Bars ---
 
+void CFrameWnd::AddControlBar(CControlBar* bar)
+{
+    if (!bar || std::find(m_listControlBars.begin(), m_listControlBars.end(), bar) != m_listControlBars.end())
+        return;
+    m_listControlBars.push_back(bar);
+    DelayRecalcLayout();
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* bar)
+{
+    auto it = std::find(m_listControlBars.begin(), m_listControlBars.end(), bar);
+    if (it == m_listControlBars.end())
+        return;
+    m_listControlBars.erase(it);
+    bar->m_pDockSite = nullptr;
+    DelayRecalcLayout();
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT id)
+{
+    for (CControlBar* bar : m_listControlBars)
+        if (bar->m_hWnd && UINT(bar->GetDlgCtrlID()) == id)
+            return bar;
+    return nullptr;
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay)
+{
+    if (!bar || !bar->m_hWnd)
+        return;
+    bar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (delay)
+        DelayRecalcLayout();
+    else
+        RecalcLayout();
+}
+
 BOOL CFrameWnd::OnBarCheck(UINT id)
 {
-    CWnd* bar = GetDlgItem(int(id));
-    if (!bar || !FromHandlePermanent(bar->m_hWnd))
+    CControlBar* bar = GetControlBar(id);
+    if (!bar)
         return FALSE;
-    bar->ShowWindow(bar->IsWindowVisible() ? SW_HIDE : SW_SHOWNOACTIVATE);
-    RecalcLayout();
+    ShowControlBar(bar, !bar->IsVisible(), FALSE);
     return TRUE;
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* cmdUI)
 {
-    CWnd* bar = GetDlgItem(int(cmdUI->m_nID));
-    if (bar && FromHandlePermanent(bar->m_hWnd)) {
-        cmdUI->SetCheck((bar->GetStyle() & WS_VISIBLE) != 0);
+    if (CControlBar* bar = GetControlBar(cmdUI->m_nID)) {
+        cmdUI->SetCheck(bar->IsVisible() ? 1 : 0);
         return;
     }
+    // No such bar: nothing to toggle, unless a later target knows better.
+    cmdUI->Enable(FALSE);
     cmdUI->ContinueRouting();
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* cmdUI)
+{
+    const UINT key = lockKeyOfIndicator(cmdUI->m_nID);
+    if (!key) {
+        cmdUI->ContinueRouting();
+        return;
+    }
+    cmdUI->Enable((::GetKeyState(int(key)) & 1) != 0);
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
+{
+    auto* info = reinterpret_cast<NMTTDISPINFO*>(header);
+    UINT_PTR id = header->idFrom;
+    // A tool that is a window names itself by handle.
+    if (info->uFlags & TTF_IDISHWND)
+        id = UINT_PTR(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+    if (id == 0)
+        return FALSE;  // a separator
+    CString full;
+    if (!full.LoadString(UINT(id)))
+        return FALSE;  // no string: no tip
+    CString tip;
+    AfxExtractSubString(tip, full, 1, '\n');
+    const std::size_t length = std::min<std::size_t>(std::size_t(tip.GetLength()), sizeof info->szText - 1);
+    std::copy_n(LPCTSTR(tip), length, info->szText);
+    info->szText[length] = '\0';
+    info->lpszText = info->szText;
+    if (result)
+        *result = 0;
+    return TRUE;
 }

@@ -7,6 +7,9 @@
 #include "framework/CWnd.h"
 #include "framework/res/afxres.h"
 
+#include <vector>
+
+class CControlBar;
 class CDocument;
 class CView;
 
@@ -59,8 +62,17 @@ public:
     // The window that shows prompts: the status bar.
     virtual CWnd* GetMessageBar();
 
-    // --- Control bars (by window id, until the bars arrive in full) ---
+    // --- Control bars ---
+    // Bars register themselves on creation and leave on destruction.
+    void AddControlBar(CControlBar* bar);
+    void RemoveControlBar(CControlBar* bar);
+    // The registered bar whose window id is 'id'; null when there is none.
+    CControlBar* GetControlBar(UINT id);
+    // Shows or hides the bar, then lays out now or (delay) at idle.
+    void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+    // Toggles the bar whose id is the command id; FALSE when there is none.
     BOOL OnBarCheck(UINT id);
+    // Checks the item while its bar is visible; disables it when there is no such bar.
     void OnUpdateControlBarMenu(CCmdUI* cmdUI);
 
     virtual HACCEL GetDefaultAccelerator() { return m_hAccelTable; }
@@ -82,6 +94,7 @@ public:
     int m_nWindow = -1;  // window number in the title, when a document has several frames
     CRect m_rectBorder;
     BOOL m_bInRecalcLayout = FALSE;
+    std::vector<CControlBar*> m_listControlBars;  // in creation order
 
 protected:
     void PostNcDestroy() override { delete this; }
@@ -96,10 +109,15 @@ protected:
     void OnSetFocus(CWnd* oldWnd);
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
     void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
+    void OnExitMenuLoop(BOOL trackPopup);
     void OnEnterIdle(UINT why, CWnd* who);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
     void OnIdleUpdateCmdUI();
+    // The lock-key panes show their text while the key's toggle is on.
+    void OnUpdateKeyIndicator(CCmdUI* cmdUI);
+    // A toolbar button's tooltip: the part of its command's string after '\n'.
+    BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -400,11 +400,12 @@ INT_PTR runModalDialog(HWND dialog, HWND owner)
     bool disabledOwner = ownerRoot && ownerRoot != dialog && IsWindowEnabled(ownerRoot);
     if (disabledOwner)
         EnableWindow(ownerRoot, FALSE);
-    if (!state->ended) {
+    // Qt and the window manager learn that the dialog blocks its owner, so
+    // neither hands the activation back to the owner while it runs.
+    if (QWidget* host = hostWidget(dialog); host && host->isWindow() && !host->isVisible())
+        host->setWindowModality(Qt::WindowModal);
+    if (!state->ended)
         ShowWindow(dialog, SW_SHOWNORMAL);
-        if (QWidget* host = hostWidget(dialog))
-            host->activateWindow();
-    }
     pushMessageFilter([dialog](MSG& msg) { return IsWindow(dialog) && IsDialogMessage(dialog, &msg); });
     bool quit = !runModalLoop([dialog] { return !dialogState(dialog) || dialogState(dialog)->ended; });
     popMessageFilter();

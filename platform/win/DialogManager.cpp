@@ -13,12 +13,18 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace win {
 namespace {
 
 constexpr LRESULT kPushButtonCodes = DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON;
+
+// The character of the last key the dialog manager acted on (Tab, Enter,
+// Esc): the input layer still delivers it, but the classic loop would never
+// have translated a key it consumed, so the character is dropped.
+unsigned char g_consumedKeyCharacter = 0;
 constexpr LRESULT kMnemonicCodes = DLGC_STATIC | DLGC_BUTTON | kPushButtonCodes | DLGC_RADIOBUTTON;
 
 std::vector<HWND> controlsOf(HWND dialog)
@@ -162,7 +168,17 @@ void pressDefaultButton(HWND dialog, HWND focusControl)
     SendMessage(dialog, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-bool keyDown(HWND dialog, const MSG& msg)
+unsigned char characterOfKey(WPARAM vk)
+{
+    switch (vk) {
+    case VK_TAB: return '\t';
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 0x1B;
+    default: return 0;
+    }
+}
+
+bool handleKeyDown(HWND dialog, const MSG& msg)
 {
     LRESULT code = dialogCode(msg.hwnd, &msg);
     if (code & DLGC_WANTALLKEYS)
@@ -195,18 +211,21 @@ bool keyDown(HWND dialog, const MSG& msg)
     }
 }
 
+bool keyDown(HWND dialog, const MSG& msg)
+{
+    bool handled = handleKeyDown(dialog, msg);
+    g_consumedKeyCharacter = handled ? characterOfKey(msg.wParam) : 0;
+    return handled;
+}
+
 bool character(HWND dialog, const MSG& msg, bool withAlt)
 {
-    LRESULT code = dialogCode(msg.hwnd, &msg);
     auto ch = static_cast<unsigned char>(msg.wParam);
-    if (!withAlt) {
-        if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))
-            return false;
-        // The characters of Tab, Enter and Esc belong to keys the dialog
-        // manager has already acted on.
-        if ((ch == '\t' && !(code & DLGC_WANTTAB)) || ch == '\r' || ch == 0x1B)
-            return true;
-    }
+    if (!withAlt && ch && ch == std::exchange(g_consumedKeyCharacter, 0))
+        return true;
+    LRESULT code = dialogCode(msg.hwnd, &msg);
+    if (!withAlt && (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+        return false;
     if (ch < 0x20)
         return false;
     HWND target = findMnemonic(dialog, dialogChildOf(dialog, msg.hwnd), std::tolower(ch));

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <vector>
+
 namespace win {
 
 HostWidget::HostWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_hwnd(hwnd)
@@ -61,10 +63,38 @@ void HostWidget::closeEvent(QCloseEvent* event)
         SendMessage(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+namespace {
+
+// The newest visible, enabled, captioned window owned by a disabled one:
+// the modal dialog that disabled it (owned tooltips and other bare popups
+// never take the activation).
+HWND enabledOwnedPopup(HWND owner)
+{
+    std::vector<HWND> windows = topLevelWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        Window* w = windowObject(*it);
+        if (w && w->owner == owner && (w->style & WS_CAPTION) == WS_CAPTION && IsWindowVisible(*it)
+            && IsWindowEnabled(*it))
+            return *it;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void HostWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isWindow() && windowObject(m_hwnd)) {
         bool active = isActiveWindow();
+        // A disabled window cannot be active, as on the classic system: the
+        // activation goes to the dialog that disabled it.
+        if (active && !IsWindowEnabled(m_hwnd)) {
+            if (HWND popup = enabledOwnedPopup(m_hwnd)) {
+                SetActiveWindow(popup);
+                QWidget::changeEvent(event);
+                return;
+            }
+        }
         SendMessage(m_hwnd, WM_NCACTIVATE, active, 0);
         SendMessage(m_hwnd, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
     }

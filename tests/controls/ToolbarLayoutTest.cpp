@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct LayoutCase {
     std::vector<RECT> expected;  // one per item; {0,0,0,0} for a hidden item
     int rows;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class ToolbarLayoutTable : public ::testing::TestWithParam<LayoutCase> {};
 

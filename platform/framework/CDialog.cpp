@@ -1,0 +1,246 @@
+// Dialogs: template lookup, the modal and modeless runs, the framework's
+// attachment before WM_INITDIALOG, and the standard OK/Cancel handling.
+#include "framework/CDialog.h"
+
+#include "framework/CDataExchange.h"
+#include "framework/CWinApp.h"
+#include "win/Dialog.h"
+#include "win/WindowHost.h"
+
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Offsets of the x and y fields in the two template layouts.
+constexpr std::size_t kStandardPositionOffset = 10;  // style, exStyle, cdit
+constexpr std::size_t kExtendedPositionOffset = 18;  // dlgVer, signature, helpID, exStyle, style, cDlgItems
+constexpr WORD kExtendedSignature = 0xFFFF;
+
+struct TemplateFacts {
+    bool atOrigin = false;  // x and y are 0: the framework centres the dialog
+    bool child = false;     // WS_CHILD: a page or pane, never centred
+};
+
+TemplateFacts factsOf(const void* data)
+{
+    const auto* bytes = static_cast<const BYTE*>(data);
+    WORD version = 0, signature = 0;
+    std::memcpy(&version, bytes, sizeof version);
+    std::memcpy(&signature, bytes + 2, sizeof signature);
+    const bool extended = version == 1 && signature == kExtendedSignature;
+    DWORD style = 0;
+    std::memcpy(&style, bytes + (extended ? 12 : 0), sizeof style);
+    short x = 0, y = 0;
+    const std::size_t at = extended ? kExtendedPositionOffset : kStandardPositionOffset;
+    std::memcpy(&x, bytes + at, sizeof x);
+    std::memcpy(&y, bytes + at + 2, sizeof y);
+    return TemplateFacts{x == 0 && y == 0, (style & WS_CHILD) != 0};
+}
+
+// The template resource, from the program's module first, then the framework's.
+LPCDLGTEMPLATE loadTemplate(LPCTSTR name, HINSTANCE& instance)
+{
+    instance = AfxFindResourceHandle(name, RT_DIALOG);
+    HRSRC resource = ::FindResource(instance, name, RT_DIALOG);
+    if (!resource)
+        return nullptr;
+    HGLOBAL data = ::LoadResource(instance, resource);
+    return data ? static_cast<LPCDLGTEMPLATE>(::LockResource(data)) : nullptr;
+}
+
+// A popup can't be owned by a child window: the owner is the first
+// ancestor that is not a child.
+HWND popupOwnerOf(HWND hwnd)
+{
+    while (hwnd && (DWORD(::GetWindowLong(hwnd, GWL_STYLE)) & WS_CHILD))
+        hwnd = ::GetParent(hwnd);
+    return hwnd;
+}
+
+}  // namespace
+
+INT_PTR AfxDlgProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    // The framework's window procedure handles every message first; what
+    // reaches the dialog procedure is left to the dialog manager.
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT templateId, CWnd* parent)
+    : m_lpszTemplateName(MAKEINTRESOURCE(templateId)), m_nIDHelp(templateId), m_pParentWnd(parent)
+{
+}
+
+CDialog::CDialog(LPCTSTR templateName, CWnd* parent) : m_pParentWnd(parent)
+{
+    if (IS_INTRESOURCE(templateName)) {
+        m_lpszTemplateName = templateName;
+        m_nIDHelp = UINT(reinterpret_cast<UINT_PTR>(templateName));
+    } else {
+        m_templateNameText = templateName;
+        m_lpszTemplateName = m_templateNameText;
+    }
+}
+
+CDialog::~CDialog()
+{
+    // A modeless dialog still open goes with its object.
+    if (m_hWnd && CWnd::FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+}
+
+HWND CDialog::ownerForModal() const
+{
+    if (m_pParentWnd && m_pParentWnd->GetSafeHwnd())
+        return popupOwnerOf(m_pParentWnd->m_hWnd);
+    CWnd* main = AfxGetMainWnd();
+    return main ? popupOwnerOf(main->GetSafeHwnd()) : nullptr;
+}
+
+HWND CDialog::createFromTemplate(HWND owner, bool modal)
+{
+    HINSTANCE instance = nullptr;
+    LPCDLGTEMPLATE dialogTemplate = m_lpszTemplateName ? loadTemplate(m_lpszTemplateName, instance) : nullptr;
+    if (!dialogTemplate)
+        return nullptr;
+    const TemplateFacts facts = factsOf(dialogTemplate);
+    m_autoCenter = facts.atOrigin && !facts.child;
+    m_modal = modal;
+    // The object takes the dialog window before its first message, so
+    // WM_INITDIALOG and everything before it reach the message map.
+    bool hooked = false;
+    win::hookNextWindowCreate([this, &hooked](HWND hwnd) {
+        hooked = true;
+        SubclassWindow(hwnd);
+    });
+    HWND dialog = nullptr;
+    if (modal)
+        m_modalResult = ::DialogBoxIndirectParam(instance, dialogTemplate, owner, &AfxDlgProc, 0);
+    else
+        dialog = ::CreateDialogIndirectParam(instance, dialogTemplate, owner, &AfxDlgProc, 0);
+    if (!hooked)
+        win::hookNextWindowCreate(nullptr);
+    m_autoCenter = false;
+    return dialog;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    if (m_hWnd)
+        return -1;
+    m_modalResult = -1;
+    createFromTemplate(ownerForModal(), true);
+    m_modal = false;
+    // The window is gone; its WM_NCDESTROY detached this object.
+    if (m_hWnd)
+        Detach();
+    return m_modalResult;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) { return Create(MAKEINTRESOURCE(templateId), parent); }
+
+BOOL CDialog::Create(LPCTSTR templateName, CWnd* parent)
+{
+    if (m_hWnd)
+        return FALSE;
+    if (templateName != m_lpszTemplateName) {
+        if (IS_INTRESOURCE(templateName)) {
+            m_lpszTemplateName = templateName;
+            if (!m_nIDHelp)
+                m_nIDHelp = UINT(reinterpret_cast<UINT_PTR>(templateName));
+        } else {
+            m_templateNameText = templateName;
+            m_lpszTemplateName = m_templateNameText;
+        }
+    }
+    if (parent)
+        m_pParentWnd = parent;
+    HWND owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    if (!owner)
+        if (CWnd* main = AfxGetMainWnd())
+            owner = main->GetSafeHwnd();
+    HWND dialog = createFromTemplate(owner, false);
+    return dialog != nullptr && m_hWnd == dialog;
+}
+
+void CDialog::EndDialog(int result)
+{
+    if (m_hWnd)
+        ::EndDialog(m_hWnd, result);
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    // A template placed at (0, 0) asks to be centred over its owner.
+    if (m_autoCenter) {
+        if (HWND owner = ::GetWindow(m_hWnd, GW_OWNER))
+            win::centerWindowOver(m_hWnd, owner);
+    }
+    return OnInitDialog();
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    // A value that fails validation keeps the dialog open.
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (CUserException* e) {
+        // The user was told; Fail has put the focus on the control.
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg)
+{
+    // A modal dialog's loop already gives its messages to the dialog
+    // manager; a modeless one gets its keyboard interface here.
+    if (m_modal || !m_hWnd || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+        return FALSE;
+    return ::IsDialogMessage(m_hWnd, msg);
+}
+
+void CDialog::NextDlgCtrl() const { SendMessage(WM_NEXTDLGCTL, 0, 0); }
+
+void CDialog::PrevDlgCtrl() const { SendMessage(WM_NEXTDLGCTL, 1, 0); }
+
+void CDialog::GotoDlgCtrl(CWnd* control)
+{
+    if (control && control->GetSafeHwnd())
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->m_hWnd), TRUE);
+}
+
+void CDialog::SetDefID(UINT id) { SendMessage(DM_SETDEFID, id); }
+
+DWORD CDialog::GetDefID() const { return DWORD(SendMessage(DM_GETDEFID)); }
+
+void CDialog::MapDialogRect(LPRECT rect) const { ::MapDialogRect(m_hWnd, rect); }

@@ -1,0 +1,43 @@
+// A static control that is a link: its own text (from the template) shown
+// underlined in the link colour, a hand cursor over it, and a click (or
+// Enter/Space when it has the focus) opens the URL set with SetURL through
+// the desktop's URL handler. After a successful open it shows the visited
+// colour.
+#pragma once
+
+#include "framework/CGdiObject.h"
+#include "framework/CStatic.h"
+
+class CHyperLink : public CStatic {
+    DECLARE_DYNAMIC(CHyperLink)
+public:
+    CHyperLink();
+    ~CHyperLink() override;
+
+    void SetURL(CString url);
+    CString GetURL() const { return m_url; }
+    BOOL IsVisited() const { return m_visited; }
+    // Opens the URL through the URL handler; TRUE when the handler took it.
+    BOOL OpenURL();
+
+protected:
+    void PreSubclassWindow() override;
+
+    void OnClicked();
+    HBRUSH CtlColor(CDC* dc, UINT ctlColor);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    UINT OnGetDlgCode();
+    void OnSetFocus(CWnd* oldWnd);
+    void OnKillFocus(CWnd* newWnd);
+    void OnPaint();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void makeUnderlinedFont();
+
+    CString m_url;         // the target; the text shown is the window's own
+    bool m_visited = false; // opened once successfully
+    CFont m_underlineFont; // the control's font with lfUnderline
+};

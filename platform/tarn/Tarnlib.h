@@ -1,0 +1,9 @@
+// The UI extension library for programs: one include brings every class.
+#pragma once
+
+#include "framework/afxext.h"
+#include "tarn/CoolBar.h"
+#include "tarn/CoolMenuManager.h"
+#include "tarn/TarnControlBar.h"
+#include "tarn/TarnExplorerBar.h"
+#include "tarn/TarnFrameWnd.h"

@@ -1,0 +1,677 @@
+// The rebar control through its messages, mouse messages and pictures: the
+// browser's three bands on rows of their own, children adopted and placed,
+// the bar's height and its notification, refused bands, band info round
+// trips, showing, hiding and deleting bands, width changes, dragging and
+// toggling bands with the mouse, hit testing, fonts, colours and labels on
+// screen, relayed commands and the dump.
+#include "controls/CommCtrl.h"
+#include "support/MessageRecorder.h"
+#include "win/GdiObjects.h"
+#include "win/Win32.h"
+#include "win/WindowDump.h"
+#include "win/WindowHost.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::MessageRecorder;
+
+constexpr int kRebarId = 59392;
+constexpr DWORD kBrowserStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | RBS_TOOLTIPS
+    | RBS_VARHEIGHT | RBS_BANDBORDERS;
+
+LPARAM pt(int x, int y) { return MAKELPARAM(WORD(x), WORD(y)); }
+
+std::string show(const RECT& r)
+{
+    return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + ","
+        + std::to_string(r.bottom) + "}";
+}
+
+// A band description for RB_INSERTBAND, as the library fills one.
+REBARBANDINFO bandInfo(HWND child, UINT minWidth, UINT minHeight, UINT width, const char* label, bool newRow,
+                       UINT id = 0)
+{
+    REBARBANDINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID | (label ? RBBIM_TEXT : 0);
+    info.fStyle = newRow ? RBBS_BREAK : 0;
+    info.hwndChild = child;
+    info.cxMinChild = minWidth;
+    info.cyMinChild = minHeight;
+    info.cx = width;
+    info.lpText = const_cast<LPSTR>(label);
+    info.wID = id;
+    return info;
+}
+
+// The rectangle of a window in its parent's client coordinates.
+RECT rectInParent(HWND hwnd)
+{
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+RECT bandRect(HWND rebar, int index)
+{
+    RECT r{};
+    EXPECT_TRUE(SendMessage(rebar, RB_GETRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r)));
+    return r;
+}
+
+// The gripper of a band with a gripper: a few pixels in from its left edge.
+POINT gripperOf(HWND rebar, int index)
+{
+    RECT r = bandRect(rebar, index);
+    return POINT{r.left + 4, (r.top + r.bottom) / 2};
+}
+
+class RebarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitCommonControls();
+        recorder.setHandler([this](HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+            if (message != WM_NOTIFY || hwnd != parent)
+                return false;
+            auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+            codes.push_back(hdr->code);
+            if (hdr->code == RBN_HEIGHTCHANGE) {
+                RECT r{};
+                GetWindowRect(hdr->hwndFrom, &r);
+                heightsSeen.push_back(int(SendMessage(hdr->hwndFrom, RB_GETBARHEIGHT, 0, 0)));
+                windowHeightsSeen.push_back(r.bottom - r.top);
+            }
+            result = hdr->code == RBN_BEGINDRAG ? refuseDrag : 0;
+            return true;
+        });
+        parent = recorder.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 640, 400);
+        ASSERT_NE(parent, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(parent))
+            DestroyWindow(parent);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    HWND createRebar(DWORD style = kBrowserStyle)
+    {
+        HWND rb = CreateWindowEx(0, REBARCLASSNAME, nullptr, style, 0, 0, 0, 0, parent,
+                                 reinterpret_cast<HMENU>(UINT_PTR(kRebarId)), nullptr, nullptr);
+        EXPECT_NE(rb, nullptr);
+        return rb;
+    }
+
+    // A child made by the caller outside the rebar, as the library makes the
+    // menu bar, the toolbar and the address box.
+    HWND createChild(int id)
+    {
+        return recorder.create(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, UINT_PTR(id));
+    }
+
+    HWND insert(HWND rebar, REBARBANDINFO info, int position = -1)
+    {
+        EXPECT_TRUE(SendMessage(rebar, RB_INSERTBAND, WPARAM(position), reinterpret_cast<LPARAM>(&info)));
+        return info.hwndChild;
+    }
+
+    // The three bands of the browser: the menu bar, the toolbar and the
+    // address box, each starting a row.
+    void browserBands(HWND rebar)
+    {
+        menu = insert(rebar, bandInfo(createChild(1), 300, 22, 2047, nullptr, false, 1));
+        tools = insert(rebar, bandInfo(createChild(2), 420, 36, 32767, nullptr, true, 2));
+        address = insert(rebar, bandInfo(createChild(3), 150, 24, 0, "Address", true, 3));
+    }
+
+    int count(UINT code) const { return int(std::count(codes.begin(), codes.end(), code)); }
+
+    MessageRecorder recorder;
+    HWND parent = nullptr;
+    HWND menu = nullptr;
+    HWND tools = nullptr;
+    HWND address = nullptr;
+    std::vector<UINT> codes;
+    std::vector<int> heightsSeen;
+    std::vector<int> windowHeightsSeen;
+    LRESULT refuseDrag = 0;
+};
+
+// --- The browser's bands ---
+
+TEST_F(RebarTest, ThreeBrokenBandsStackInInsertionOrder)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    EXPECT_EQ(SendMessage(rb, RB_GETBANDCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 3);
+
+    // Each child is the rebar's now, in its own row from the top, at its
+    // minimum height and at least its minimum width.
+    const HWND children[] = {menu, tools, address};
+    const int heights[] = {22, 36, 24};
+    const int widths[] = {300, 420, 150};
+    int previousBottom = -1;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(GetParent(children[i]), rb);
+        EXPECT_TRUE(IsWindowVisible(children[i]));
+        RECT band = bandRect(rb, i);
+        RECT child = rectInParent(children[i]);
+        EXPECT_GT(band.top, previousBottom);
+        EXPECT_EQ(child.bottom - child.top, heights[i]);
+        EXPECT_GE(child.right - child.left, widths[i]);
+        EXPECT_GE(child.top, band.top);
+        EXPECT_LE(child.bottom, band.bottom);
+        EXPECT_EQ(SendMessage(rb, RB_GETROWHEIGHT, WPARAM(i), 0), band.bottom - band.top);
+        previousBottom = band.bottom;
+    }
+    // The label stands before the address box, so the box starts further right.
+    EXPECT_GT(rectInParent(address).left, rectInParent(menu).left + 20);
+
+    // The bar's height is the three rows and the two etched borders between
+    // them; the window adds its one-pixel border on each side and spans the
+    // parent's top.
+    const int bar = int(SendMessage(rb, RB_GETBARHEIGHT, 0, 0));
+    EXPECT_EQ(bar, 22 + 36 + 24 + 2 * 2);
+    RECT client{};
+    GetClientRect(rb, &client);
+    EXPECT_EQ(client.bottom, bar);
+    RECT parentClient{};
+    GetClientRect(parent, &parentClient);
+    EXPECT_EQ(show(rectInParent(rb)), show(RECT{0, 0, parentClient.right, bar + 2}));
+}
+
+TEST_F(RebarTest, HeightChangesAreReportedAfterTheBarResized)
+{
+    HWND rb = createRebar();
+    insert(rb, bandInfo(createChild(1), 100, 20, 0, nullptr, false));
+    ASSERT_EQ(count(RBN_HEIGHTCHANGE), 1);
+    EXPECT_EQ(heightsSeen.back(), 20);
+    EXPECT_EQ(windowHeightsSeen.back(), 22);
+
+    // A band that grows makes the bar taller; the parent hears of it once
+    // the window already has its new height.
+    REBARBANDINFO grow{};
+    grow.cbSize = sizeof grow;
+    grow.fMask = RBBIM_CHILDSIZE;
+    grow.cxMinChild = 100;
+    grow.cyMinChild = 30;
+    ASSERT_TRUE(SendMessage(rb, RB_SETBANDINFO, 0, reinterpret_cast<LPARAM>(&grow)));
+    ASSERT_EQ(count(RBN_HEIGHTCHANGE), 2);
+    EXPECT_EQ(heightsSeen.back(), 30);
+    EXPECT_EQ(windowHeightsSeen.back(), 32);
+
+    // The same values again change nothing and tell nobody.
+    ASSERT_TRUE(SendMessage(rb, RB_SETBANDINFO, 0, reinterpret_cast<LPARAM>(&grow)));
+    EXPECT_EQ(count(RBN_HEIGHTCHANGE), 2);
+
+    // A second band beside the first (no break, room enough) keeps the height.
+    insert(rb, bandInfo(createChild(2), 100, 24, 0, nullptr, false));
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 1);
+    EXPECT_EQ(count(RBN_HEIGHTCHANGE), 2);
+}
+
+TEST_F(RebarTest, BadBandsAreRefused)
+{
+    HWND rb = createRebar();
+    HWND gone = createChild(9);
+    DestroyWindow(gone);
+    struct Case {
+        const char* name;
+        REBARBANDINFO info;
+        bool passNull;
+    };
+    REBARBANDINFO shortSize = bandInfo(createChild(1), 10, 10, 0, nullptr, false);
+    shortSize.cbSize = REBARBANDINFO_V3_SIZE - 4;
+    const Case cases[] = {
+        {"no structure", {}, true},
+        {"size too small", shortSize, false},
+        {"destroyed child", bandInfo(gone, 10, 10, 0, nullptr, false), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        REBARBANDINFO info = c.info;
+        EXPECT_FALSE(SendMessage(rb, RB_INSERTBAND, WPARAM(-1), c.passNull ? 0 : reinterpret_cast<LPARAM>(&info)));
+        EXPECT_EQ(SendMessage(rb, RB_GETBANDCOUNT, 0, 0), 0);
+    }
+    EXPECT_FALSE(SendMessage(rb, RB_SETBANDINFO, 0, reinterpret_cast<LPARAM>(&shortSize)));
+
+    // The older, shorter layout is accepted; the fields past it are not read.
+    REBARBANDINFO older = bandInfo(createChild(2), 40, 18, 0, "Old", false, 7);
+    older.cbSize = REBARBANDINFO_V3_SIZE;
+    older.fMask |= RBBIM_LPARAM;
+    older.lParam = 1234;
+    EXPECT_TRUE(SendMessage(rb, RB_INSERTBAND, WPARAM(-1), reinterpret_cast<LPARAM>(&older)));
+    REBARBANDINFO back{};
+    back.cbSize = sizeof back;
+    back.fMask = RBBIM_LPARAM | RBBIM_ID;
+    ASSERT_TRUE(SendMessage(rb, RB_GETBANDINFO, 0, reinterpret_cast<LPARAM>(&back)));
+    EXPECT_EQ(back.wID, 7u);
+    EXPECT_EQ(back.lParam, 0);
+}
+
+// --- Band info, showing, hiding, deleting ---
+
+TEST_F(RebarTest, BandInfoRoundTripsAndLooksUp)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    char text[32] = {};
+    REBARBANDINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = RBBIM_TEXT | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_STYLE | RBBIM_ID | RBBIM_HEADERSIZE;
+    info.lpText = text;
+    info.cch = 5;
+    ASSERT_TRUE(SendMessage(rb, RB_GETBANDINFO, 2, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_STREQ(text, "Addr");  // cut to the buffer
+    EXPECT_EQ(info.hwndChild, address);
+    EXPECT_EQ(info.cxMinChild, 150u);
+    EXPECT_EQ(info.cyMinChild, 24u);
+    EXPECT_EQ(info.cx, 0u);
+    EXPECT_EQ(info.fStyle, RBBS_BREAK);
+    EXPECT_EQ(info.wID, 3u);
+    EXPECT_EQ(LONG(info.cxHeader), rectInParent(address).left - bandRect(rb, 2).left);
+    EXPECT_FALSE(SendMessage(rb, RB_GETBANDINFO, 3, reinterpret_cast<LPARAM>(&info)));
+
+    EXPECT_EQ(SendMessage(rb, RB_IDTOINDEX, 2, 0), 1);
+    EXPECT_EQ(SendMessage(rb, RB_IDTOINDEX, 99, 0), -1);
+
+    // RB_MOVEBAND reorders: the address band first, then the others.
+    ASSERT_TRUE(SendMessage(rb, RB_MOVEBAND, 2, 0));
+    EXPECT_EQ(SendMessage(rb, RB_IDTOINDEX, 3, 0), 0);
+    EXPECT_LT(rectInParent(address).top, rectInParent(menu).top);
+    EXPECT_FALSE(SendMessage(rb, RB_MOVEBAND, 0, 5));
+}
+
+TEST_F(RebarTest, ShowHideAndDeleteBands)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    const int full = int(SendMessage(rb, RB_GETBARHEIGHT, 0, 0));
+
+    // A hidden band hides its child and gives up its row.
+    ASSERT_TRUE(SendMessage(rb, RB_SHOWBAND, 1, FALSE));
+    EXPECT_FALSE(IsWindowVisible(tools));
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), full - 36 - 2);
+    EXPECT_EQ(rectInParent(address).top, 22 + 2);
+    ASSERT_TRUE(SendMessage(rb, RB_SHOWBAND, 1, TRUE));
+    EXPECT_TRUE(IsWindowVisible(tools));
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), full);
+
+    // RBBS_HIDDEN through RB_SETBANDINFO works the same way.
+    REBARBANDINFO hide{};
+    hide.cbSize = sizeof hide;
+    hide.fMask = RBBIM_STYLE;
+    hide.fStyle = RBBS_BREAK | RBBS_HIDDEN;
+    ASSERT_TRUE(SendMessage(rb, RB_SETBANDINFO, 2, reinterpret_cast<LPARAM>(&hide)));
+    EXPECT_FALSE(IsWindowVisible(address));
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 2);
+
+    // Deleting a band leaves its child alive; the rows close up.
+    ASSERT_TRUE(SendMessage(rb, RB_DELETEBAND, 0, 0));
+    EXPECT_TRUE(IsWindow(menu));
+    EXPECT_EQ(SendMessage(rb, RB_GETBANDCOUNT, 0, 0), 2);
+    EXPECT_EQ(bandRect(rb, 0).top, 0);
+    EXPECT_EQ(rectInParent(tools).top, 0);
+    EXPECT_FALSE(SendMessage(rb, RB_DELETEBAND, 5, 0));
+    EXPECT_EQ(count(RBN_DELETINGBAND), 1);
+    EXPECT_EQ(count(RBN_DELETEDBAND), 1);
+}
+
+TEST_F(RebarTest, ReplacedChildIsHiddenAndTheNewOneAdopted)
+{
+    HWND rb = createRebar();
+    HWND first = insert(rb, bandInfo(createChild(1), 100, 20, 0, nullptr, false));
+    HWND second = createChild(2);
+    REBARBANDINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = RBBIM_CHILD;
+    info.hwndChild = second;
+    ASSERT_TRUE(SendMessage(rb, RB_SETBANDINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_FALSE(IsWindowVisible(first));
+    EXPECT_EQ(GetParent(second), rb);
+    EXPECT_TRUE(IsWindowVisible(second));
+    EXPECT_EQ(rectInParent(second).bottom - rectInParent(second).top, 20);
+}
+
+// --- Width, sizing styles ---
+
+TEST_F(RebarTest, NarrowerWindowWrapsBandsIntoMoreRows)
+{
+    HWND rb = createRebar(kBrowserStyle | CCS_NOPARENTALIGN);
+    insert(rb, bandInfo(createChild(1), 200, 20, 0, nullptr, false));
+    HWND second = insert(rb, bandInfo(createChild(2), 200, 30, 0, nullptr, false));
+    SetWindowPos(rb, nullptr, 0, 0, 600, 40, SWP_NOZORDER);
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), 30);
+    const int notices = count(RBN_HEIGHTCHANGE);
+
+    SetWindowPos(rb, nullptr, 0, 0, 300, 40, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), 20 + 2 + 30);
+    EXPECT_EQ(count(RBN_HEIGHTCHANGE), notices + 1);
+    // CCS_NOPARENTALIGN keeps the width it was given and takes the new height.
+    RECT r = rectInParent(rb);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 52 + 2);
+    // The second band's child moved to the second row, across the width.
+    RECT child = rectInParent(second);
+    EXPECT_EQ(child.top, 22);
+    EXPECT_EQ(child.right, 300 - 2 - 2);
+}
+
+TEST_F(RebarTest, NoResizeKeepsTheWindowAndStillReports)
+{
+    HWND rb = createRebar(kBrowserStyle | CCS_NORESIZE);
+    SetWindowPos(rb, nullptr, 5, 7, 400, 100, SWP_NOZORDER);
+    insert(rb, bandInfo(createChild(1), 100, 20, 0, nullptr, false));
+    EXPECT_EQ(show(rectInParent(rb)), show(RECT{5, 7, 405, 107}));
+    EXPECT_EQ(count(RBN_HEIGHTCHANGE), 1);
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), 20);
+}
+
+TEST_F(RebarTest, AutoSizeStyleReportsSizeChanges)
+{
+    HWND rb = createRebar(kBrowserStyle | CCS_NOPARENTALIGN | RBS_AUTOSIZE);
+    insert(rb, bandInfo(createChild(1), 200, 20, 0, nullptr, false));
+    insert(rb, bandInfo(createChild(2), 200, 20, 0, nullptr, false));
+    SetWindowPos(rb, nullptr, 0, 0, 600, 22, SWP_NOZORDER);
+    const int before = count(RBN_AUTOSIZE);
+    SetWindowPos(rb, nullptr, 0, 0, 300, 22, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_GT(count(RBN_AUTOSIZE), before);
+}
+
+// --- The mouse ---
+
+TEST_F(RebarTest, DraggingAGripperCarriesTheBandToAnotherRow)
+{
+    HWND rb = createRebar();
+    insert(rb, bandInfo(createChild(1), 100, 20, 0, nullptr, false, 1));
+    insert(rb, bandInfo(createChild(2), 100, 20, 0, nullptr, true, 2));
+    ASSERT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 2);
+    codes.clear();
+
+    // Up onto the first row, right of the first band's middle.
+    POINT grip = gripperOf(rb, 1);
+    SendMessage(rb, WM_LBUTTONDOWN, MK_LBUTTON, pt(grip.x, grip.y));
+    EXPECT_EQ(GetCapture(), rb);
+    SendMessage(rb, WM_MOUSEMOVE, MK_LBUTTON, pt(400, 5));
+    SendMessage(rb, WM_LBUTTONUP, 0, pt(400, 5));
+    EXPECT_NE(GetCapture(), rb);
+
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessage(rb, RB_IDTOINDEX, 2, 0), 1);
+    EXPECT_EQ(bandRect(rb, 1).top, 0);
+    EXPECT_GT(bandRect(rb, 1).left, bandRect(rb, 0).left);
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), 20);
+    std::vector<UINT> order;
+    for (UINT code : codes)
+        if (code == RBN_BEGINDRAG || code == RBN_ENDDRAG || code == RBN_LAYOUTCHANGED)
+            order.push_back(code);
+    EXPECT_EQ(order, (std::vector<UINT>{RBN_BEGINDRAG, RBN_ENDDRAG, RBN_LAYOUTCHANGED}));
+    EXPECT_EQ(count(RBN_HEIGHTCHANGE), 1);
+
+    // And down again below the last row: a row of its own once more.
+    grip = gripperOf(rb, 1);
+    SendMessage(rb, WM_LBUTTONDOWN, MK_LBUTTON, pt(grip.x, grip.y));
+    SendMessage(rb, WM_MOUSEMOVE, MK_LBUTTON, pt(grip.x, 40));
+    SendMessage(rb, WM_LBUTTONUP, 0, pt(grip.x, 40));
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 2);
+    EXPECT_EQ(bandRect(rb, 1).top, 22);
+}
+
+TEST_F(RebarTest, DragsThatMustNotMoveBands)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        LRESULT refuse;
+    };
+    const Case cases[] = {
+        {"fixed order", kBrowserStyle | RBS_FIXEDORDER, 0},
+        {"parent refuses the drag", kBrowserStyle, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refuseDrag = c.refuse;
+        HWND rb = createRebar(c.style);
+        insert(rb, bandInfo(createChild(1), 100, 20, 0, nullptr, false, 1));
+        insert(rb, bandInfo(createChild(2), 100, 20, 0, nullptr, true, 2));
+        POINT grip = gripperOf(rb, 1);
+        SendMessage(rb, WM_LBUTTONDOWN, MK_LBUTTON, pt(grip.x, grip.y));
+        SendMessage(rb, WM_MOUSEMOVE, MK_LBUTTON, pt(400, 5));
+        SendMessage(rb, WM_LBUTTONUP, 0, pt(400, 5));
+        EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 2);
+        EXPECT_EQ(SendMessage(rb, RB_IDTOINDEX, 2, 0), 1);
+        EXPECT_NE(GetCapture(), rb);
+        DestroyWindow(rb);
+    }
+}
+
+TEST_F(RebarTest, DraggingWithinARowMovesTheBandsLeftEdge)
+{
+    HWND rb = createRebar();
+    insert(rb, bandInfo(createChild(1), 100, 20, 0, nullptr, false));
+    insert(rb, bandInfo(createChild(2), 100, 20, 200, nullptr, false));
+    // The first band sits at its minimum, the second (the last) stretches.
+    RECT first = bandRect(rb, 0);
+    RECT second = bandRect(rb, 1);
+    ASSERT_EQ(first.top, second.top);
+    POINT grip = gripperOf(rb, 1);
+    SendMessage(rb, WM_LBUTTONDOWN, MK_LBUTTON, pt(grip.x, grip.y));
+    SendMessage(rb, WM_MOUSEMOVE, MK_LBUTTON, pt(grip.x + 60, grip.y));
+    SendMessage(rb, WM_LBUTTONUP, 0, pt(grip.x + 60, grip.y));
+    EXPECT_EQ(bandRect(rb, 1).left, second.left + 60);
+    EXPECT_EQ(bandRect(rb, 0).right, first.right + 60);
+    EXPECT_EQ(bandRect(rb, 1).right, second.right);
+
+    // Never past the first band's minimum.
+    grip = gripperOf(rb, 1);
+    SendMessage(rb, WM_LBUTTONDOWN, MK_LBUTTON, pt(grip.x, grip.y));
+    SendMessage(rb, WM_MOUSEMOVE, MK_LBUTTON, pt(0, grip.y));
+    SendMessage(rb, WM_LBUTTONUP, 0, pt(0, grip.y));
+    EXPECT_EQ(bandRect(rb, 0).right - bandRect(rb, 0).left, 10 + 100 + 2);
+}
+
+TEST_F(RebarTest, ClickOnAGripperTogglesTheBand)
+{
+    for (DWORD toggle : {DWORD(0), RBS_DBLCLKTOGGLE}) {
+        SCOPED_TRACE(toggle ? "double click" : "single click");
+        HWND rb = createRebar(kBrowserStyle | toggle);
+        insert(rb, bandInfo(createChild(1), 100, 20, 0, nullptr, false));
+        insert(rb, bandInfo(createChild(2), 100, 20, 0, nullptr, false));
+        const LONG minimum = 10 + 100 + 2;
+        RECT client{};
+        GetClientRect(rb, &client);
+        const LONG wide = bandRect(rb, 1).right - bandRect(rb, 1).left;
+        ASSERT_GT(wide, minimum);
+
+        auto click = [&] {
+            POINT grip = gripperOf(rb, 1);
+            SendMessage(rb, WM_LBUTTONDOWN, MK_LBUTTON, pt(grip.x, grip.y));
+            SendMessage(rb, WM_LBUTTONUP, 0, pt(grip.x, grip.y));
+        };
+        auto doubleClick = [&] {
+            click();
+            POINT grip = gripperOf(rb, 1);
+            SendMessage(rb, WM_LBUTTONDBLCLK, MK_LBUTTON, pt(grip.x, grip.y));
+            SendMessage(rb, WM_LBUTTONUP, 0, pt(grip.x, grip.y));
+        };
+        if (toggle) {
+            click();
+            EXPECT_EQ(bandRect(rb, 1).right - bandRect(rb, 1).left, wide);
+            doubleClick();
+        } else {
+            click();
+        }
+        // Minimized: the first band takes the room.
+        EXPECT_EQ(bandRect(rb, 1).right - bandRect(rb, 1).left, minimum);
+        EXPECT_EQ(bandRect(rb, 0).right - bandRect(rb, 0).left, client.right - 2 - minimum);
+        // Again: maximized, the first band back at its minimum.
+        toggle ? doubleClick() : click();
+        EXPECT_EQ(bandRect(rb, 0).right - bandRect(rb, 0).left, minimum);
+        DestroyWindow(rb);
+    }
+}
+
+TEST_F(RebarTest, HitTestNamesTheBandPart)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    RECT band = bandRect(rb, 2);
+    RECT child = rectInParent(address);
+    const int middle = (band.top + band.bottom) / 2;
+    struct Case {
+        POINT pt;
+        int band;
+        UINT flags;
+    };
+    const Case cases[] = {
+        {{band.left + 4, middle}, 2, RBHT_GRABBER},
+        {{child.left - 3, middle}, 2, RBHT_CAPTION},
+        {{child.right + 1, middle}, 2, RBHT_CLIENT},
+        {{4, bandRect(rb, 0).top + 2}, 0, RBHT_GRABBER},
+        {{12, bandRect(rb, 0).top + 2}, 0, RBHT_CLIENT},
+        {{10, band.bottom + 5}, -1, RBHT_NOWHERE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pt.x) + "," + std::to_string(c.pt.y));
+        RBHITTESTINFO hit{};
+        hit.pt = c.pt;
+        EXPECT_EQ(SendMessage(rb, RB_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), c.band);
+        EXPECT_EQ(hit.iBand, c.band);
+        EXPECT_EQ(hit.flags, c.flags);
+    }
+}
+
+// --- Font, colours, painting ---
+
+TEST_F(RebarTest, FontDefaultsToTheDesktopFontAndSizesLabels)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(rb, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONT lf{};
+    EXPECT_GT(GetObject(font, sizeof lf, &lf), 0);
+    EXPECT_EQ(font, win::fontHandleFor(QApplication::font()));
+
+    // A larger font widens the label and so moves the address box right.
+    const LONG left = rectInParent(address).left;
+    QFont big = QApplication::font();
+    big.setPixelSize(30);
+    HFONT large = win::fontHandleFor(big);
+    SendMessage(rb, WM_SETFONT, reinterpret_cast<WPARAM>(large), TRUE);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(rb, WM_GETFONT, 0, 0)), large);
+    EXPECT_GT(rectInParent(address).left, left);
+}
+
+TEST_F(RebarTest, ColoursPaintTheBackgroundAndTheLabel)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    EXPECT_EQ(COLORREF(SendMessage(rb, RB_GETBKCOLOR, 0, 0)), CLR_DEFAULT);
+    EXPECT_EQ(COLORREF(SendMessage(rb, RB_SETBKCOLOR, 0, RGB(0, 0, 160))), CLR_DEFAULT);
+    EXPECT_EQ(COLORREF(SendMessage(rb, RB_SETTEXTCOLOR, 0, RGB(250, 250, 0))), CLR_DEFAULT);
+    EXPECT_EQ(COLORREF(SendMessage(rb, RB_GETTEXTCOLOR, 0, 0)), RGB(250, 250, 0));
+
+    QImage image = win::hostWidget(rb)->grab().toImage();
+    POINT origin{0, 0};
+    ClientToScreen(rb, &origin);
+    RECT window{};
+    GetWindowRect(rb, &window);
+    const int dx = origin.x - window.left;  // the client area inside the host
+    const int dy = origin.y - window.top;
+    auto yellowish = [](QRgb p) { return qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) < 100; };
+    auto countYellow = [&](RECT r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += yellowish(image.pixel(x + dx, y + dy)) ? 1 : 0;
+        return n;
+    };
+
+    // Between the gripper and the address box: the label in the text colour.
+    RECT band = bandRect(rb, 2);
+    RECT child = rectInParent(address);
+    EXPECT_GT(countYellow(RECT{band.left + 10, band.top, child.left, band.bottom}), 5);
+    // The menu band's header carries no label.
+    RECT menuBand = bandRect(rb, 0);
+    EXPECT_EQ(countYellow(RECT{menuBand.left + 10, menuBand.top, rectInParent(menu).left, menuBand.bottom}), 0);
+    // The background: right of the label, left of the box; and under the
+    // gripper's top inset.
+    EXPECT_EQ(image.pixel(child.left - 2 + dx, band.top + 1 + dy), qRgb(0, 0, 160));
+    EXPECT_EQ(image.pixel(menuBand.left + 1 + dx, menuBand.top + 1 + dy), qRgb(0, 0, 160));
+}
+
+// --- Relaying and the dump ---
+
+TEST_F(RebarTest, ChildCommandsAndNotificationsReachTheParent)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    recorder.clear();
+    SendMessage(rb, WM_COMMAND, MAKEWPARAM(2, 0), reinterpret_cast<LPARAM>(tools));
+    auto commands = recorder.of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].hwnd, parent);
+    EXPECT_EQ(HWND(commands[0].lParam), tools);
+
+    // RB_SETPARENT sends them elsewhere.
+    HWND other = recorder.create(WS_OVERLAPPED, 0, 0, 10, 10);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(rb, RB_SETPARENT, reinterpret_cast<WPARAM>(other), 0)), parent);
+    NMHDR nm{tools, 2, NM_CLICK};
+    SendMessage(rb, WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(recorder.count(WM_NOTIFY, other), 1);
+    DestroyWindow(other);
+}
+
+TEST_F(RebarTest, DumpListsBandsWithChildRowAndLabel)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    SendMessage(rb, RB_SHOWBAND, 1, FALSE);
+    QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(win::dumpWindowTree()));
+    QJsonObject rebar;
+    for (const QJsonValue& w : doc.object()["windows"].toArray())
+        for (const QJsonValue& c : w.toObject()["children"].toArray())
+            if (c.toObject()["class"].toString() == REBARCLASSNAME)
+                rebar = c.toObject();
+    QJsonArray bands = rebar["contents"].toObject()["bands"].toArray();
+    ASSERT_EQ(bands.size(), 3);
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+    QJsonObject third = bands[2].toObject();
+    EXPECT_EQ(third["child"].toString(), QString(handle));
+    EXPECT_EQ(third["id"].toInt(), 3);
+    EXPECT_EQ(third["row"].toInt(), 1);
+    EXPECT_EQ(third["text"].toString(), "Address");
+    RECT r = bandRect(rb, 2);
+    EXPECT_EQ(third["rect"].toArray(), (QJsonArray{int(r.left), int(r.top), int(r.right), int(r.bottom)}));
+    EXPECT_TRUE(bands[1].toObject()["hidden"].toBool());
+    EXPECT_EQ(bands[1].toObject()["row"].toInt(), -1);
+    EXPECT_EQ(rebar["contents"].toObject()["barHeight"].toInt(), int(SendMessage(rb, RB_GETBARHEIGHT, 0, 0)));
+}
+
+}  // namespace
