@@ -39,4 +39,3 @@ BOOL CFerngroveApp::InitInstance()
     m_pMainWnd->UpdateWindow();
     return TRUE;
 }
-void CFerngroveApp::OnAppAbout() {}

@@ -296,9 +296,11 @@ BOOL Rebar::deleteBand(int index)
     notifyBand(RBN_DELETINGBAND, index);
     if (!alive() || !validIndex(index))
         return FALSE;
+    // A press or drag names bands by index, which this shifts.
+    cancelPress();
+    if (!alive() || !validIndex(index))
+        return FALSE;
     m->bands.erase(m->bands.begin() + index);
-    if (m->dragBand == index || m->pressed == index)
-        cancelPress();
     relayout();
     notifyBand(RBN_DELETEDBAND, index);
     return TRUE;
@@ -378,6 +380,9 @@ BOOL Rebar::moveBand(int from, int to)
         return FALSE;
     if (from == to)
         return TRUE;
+    cancelPress();
+    if (!alive() || !validIndex(from) || !validIndex(to))
+        return FALSE;
     Band band = m->bands[std::size_t(from)];
     m->bands.erase(m->bands.begin() + from);
     m->bands.insert(m->bands.begin() + to, band);

@@ -267,9 +267,11 @@ void Rebar::cancelPress()
 }
 
 // A band wider than its minimum shrinks to it; one at its minimum grows.
+// A fixed-size band keeps its size.
 void Rebar::toggleBand(int index)
 {
-    if (!validIndex(index) || m->layout.bands[std::size_t(index)].row < 0)
+    if (!validIndex(index) || m->layout.bands[std::size_t(index)].row < 0
+        || (m->bands[std::size_t(index)].style & RBBS_FIXEDSIZE))
         return;
     const RebarBandPlacement place = m->layout.bands[std::size_t(index)];
     if (place.band.right - place.band.left > place.minWidth)

@@ -443,16 +443,19 @@ CWnd* CFrameWnd::GetMessageBar() { return GetDescendantWindow(AFX_IDW_STATUS_BAR
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
 {
     const UINT last = m_nIDLastMessage;
-    if (CWnd* bar = GetMessageBar()) {
-        CString message;
-        if (lParam)
-            message = reinterpret_cast<LPCTSTR>(lParam);
-        else if (wParam)
-            GetMessageString(UINT(wParam), message);
-        bar->SetWindowText(message);
-    }
-    m_nIDLastMessage = UINT(wParam);
     m_nIDTracking = UINT(wParam);
+    CWnd* bar = GetMessageBar();
+    // Without a status bar yet, the prompt stays pending: idle shows it
+    // once the bar exists.
+    if (!bar)
+        return last;
+    CString message;
+    if (lParam)
+        message = reinterpret_cast<LPCTSTR>(lParam);
+    else if (wParam)
+        GetMessageString(UINT(wParam), message);
+    bar->SetWindowText(message);
+    m_nIDLastMessage = UINT(wParam);
     return last;
 }
 

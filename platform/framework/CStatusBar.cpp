@@ -212,7 +212,7 @@ void CStatusBar::updatePaneEdges()
         return;
     CRect client;
     GetClientRect(&client);
-    int spare = client.Width() - m_cxRightBorder + m_cxDefaultGap;
+    int spare = client.Width() - m_cxRightBorder - gripRoom() + m_cxDefaultGap;
     for (const Pane& p : m_panes)
         spare -= p.width + paneBorder + m_cxDefaultGap;
     std::vector<int> rights;
@@ -229,6 +229,19 @@ void CStatusBar::updatePaneEdges()
     SendMessage(SB_SETPARTS, WPARAM(rights.size()), reinterpret_cast<LPARAM>(rights.data()));
     for (int i = 0; i < GetCount(); ++i)
         updatePaneText(i);
+}
+
+int CStatusBar::gripRoom() const
+{
+    if (!(GetStyle() & SBARS_SIZEGRIP))
+        return 0;
+    // A maximized window has no grip to draw.
+    HWND root = ::GetAncestor(m_hWnd, GA_ROOT);
+    if (!root || ::IsZoomed(root) || !(::GetWindowLong(root, GWL_STYLE) & WS_THICKFRAME))
+        return 0;
+    int borders[3] = {0, 0, 0};
+    SendMessage(SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+    return borders[0] + ::GetSystemMetrics(SM_CXVSCROLL) + 2 * ::GetSystemMetrics(SM_CXBORDER);
 }
 
 void CStatusBar::updatePaneText(int index)

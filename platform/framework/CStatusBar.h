@@ -65,6 +65,8 @@ protected:
     const Pane* pane(int index) const;
     // Gives the control the panes' right edges (the stretchy pane takes the spare width).
     void updatePaneEdges();
+    // The width the size grip keeps free at the right end.
+    int gripRoom() const;
     // Gives the control one pane's text and drawing type.
     void updatePaneText(int index);
 

@@ -31,12 +31,11 @@ protected:
     void OnSetFocus(CWnd* oldWnd);
     void OnKillFocus(CWnd* newWnd);
     void OnPaint();
+    LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    void makeUnderlinedFont();
-
     CString m_url;         // the target; the text shown is the window's own
     bool m_visited = false; // opened once successfully
     CFont m_underlineFont; // the control's font with lfUnderline

@@ -4,6 +4,7 @@
 #include "framework/afxext.h"
 #include "tarn/CoolBar.h"
 #include "tarn/CoolMenuManager.h"
+#include "tarn/HyperLink.h"
 #include "tarn/TarnControlBar.h"
 #include "tarn/TarnExplorerBar.h"
 #include "tarn/TarnFrameWnd.h"

@@ -379,6 +379,12 @@ TEST_F(RebarTest, NarrowerWindowWrapsBandsIntoMoreRows)
     RECT child = rectInParent(second);
     EXPECT_EQ(child.top, 22);
     EXPECT_EQ(child.right, 300 - 2 - 2);
+
+    // RB_SIZETORECT takes the rectangle's width: one row again.
+    RECT wide{0, 0, 600, 30};
+    EXPECT_TRUE(SendMessage(rb, RB_SIZETORECT, 0, reinterpret_cast<LPARAM>(&wide)));
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 1);
+    EXPECT_FALSE(SendMessage(rb, RB_SIZETORECT, 0, reinterpret_cast<LPARAM>(&wide)));
 }
 
 TEST_F(RebarTest, NoResizeKeepsTheWindowAndStillReports)
@@ -439,6 +445,23 @@ TEST_F(RebarTest, DraggingAGripperCarriesTheBandToAnotherRow)
     SendMessage(rb, WM_LBUTTONUP, 0, pt(grip.x, 40));
     EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 2);
     EXPECT_EQ(bandRect(rb, 1).top, 22);
+}
+
+TEST_F(RebarTest, DragMessagesMoveBandsWithoutNotifying)
+{
+    HWND rb = createRebar();
+    insert(rb, bandInfo(createChild(1), 100, 20, 0, nullptr, false, 1));
+    insert(rb, bandInfo(createChild(2), 100, 20, 0, nullptr, true, 2));
+    codes.clear();
+    POINT grip = gripperOf(rb, 1);
+    SendMessage(rb, RB_BEGINDRAG, 1, LPARAM(MAKELONG(grip.x, grip.y)));
+    SendMessage(rb, RB_DRAGMOVE, 0, LPARAM(MAKELONG(400, 5)));
+    SendMessage(rb, RB_ENDDRAG, 0, 0);
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 1);
+    EXPECT_EQ(count(RBN_BEGINDRAG) + count(RBN_ENDDRAG) + count(RBN_LAYOUTCHANGED), 0);
+    // After RB_ENDDRAG a move does nothing.
+    SendMessage(rb, RB_DRAGMOVE, 0, LPARAM(MAKELONG(grip.x, 40)));
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 1);
 }
 
 TEST_F(RebarTest, DragsThatMustNotMoveBands)
@@ -623,6 +646,78 @@ TEST_F(RebarTest, ColoursPaintTheBackgroundAndTheLabel)
     // gripper's top inset.
     EXPECT_EQ(image.pixel(child.left - 2 + dx, band.top + 1 + dy), qRgb(0, 0, 160));
     EXPECT_EQ(image.pixel(menuBand.left + 1 + dx, menuBand.top + 1 + dy), qRgb(0, 0, 160));
+}
+
+TEST_F(RebarTest, BandColoursAndImagesAreDrawn)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    const LONG before = rectInParent(address).left;
+
+    // A 16 x 16 red image for the address band, from the bar's image list.
+    std::vector<DWORD> bits(16 * 16, 0xFFC80000u);
+    HBITMAP strip = CreateBitmap(16, 16, 1, 32, bits.data());
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
+    ImageList_Add(images, strip, nullptr);
+    DeleteObject(strip);
+    REBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = RBIM_IMAGELIST;
+    bar.himl = images;
+    ASSERT_TRUE(SendMessage(rb, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&bar)));
+    REBARINFO back{};
+    back.cbSize = sizeof back;
+    back.fMask = RBIM_IMAGELIST;
+    ASSERT_TRUE(SendMessage(rb, RB_GETBARINFO, 0, reinterpret_cast<LPARAM>(&back)));
+    EXPECT_EQ(back.himl, images);
+
+    REBARBANDINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = RBBIM_IMAGE;
+    info.iImage = 0;
+    ASSERT_TRUE(SendMessage(rb, RB_SETBANDINFO, 2, reinterpret_cast<LPARAM>(&info)));
+    // The image stands before the label: the box moves right by its width and gap.
+    EXPECT_EQ(rectInParent(address).left, before + 16 + 3);
+
+    // A band colour of its own fills that band only.
+    info.fMask = RBBIM_COLORS;
+    info.clrFore = CLR_DEFAULT;
+    info.clrBack = RGB(0, 150, 0);
+    ASSERT_TRUE(SendMessage(rb, RB_SETBANDINFO, 0, reinterpret_cast<LPARAM>(&info)));
+
+    QImage image = win::hostWidget(rb)->grab().toImage();
+    RECT band = bandRect(rb, 2);
+    const int imageLeft = band.left + 10;
+    const int middle = (band.top + band.bottom) / 2;
+    EXPECT_EQ(image.pixel(imageLeft + 8 + 1, middle + 1), qRgb(200, 0, 0));  // +1: the window border
+    RECT menuBand = bandRect(rb, 0);
+    EXPECT_EQ(image.pixel(menuBand.left + 1 + 1, menuBand.top + 1 + 1), qRgb(0, 150, 0));
+    EXPECT_NE(image.pixel(band.left + 1 + 1, band.top + 1 + 1), qRgb(0, 150, 0));
+
+    // The borders of a band: its header on the left, its margin on the right.
+    RECT borders{};
+    SendMessage(rb, RB_GETBANDBORDERS, 2, reinterpret_cast<LPARAM>(&borders));
+    EXPECT_EQ(borders.left, rectInParent(address).left - band.left);
+    EXPECT_EQ(borders.right, 2);
+    DestroyWindow(rb);
+    ImageList_Destroy(images);
+}
+
+TEST_F(RebarTest, StyleChangesLayOutAgain)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    ASSERT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), 22 + 36 + 24 + 4);
+    // Without band borders the rows touch.
+    SetWindowLong(rb, GWL_STYLE, LONG(kBrowserStyle & ~RBS_BANDBORDERS));
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), 22 + 36 + 24);
+    // Without RBS_VARHEIGHT every row is as tall as the tallest band.
+    SetWindowLong(rb, GWL_STYLE, LONG(kBrowserStyle & ~(RBS_BANDBORDERS | RBS_VARHEIGHT)));
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), 3 * 36);
+    EXPECT_EQ(SendMessage(rb, RB_GETROWHEIGHT, 0, 0), 36);
+    RECT client{};
+    GetClientRect(rb, &client);
+    EXPECT_EQ(client.bottom, 3 * 36);
 }
 
 // --- Relaying and the dump ---

@@ -169,7 +169,8 @@ TEST_F(FerngroveProcess, CorruptSettingsDoNotStopTheProgram)
     QDir().mkpath(home.filePath("config/Local AppWizard-Generated Applications"));
     QFile settings(home.filePath("config/Local AppWizard-Generated Applications/Ferngrove.conf"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("\x00\xff[[[Recent File List\nFile1=\x01\x02\n=====\n", 40);
+    static const char garbage[] = "\x00\xff[[[Recent File List\nFile1=\x01\x02\n=====\n";
+    settings.write(garbage, sizeof garbage - 1);
     settings.close();
     env.insert("PLATFORM_SCREENSHOT", home.filePath("shot.png"));
     start();

@@ -61,7 +61,17 @@ public:
     BarsTestApp() : CWinApp("Barsapp") {}
 };
 
-// A frame of the given class, shown at a known size as the application's main window.
+// Delivers the posted messages, as a turn of the message loop does.
+inline void pump()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+// The bars frame, shown at a known size as the application's main window.
 class BarsFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -85,14 +95,6 @@ protected:
         ::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
 
-    static void pump()
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
     // One idle turn of the message loop: layout, prompts and command-UI updates.
     void idle() { app.OnIdle(0); }
 

@@ -45,11 +45,13 @@ TEST_F(StatusBarTest, IndicatorPanesTakeTheirTextsWidthAndTheMessagePaneTheRest)
         EXPECT_EQ(paneRect(i).Width(), textWidth + CStatusBar::paneBorder) << texts[std::size_t(i)];
     }
     EXPECT_GT(paneRect(3).Width(), paneRect(1).Width());  // "SCRL" is longer than "CAP"
-    // The message pane stretches: the last pane ends at the bar's right edge.
+    // The message pane stretches: the last pane ends just before the size grip.
     CRect client;
     bar().GetClientRect(&client);
+    const int grip = ::GetSystemMetrics(SM_CXVSCROLL);
     EXPECT_EQ(paneRect(0).left, 0);
-    EXPECT_EQ(paneRect(3).right, client.right);
+    EXPECT_LE(paneRect(3).right, client.right - grip);
+    EXPECT_GT(paneRect(3).right, client.right - 2 * grip);
     EXPECT_GT(paneRect(0).Width(), paneRect(1).Width() + paneRect(2).Width() + paneRect(3).Width());
 
     // A wider frame widens only the message pane.
@@ -129,6 +131,27 @@ TEST_F(StatusBarTest, TheMessagePaneShowsReadyAtIdle)
     // A popped message falls back to the idle prompt.
     frame->SendMessage(WM_POPMESSAGESTRING);
     EXPECT_EQ(shownPaneText(0), "Ready");
+}
+
+TEST(StatusBarLateTest, ABarCreatedAfterTheFirstPromptShowsReadyAtIdle)
+{
+    framework_test::ScratchSettings settings;
+    BarsTestApp app;
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->LoadFrame(IDR_TESTFRAME, WS_OVERLAPPEDWINDOW));
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOW);
+    // The frame's first prompt goes out while it has no status bar.
+    pump();
+    auto* bar = new CStatusBar;
+    bar->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(bar->Create(frame));
+    ASSERT_TRUE(bar->SetIndicators(kIndicators, 1));
+    app.OnIdle(0);
+    EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
+    frame->DestroyWindow();
+    MSG msg;
+    ::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 TEST_F(StatusBarTest, MenuHighlightsShowTheirPromptUntilTheMenuCloses)

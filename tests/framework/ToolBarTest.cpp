@@ -209,20 +209,27 @@ TEST_F(ToolBarTest, AToolbarInsideAnotherBarStillServesTheFrame)
     EXPECT_FALSE(inner.SendMessage(TB_ISBUTTONENABLED, ID_TEST_UNHANDLED));
 }
 
-TEST_F(ToolBarTest, FlyByShowsTheHotButtonsPrompt)
+TEST_F(ToolBarTest, FlyByShowsTheHotButtonsPromptOnAFlatToolbar)
 {
-    NMTBHOTITEM hot{};
-    hot.hdr.hwndFrom = bar().m_hWnd;
-    hot.hdr.idFrom = UINT_PTR(bar().GetDlgCtrlID());
-    hot.hdr.code = TBN_HOTITEMCHANGE;
-    hot.idNew = int(ID_EDIT_UNDO);
-    // As the control tells its parent when the mouse moves onto a button.
-    frame->SendMessage(WM_NOTIFY, hot.hdr.idFrom, reinterpret_cast<LPARAM>(&hot));
-    EXPECT_EQ(shownPaneText(0), "Undo the last action");
-    hot.idOld = hot.idNew;
-    hot.idNew = 0;
-    frame->SendMessage(WM_NOTIFY, hot.hdr.idFrom, reinterpret_cast<LPARAM>(&hot));
-    EXPECT_EQ(shownPaneText(0), "Ready");
+    for (const DWORD flyBy : {CBRS_FLYBY, DWORD(0)}) {
+        CToolBar flat;
+        ASSERT_TRUE(flat.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | flyBy,
+                                  CRect(0, 0, 0, 0), AFX_IDW_CONTROLBAR_FIRST + 0x40));
+        ASSERT_TRUE(flat.LoadToolBar(IDR_TESTBARS));
+        frame->RecalcLayout();
+        auto moveTo = [&flat](CPoint point) { flat.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y)); };
+        const char* const undoPrompt = flyBy ? "Undo the last action" : "Ready";
+        const char* const newPrompt = flyBy ? "Create a new document" : "Ready";
+
+        moveTo(itemRect(flat, flat.CommandToIndex(ID_EDIT_UNDO)).CenterPoint());
+        EXPECT_EQ(shownPaneText(0), undoPrompt);
+        moveTo(itemRect(flat, flat.CommandToIndex(ID_FILE_NEW)).CenterPoint());
+        EXPECT_EQ(shownPaneText(0), newPrompt);
+        // Off the buttons the idle prompt returns.
+        const CRect last = itemRect(flat, flat.GetCount() - 1);
+        moveTo(CPoint(last.right + 20, last.CenterPoint().y));
+        EXPECT_EQ(shownPaneText(0), "Ready");
+    }
 }
 
 }  // namespace

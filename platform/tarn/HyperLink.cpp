@@ -1,0 +1,151 @@
+// The hyperlink control: a subclassed static that opens its URL.
+#include "tarn/HyperLink.h"
+
+#include "framework/AfxMsgMap.h"
+#include "framework/CDC.h"
+#include "win/UrlOpener.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
+
+IMPLEMENT_DYNAMIC(CHyperLink, CStatic)
+
+BEGIN_MESSAGE_MAP(CHyperLink, CStatic)
+    ON_CONTROL_REFLECT(STN_CLICKED, OnClicked)
+    ON_WM_CTLCOLOR_REFLECT()
+    ON_WM_SETCURSOR()
+    ON_WM_KEYDOWN()
+    ON_WM_GETDLGCODE()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_SETFONT, OnSetFont)
+END_MESSAGE_MAP()
+
+namespace {
+
+COLORREF toColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
+// Links are drawn in the desktop's link colours.
+COLORREF linkColour() { return ::GetSysColor(COLOR_HOTLIGHT); }
+COLORREF visitedColour() { return toColorRef(QGuiApplication::palette().color(QPalette::LinkVisited)); }
+
+bool isActivationKey(WPARAM key) { return key == VK_RETURN || key == VK_SPACE; }
+
+}  // namespace
+
+CHyperLink::CHyperLink() = default;
+
+CHyperLink::~CHyperLink()
+{
+    // The control must not keep drawing with a font that is about to go.
+    if (m_hWnd && CWnd::FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+}
+
+void CHyperLink::SetURL(CString url) { m_url = std::move(url); }
+
+BOOL CHyperLink::OpenURL()
+{
+    if (!win::openUrl(std::string(m_url.GetString())))
+        return FALSE;
+    if (!m_visited) {
+        m_visited = true;
+        Invalidate();
+    }
+    return TRUE;
+}
+
+void CHyperLink::PreSubclassWindow()
+{
+    CStatic::PreSubclassWindow();
+    // Without SS_NOTIFY a static lets clicks through to its parent.
+    ModifyStyle(0, SS_NOTIFY);
+    // WM_SETFONT (below) swaps in an underlined copy of the current font.
+    SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+}
+
+LRESULT CHyperLink::OnSetFont(WPARAM wParam, LPARAM lParam)
+{
+    auto font = reinterpret_cast<HFONT>(wParam);
+    if (font && font == HFONT(m_underlineFont))
+        return DefWindowProc(WM_SETFONT, wParam, lParam);
+    LOGFONT logFont{};
+    HGDIOBJ source = font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT);
+    if (!source || !::GetObject(source, int(sizeof logFont), &logFont))
+        return DefWindowProc(WM_SETFONT, wParam, lParam);
+    logFont.lfUnderline = TRUE;
+    CFont underlined;
+    if (!underlined.CreateFontIndirect(&logFont))
+        return DefWindowProc(WM_SETFONT, wParam, lParam);
+    const LRESULT result = DefWindowProc(WM_SETFONT, reinterpret_cast<WPARAM>(HFONT(underlined)), lParam);
+    // The control draws with the new font now; the old copy can go.
+    m_underlineFont.DeleteObject();
+    m_underlineFont.Attach(underlined.Detach());
+    return result;
+}
+
+void CHyperLink::OnClicked()
+{
+    // A handler that refuses the URL changes nothing here.
+    OpenURL();
+}
+
+HBRUSH CHyperLink::CtlColor(CDC* dc, UINT)
+{
+    dc->SetTextColor(m_visited ? visitedColour() : linkColour());
+    dc->SetBkMode(TRANSPARENT);
+    return ::GetSysColorBrush(COLOR_BTNFACE);
+}
+
+BOOL CHyperLink::OnSetCursor(CWnd*, UINT, UINT)
+{
+    ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HAND_ID)));
+    return TRUE;
+}
+
+UINT CHyperLink::OnGetDlgCode()
+{
+    UINT code = UINT(Default());
+    // The dialog manager leaves Enter and Space to a focused link.
+    const auto* msg = reinterpret_cast<const MSG*>(GetCurrentMessage()->lParam);
+    if (msg && msg->message == WM_KEYDOWN && isActivationKey(msg->wParam))
+        code |= UINT(DLGC_WANTMESSAGE);
+    return code;
+}
+
+void CHyperLink::OnKeyDown(UINT ch, UINT repeat, UINT flags)
+{
+    if (isActivationKey(ch)) {
+        OpenURL();
+        return;
+    }
+    CStatic::OnKeyDown(ch, repeat, flags);
+}
+
+void CHyperLink::OnSetFocus(CWnd*)
+{
+    Default();
+    Invalidate();
+}
+
+void CHyperLink::OnKillFocus(CWnd*)
+{
+    Default();
+    Invalidate();
+}
+
+void CHyperLink::OnPaint()
+{
+    Default();
+    if (::GetFocus() != m_hWnd)
+        return;
+    // The focus rectangle goes over what the static drew.
+    CRect client;
+    GetClientRect(&client);
+    if (CDC* dc = GetDC()) {
+        dc->DrawFocusRect(&client);
+        ReleaseDC(dc);
+    }
+}
