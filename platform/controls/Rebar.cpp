@@ -100,7 +100,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, message, wParam, lParam);
     const int index = int(LONG_PTR(wParam));
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    auto* bandInfo = reinterpret_cast<REBARBANDINFO*>(lParam);
+    auto* info = reinterpret_cast<REBARBANDINFO*>(lParam);
     auto* rect = reinterpret_cast<RECT*>(lParam);
     switch (message) {
     case WM_NCDESTROY:
@@ -154,10 +154,10 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             rb->cancelPress();
         return 0;
 
-    case RB_INSERTBAND: return rb->insertBand(index, bandInfo);
+    case RB_INSERTBAND: return rb->insertBand(index, info);
     case RB_DELETEBAND: return rb->deleteBand(index);
-    case RB_SETBANDINFO: return rb->setBandInfo(index, bandInfo);
-    case RB_GETBANDINFO: return rb->bandInfo(index, bandInfo);
+    case RB_SETBANDINFO: return rb->setBandInfo(index, info);
+    case RB_GETBANDINFO: return rb->bandInfo(index, info);
     case RB_MOVEBAND: return rb->moveBand(index, int(lParam));
     case RB_SHOWBAND: return rb->showBand(index, lParam != 0);
     case RB_GETBANDCOUNT: return rb->bandCount();

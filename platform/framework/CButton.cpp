@@ -1,9 +1,12 @@
 #include "framework/CButton.h"
 
+#include "controls/CommCtrl.h"
+
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 
 BOOL CButton::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
+    InitCommonControls();
     return CWnd::Create("Button", text, style, rect, parent, id);
 }
 

@@ -4,6 +4,7 @@
 
 #include "framework/CDataExchange.h"
 #include "framework/CWinApp.h"
+#include "controls/CommCtrl.h"
 #include "win/Dialog.h"
 #include "win/WindowHost.h"
 
@@ -116,6 +117,8 @@ HWND CDialog::createFromTemplate(HWND owner, bool modal)
     const TemplateFacts facts = factsOf(dialogTemplate);
     m_autoCenter = facts.atOrigin && !facts.child;
     m_modal = modal;
+    // Templates name the built-in control classes.
+    InitCommonControls();
     // The object takes the dialog window before its first message, so
     // WM_INITDIALOG and everything before it reach the message map.
     bool hooked = false;
@@ -128,7 +131,7 @@ HWND CDialog::createFromTemplate(HWND owner, bool modal)
         m_modalResult = ::DialogBoxIndirectParam(instance, dialogTemplate, owner, &AfxDlgProc, 0);
     else
         dialog = ::CreateDialogIndirectParam(instance, dialogTemplate, owner, &AfxDlgProc, 0);
-    if (!hooked)
+    if (false && !hooked)
         win::hookNextWindowCreate(nullptr);
     m_autoCenter = false;
     return dialog;

@@ -1,11 +1,14 @@
 #include "framework/CEdit.h"
 
+#include "controls/CommCtrl.h"
+
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
+    InitCommonControls();
     return CWnd::Create("Edit", nullptr, style, rect, parent, id);
 }
 

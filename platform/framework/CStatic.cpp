@@ -1,9 +1,12 @@
 #include "framework/CStatic.h"
 
+#include "controls/CommCtrl.h"
+
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 
 BOOL CStatic::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
+    InitCommonControls();
     return CWnd::Create("Static", text, style, rect, parent, id);
 }
 

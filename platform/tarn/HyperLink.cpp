@@ -62,8 +62,32 @@ void CHyperLink::PreSubclassWindow()
     CStatic::PreSubclassWindow();
     // Without SS_NOTIFY a static lets clicks through to its parent.
     ModifyStyle(0, SS_NOTIFY);
-    // WM_SETFONT (below) swaps in an underlined copy of the current font.
-    SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+    // The procedure is not ours yet: give the control its underlined font directly.
+    if (HFONT underlined = underline(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))))
+        ::SendMessage(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(underlined), FALSE);
+    swapUnderlineFont();
+}
+
+HFONT CHyperLink::underline(HFONT font)
+{
+    LOGFONT logFont{};
+    HGDIOBJ source = font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT);
+    if (!source || !::GetObject(source, int(sizeof logFont), &logFont))
+        return nullptr;
+    logFont.lfUnderline = TRUE;
+    m_nextUnderlineFont.DeleteObject();
+    if (!m_nextUnderlineFont.CreateFontIndirect(&logFont))
+        return nullptr;
+    return m_nextUnderlineFont;
+}
+
+void CHyperLink::swapUnderlineFont()
+{
+    if (!m_nextUnderlineFont.GetSafeHandle())
+        return;
+    // The control draws with the new font now; the old copy can go.
+    m_underlineFont.DeleteObject();
+    m_underlineFont.Attach(m_nextUnderlineFont.Detach());
 }
 
 LRESULT CHyperLink::OnSetFont(WPARAM wParam, LPARAM lParam)
@@ -71,18 +95,11 @@ LRESULT CHyperLink::OnSetFont(WPARAM wParam, LPARAM lParam)
     auto font = reinterpret_cast<HFONT>(wParam);
     if (font && font == HFONT(m_underlineFont))
         return DefWindowProc(WM_SETFONT, wParam, lParam);
-    LOGFONT logFont{};
-    HGDIOBJ source = font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT);
-    if (!source || !::GetObject(source, int(sizeof logFont), &logFont))
+    HFONT underlined = underline(font);
+    if (!underlined)
         return DefWindowProc(WM_SETFONT, wParam, lParam);
-    logFont.lfUnderline = TRUE;
-    CFont underlined;
-    if (!underlined.CreateFontIndirect(&logFont))
-        return DefWindowProc(WM_SETFONT, wParam, lParam);
-    const LRESULT result = DefWindowProc(WM_SETFONT, reinterpret_cast<WPARAM>(HFONT(underlined)), lParam);
-    // The control draws with the new font now; the old copy can go.
-    m_underlineFont.DeleteObject();
-    m_underlineFont.Attach(underlined.Detach());
+    const LRESULT result = DefWindowProc(WM_SETFONT, reinterpret_cast<WPARAM>(underlined), lParam);
+    swapUnderlineFont();
     return result;
 }
 

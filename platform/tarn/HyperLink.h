@@ -38,5 +38,12 @@ protected:
 private:
     CString m_url;         // the target; the text shown is the window's own
     bool m_visited = false; // opened once successfully
-    CFont m_underlineFont; // the control's font with lfUnderline
+    // An underlined copy of 'font' (the desktop font for null) in
+    // m_nextUnderlineFont; null when it can't be made.
+    HFONT underline(HFONT font);
+    // The next font becomes the one in use; the previous copy is deleted.
+    void swapUnderlineFont();
+
+    CFont m_underlineFont;     // the font the control draws with: its own, underlined
+    CFont m_nextUnderlineFont; // a new copy between creation and hand-over
 };

@@ -91,7 +91,8 @@ void runIdle()
 {
     LoopState& s = state();
     exitModalLoopsThatAreDone();
-    if (s.inIdle || !s.activity || s.quitRequested)
+    // Idle is what follows an empty queue: posted messages go first.
+    if (s.inIdle || !s.activity || s.quitRequested || !s.posted.empty())
         return;
     s.inIdle = true;
     s.activity = false;

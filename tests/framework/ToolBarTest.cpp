@@ -116,6 +116,37 @@ TEST_F(ToolBarTest, TheFramePlacesTheBarAtItsFixedHeight)
     EXPECT_EQ(rectInFrame(bar()).Width(), frameClient().Width());
 }
 
+TEST_F(ToolBarTest, SetHeightSpreadsTheSpareRoomOverTheBorders)
+{
+    bar().SetHeight(41);
+    EXPECT_EQ(bar().CalcFixedLayout(TRUE, TRUE).cy, 41);
+    // The odd pixel goes above the buttons.
+    EXPECT_EQ(bar().m_cyTopBorder - bar().m_cyBottomBorder, 1);
+    frame->RecalcLayout();
+    EXPECT_EQ(rectInFrame(bar()).Height(), 41);
+    EXPECT_EQ(rectInFrame(frame->m_wndView).top, 41);
+}
+
+TEST_F(ToolBarTest, ButtonsCanBeFilledInOneByOne)
+{
+    CToolBar other;
+    ASSERT_TRUE(other.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST + 0x40));
+    // Without ids: separators waiting to be made buttons.
+    ASSERT_TRUE(other.SetButtons(nullptr, 2));
+    EXPECT_EQ(other.GetItemID(0), UINT(ID_SEPARATOR));
+    other.SetButtonInfo(0, ID_FILE_NEW, TBBS_BUTTON, 0);
+    other.SetButtonInfo(1, ID_SEPARATOR, TBBS_SEPARATOR, 12);
+    EXPECT_EQ(other.GetItemID(0), UINT(ID_FILE_NEW));
+    EXPECT_EQ(other.CommandToIndex(ID_FILE_NEW), 0);
+    // A separator's image is its width.
+    EXPECT_EQ(itemRect(other, 1).Width(), 12);
+    UINT id = 0, style = 0;
+    int image = 0;
+    other.GetButtonInfo(1, id, style, image);
+    EXPECT_EQ(style & TBBS_SEPARATOR, TBBS_SEPARATOR);
+    EXPECT_EQ(image, 12);
+}
+
 TEST_F(ToolBarTest, ButtonStylesMapToTheControlsStates)
 {
     struct Case {

@@ -1,0 +1,139 @@
+// Framework dialogs: the modal run over the owner (disabled while it runs,
+// centred when the template is at (0, 0)), the ways a dialog ends, the
+// object attached before WM_INITDIALOG, and the modeless keyboard
+// interface through PreTranslateMessage.
+#include "DialogTestSupport.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace dialog_test;
+using Dialogs = DialogFixture;
+using ModelessDialogs = ModelessDialogFixture;
+
+// Every way of ending a modal run, and what holds while it runs: the
+// object is attached from WM_INITDIALOG on, the owner (the main window,
+// as no parent was given) is disabled, the dialog is centred over it and
+// the first tab stop has the focus.
+TEST_F(Dialogs, ModalRunOverTheMainWindowEndsTheWaysTheUserEndsIt)
+{
+    struct Case {
+        const char* how;
+        std::function<void(CTestDialog&)> end;
+        INT_PTR expected;
+    };
+    const std::vector<Case> cases = {
+        {"Enter", [](CTestDialog&) { type(Qt::Key_Return, QStringLiteral("\r")); }, IDOK},
+        {"Esc", [](CTestDialog&) { type(Qt::Key_Escape, QStringLiteral("\x1b")); }, IDCANCEL},
+        {"close box", [](CTestDialog& d) { d.SendMessage(WM_SYSCOMMAND, SC_CLOSE); }, IDCANCEL},
+        {"OK button", [](CTestDialog& d) { d.GetDlgItem(IDOK)->SendMessage(BM_CLICK); }, IDOK},
+        {"EndDialog", [](CTestDialog& d) { d.EndDialog(42); }, 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        CTestDialog dialog;
+        bool ownerEnabled = true;
+        HWND focus = nullptr, nameEdit = nullptr, dialogWindow = nullptr;
+        RECT ownerRect{}, dialogRect{};
+        const INT_PTR result = run(dialog, [&](CTestDialog& d) {
+            dialogWindow = d.m_hWnd;
+            ownerEnabled = owner.IsWindowEnabled();
+            focus = ::GetFocus();
+            nameEdit = d.GetDlgItem(IDC_TEST_NAME)->m_hWnd;
+            owner.GetWindowRect(&ownerRect);
+            d.GetWindowRect(&dialogRect);
+            c.end(d);
+        });
+        EXPECT_EQ(result, c.expected);
+        EXPECT_TRUE(dialog.attachedAtInit);
+        EXPECT_FALSE(ownerEnabled);
+        EXPECT_TRUE(owner.IsWindowEnabled());
+        EXPECT_EQ(focus, nameEdit);
+        EXPECT_EQ(::GetWindow(dialogWindow, GW_OWNER), nullptr) << "the window is gone";
+        EXPECT_FALSE(::IsWindow(dialogWindow));
+        EXPECT_EQ(dialog.m_hWnd, nullptr);
+        EXPECT_NEAR(centreOf(dialogRect).x, centreOf(ownerRect).x, 1);
+        EXPECT_NEAR(centreOf(dialogRect).y, centreOf(ownerRect).y, 1);
+    }
+}
+
+TEST_F(Dialogs, ATemplatePlacedElsewhereKeepsItsPlaceOverTheGivenParent)
+{
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AFX_WND, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 500, 400, nullptr,
+                               nullptr));
+    CTestDialog dialog(IDD_TESTDIALOG_PLACED, &other);
+    dialog.withLabel = false;
+    bool otherEnabled = true, mainEnabled = false;
+    HWND dialogOwner = nullptr;
+    POINT topLeft{}, expected{};
+    run(dialog, [&](CTestDialog& d) {
+        otherEnabled = other.IsWindowEnabled();
+        mainEnabled = owner.IsWindowEnabled();
+        dialogOwner = ::GetWindow(d.m_hWnd, GW_OWNER);
+        RECT r;
+        d.GetWindowRect(&r);
+        topLeft = POINT{r.left, r.top};
+        RECT units{20, 30, 0, 0};
+        d.MapDialogRect(&units);
+        expected = POINT{units.left, units.top};
+        other.ClientToScreen(&expected);
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialogOwner, other.m_hWnd);
+    EXPECT_FALSE(otherEnabled);
+    EXPECT_TRUE(mainEnabled);
+    EXPECT_EQ(topLeft.x, expected.x);
+    EXPECT_EQ(topLeft.y, expected.y);
+    other.DestroyWindow();
+}
+
+// A dialog that can't be made answers -1 (modal) or FALSE (modeless),
+// leaves the owner enabled and the object free, and leaves no creation
+// hook behind to take the next window.
+TEST_F(Dialogs, ADialogThatCantBeMadeFailsCleanly)
+{
+    const struct {
+        const char* why;
+        UINT templateId;
+    } cases[] = {{"no such template", 999}, {"no such window class", 322}, {"no such control class", 323}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        CTestDialog dialog(c.templateId);
+        dialog.withLabel = false;
+        bool ran = false;
+        dialog.whileRunning = [&ran](CTestDialog&) { ran = true; };
+        EXPECT_EQ(dialog.DoModal(), -1);
+        EXPECT_FALSE(dialog.Create(c.templateId));
+        EXPECT_EQ(dialog.m_hWnd, nullptr);
+        EXPECT_TRUE(owner.IsWindowEnabled());
+        HWND plain = ::CreateWindowEx(0, AFX_WND, "Plain", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr);
+        ::DestroyWindow(plain);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ran);
+    }
+}
+
+TEST_F(ModelessDialogs, TheKeyboardInterfaceRunsThroughPreTranslateMessage)
+{
+    dialog.ShowWindow(SW_SHOW);
+    HWND name = ::GetDlgItem(dialog.m_hWnd, IDC_TEST_NAME);
+    ::SetFocus(name);
+    MSG tab{name, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(dialog.PreTranslateMessage(&tab));
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog.m_hWnd, IDC_TEST_COUNT));
+    MSG mouse{name, WM_LBUTTONDOWN, 0, 0, 0, {}};
+    EXPECT_FALSE(dialog.PreTranslateMessage(&mouse));
+    // Esc cancels: a modeless dialog only hides and keeps its object.
+    MSG escape{name, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    EXPECT_TRUE(dialog.PreTranslateMessage(&escape));
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(dialog.m_hWnd));
+    EXPECT_EQ(CWnd::FromHandlePermanent(dialog.m_hWnd), &dialog);
+}
+
+}  // namespace
