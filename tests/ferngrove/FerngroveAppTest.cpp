@@ -177,4 +177,20 @@ TEST_F(FerngroveApp, AltFThenXExits)
     theApp.m_pMainWnd = nullptr;
 }
 
+TEST_F(FerngroveApp, TheCloseBoxEndsTheRunWithStatusZeroAndSavesTheList)
+{
+    std::string path = makeFile("kept.txt");
+    ASSERT_TRUE(startRun({path}));
+    HWND main = frame();
+    QTimer::singleShot(0, [main] { SendMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    QTimer::singleShot(5000, [] { PostQuitMessage(99); });
+    EXPECT_EQ(theApp.Run(), 0);
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_TRUE(dialogs.messages.empty()) << "nothing asks whether to save";
+    theApp.m_pMainWnd = nullptr;
+    QFile settings(home.filePath("config/Local AppWizard-Generated Applications/Ferngrove.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("kept.txt"));
+}
+
 }  // namespace
