@@ -131,7 +131,7 @@ HWND CDialog::createFromTemplate(HWND owner, bool modal)
         m_modalResult = ::DialogBoxIndirectParam(instance, dialogTemplate, owner, &AfxDlgProc, 0);
     else
         dialog = ::CreateDialogIndirectParam(instance, dialogTemplate, owner, &AfxDlgProc, 0);
-    if (false && !hooked)
+    if (!hooked)
         win::hookNextWindowCreate(nullptr);
     m_autoCenter = false;
     return dialog;

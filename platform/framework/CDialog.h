@@ -56,7 +56,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend INT_PTR AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT HandleInitDialog(WPARAM, LPARAM);
     HWND ownerForModal() const;
     HWND createFromTemplate(HWND owner, bool modal);
@@ -64,7 +63,7 @@ private:
     bool m_modal = false;       // running in DoModal
     bool m_autoCenter = false;  // the template is at (0, 0): centre over the owner
     INT_PTR m_modalResult = -1; // DoModal's answer
-    // Holds a template name given by number or a copy of one given as text.
+    // The copy behind m_lpszTemplateName when the name was given as text.
     CString m_templateNameText;
 };
 

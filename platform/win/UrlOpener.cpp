@@ -13,7 +13,7 @@ class DesktopUrlOpener final : public UrlOpener {
 public:
     bool open(const std::string& url) override
     {
-        QUrl target(QString::fromStdString(url), QUrl::StrictMode);
+        QUrl target(QString::fromStdString(url));
         if (!target.isValid() || target.isEmpty())
             return false;
         return QDesktopServices::openUrl(target);

@@ -70,11 +70,17 @@ protected:
         return nullptr;
     }
 
+    // A click where the control shows, delivered to whatever window is on
+    // top there ("click here." lies over the requirement text).
     static void click(HWND control)
     {
-        QWidget* host = win::hostWidget(control);
+        QWidget* box = win::hostWidget(GetParent(control));
+        QWidget* shown = win::hostWidget(control);
+        ASSERT_NE(shown, nullptr);
+        const QPoint centre = shown->mapTo(box, QPoint(shown->width() / 2, shown->height() / 2));
+        QWidget* host = box->childAt(centre);
         ASSERT_NE(host, nullptr);
-        const QPointF local(host->width() / 2.0, host->height() / 2.0);
+        const QPointF local(host->mapFrom(box, centre));
         QMouseEvent press(QEvent::MouseButtonPress, local, host->mapToGlobal(local), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(host, &press);

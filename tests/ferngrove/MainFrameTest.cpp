@@ -4,6 +4,7 @@
 
 #include "mainframe/MainFrm.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -200,9 +201,10 @@ TEST_F(MainFrame, ACreationStepThatFailsEndsTheProgramWithoutAWindow)
         win::setCreateWindowFilter(nullptr);
         EXPECT_EQ(theApp.m_pMainWnd, nullptr);
         EXPECT_TRUE(win::topLevelWindows().empty());
-        if (std::string(name) == "ReBarWindow32")
+        if (std::string(name) == "ReBarWindow32") {
             EXPECT_EQ(std::count(created.begin(), created.end(), "All Folders"), 0)
                 << "the folder bar is never created after the rebar failed";
+        }
         endRun();
     }
 }
