@@ -199,11 +199,13 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN, UINT flags)
     return TRUE;
 }
 
-BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL)
+// Qt keeps the pending update region to itself; callers see none and
+// repaint what they need when the paint event comes.
+BOOL GetUpdateRect(HWND, LPRECT rect, BOOL)
 {
     if (rect)
         SetRectEmpty(rect);
-    return IsWindow(hwnd) ? FALSE : FALSE;
+    return FALSE;
 }
 
 BOOL UpdateWindow(HWND hwnd)

@@ -56,7 +56,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
             PostMessage(hwnd, WM_TIMER, id, reinterpret_cast<LPARAM>(proc));
     });
     entry.timer->start(int(std::max<UINT>(elapse, 10)));
-    return hwnd ? id : id;
+    return id;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id)

@@ -199,6 +199,89 @@ using win::windowObject;
 DWORD GetLastError() { return win::g_lastError; }
 void SetLastError(DWORD error) { win::g_lastError = error; }
 
+namespace win {
+namespace {
+
+// CW_USEDEFAULT means nothing for a child: it starts at 0, 0 with no size.
+void normalisePlacement(CREATESTRUCT& cs, bool child)
+{
+    if (!child) {
+        applyDefaultPlacement(cs);
+        return;
+    }
+    if (cs.x == CW_USEDEFAULT)
+        cs.x = cs.y = 0;
+    if (cs.cx == CW_USEDEFAULT)
+        cs.cx = cs.cy = 0;
+}
+
+// The window object with its host widget, linked into the tree, before any
+// message reaches it.
+HWND makeWindow(WindowClass* wc, const CREATESTRUCT& cs)
+{
+    auto object = std::make_unique<Window>();
+    Window* w = object.get();
+    HWND hwnd = windowTable().add(std::move(object));
+    DWORD style = DWORD(cs.style);
+    w->handle = hwnd;
+    w->windowClass = wc;
+    w->proc = wc->procedure();
+    w->style = style & ~WS_VISIBLE;
+    w->exStyle = cs.dwExStyle;
+    w->extra.assign(std::size_t(std::max(0, wc->info().cbWndExtra) + int(sizeof(LONG_PTR)) - 1) / sizeof(LONG_PTR), 0);
+    w->rect = RECT{cs.x, cs.y, cs.x + std::max(0, cs.cx), cs.y + std::max(0, cs.cy)};
+    w->client = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    if (isChildStyle(style)) {
+        Window* parent = windowObject(cs.hwndParent);
+        w->parent = cs.hwndParent;
+        w->id = reinterpret_cast<UINT_PTR>(cs.hMenu);
+        parent->children.push_back(hwnd);
+        w->host = new HostWidget(hwnd, parent->host, Qt::Widget);
+    } else {
+        w->owner = cs.hwndParent ? rootOf(cs.hwndParent) : nullptr;
+        g_topLevels.push_back(hwnd);
+        QWidget* ownerWidget = w->owner ? windowObject(w->owner)->host : nullptr;
+        w->host = new HostWidget(hwnd, ownerWidget, topLevelFlags(style, cs.dwExStyle, w->owner != nullptr));
+        if (cs.hMenu && IsMenu(cs.hMenu)) {
+            w->menu = cs.hMenu;
+            w->menuStrip = std::make_unique<MenuStrip>(hwnd, w->host);
+            w->menuStrip->setMenu(cs.hMenu);
+        }
+    }
+    w->host->hide();
+    if (style & WS_DISABLED)
+        w->host->setEnabled(false);
+    return hwnd;
+}
+
+// WM_NCCREATE, the client area, WM_CREATE, then the first WM_SIZE and
+// WM_MOVE; false (with the window gone) when the window refuses.
+bool sendCreationMessages(HWND hwnd, CREATESTRUCT& cs)
+{
+    if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+        DestroyWindow(hwnd);
+        return false;
+    }
+    Window* w = windowObject(hwnd);
+    if (!w)
+        return false;
+    applyGeometry(*w);
+    if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow(hwnd);
+        return false;
+    }
+    if (!(w = windowObject(hwnd)))
+        return false;
+    w->created = true;
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(WORD(w->client.right - w->client.left), WORD(w->client.bottom - w->client.top)));
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(w->rect.left + w->client.left), WORD(w->rect.top + w->client.top)));
+    return IsWindow(hwnd);
+}
+
+}  // namespace
+}  // namespace win
+
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param)
 {
@@ -208,78 +291,24 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         return nullptr;
     }
     bool child = win::isChildStyle(style);
-    Window* parentWindow = windowObject(parent);
-    if ((child && !parentWindow) || (parent && !parentWindow)) {
+    if ((child && !IsWindow(parent)) || (parent && !IsWindow(parent))) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     CREATESTRUCT cs{param, instance, menuOrId, parent, height, width, y, x, LONG(style), windowName, className, exStyle};
-    if (!child)
-        win::applyDefaultPlacement(cs);
-    else {
-        if (cs.x == CW_USEDEFAULT)
-            cs.x = cs.y = 0;
-        if (cs.cx == CW_USEDEFAULT)
-            cs.cx = cs.cy = 0;
-    }
+    win::normalisePlacement(cs, child);
     if (win::g_createFilter && !win::g_createFilter(cs)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
 
-    auto object = std::make_unique<Window>();
-    Window* w = object.get();
-    HWND hwnd = win::windowTable().add(std::move(object));
-    w->handle = hwnd;
-    w->windowClass = wc;
-    w->proc = wc->procedure();
-    w->style = style & ~WS_VISIBLE;
-    w->exStyle = exStyle;
-    w->extra.assign(std::size_t(std::max(0, wc->info().cbWndExtra) + int(sizeof(LONG_PTR)) - 1) / sizeof(LONG_PTR), 0);
-    w->rect = RECT{cs.x, cs.y, cs.x + std::max(0, cs.cx), cs.y + std::max(0, cs.cy)};
-    w->client = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
-    if (child) {
-        w->parent = parent;
-        w->id = reinterpret_cast<UINT_PTR>(menuOrId);
-        parentWindow->children.push_back(hwnd);
-        w->host = new win::HostWidget(hwnd, parentWindow->host, Qt::Widget);
-    } else {
-        w->owner = parent ? win::rootOf(parent) : nullptr;
-        win::g_topLevels.push_back(hwnd);
-        QWidget* ownerWidget = w->owner ? windowObject(w->owner)->host : nullptr;
-        w->host = new win::HostWidget(hwnd, ownerWidget, win::topLevelFlags(style, exStyle, w->owner != nullptr));
-        if (menuOrId && IsMenu(menuOrId)) {
-            w->menu = menuOrId;
-            w->menuStrip = std::make_unique<win::MenuStrip>(hwnd, w->host);
-            w->menuStrip->setMenu(menuOrId);
-        }
-    }
-    w->host->hide();
-    if (style & WS_DISABLED)
-        w->host->setEnabled(false);
-
+    HWND hwnd = win::makeWindow(wc, cs);
     if (auto hook = std::exchange(win::g_createHook, nullptr))
         hook(hwnd);
-
-    if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        DestroyWindow(hwnd);
+    if (!win::sendCreationMessages(hwnd, cs))
         return nullptr;
-    }
-    if (!(w = windowObject(hwnd)))
-        return nullptr;
-    win::applyGeometry(*w);
-    if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-        DestroyWindow(hwnd);
-        return nullptr;
-    }
-    if (!(w = windowObject(hwnd)))
-        return nullptr;
-    w->created = true;
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                MAKELPARAM(WORD(w->client.right - w->client.left), WORD(w->client.bottom - w->client.top)));
-    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(w->rect.left + w->client.left), WORD(w->rect.top + w->client.top)));
     if (child && !(exStyle & WS_EX_NOPARENTNOTIFY) && IsWindow(parent))
-        SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, WORD(w->id)), reinterpret_cast<LPARAM>(hwnd));
+        SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, WORD(GetDlgCtrlID(hwnd))), reinterpret_cast<LPARAM>(hwnd));
     if ((style & WS_VISIBLE) && IsWindow(hwnd))
         ShowWindow(hwnd, SW_SHOW);
     return IsWindow(hwnd) ? hwnd : nullptr;
