@@ -4,6 +4,7 @@ IMPLEMENT_DYNCREATE(CFerngroveView, CListView)
 
 BEGIN_MESSAGE_MAP(CFerngroveView, CListView)
     ON_WM_CONTEXTMENU()
+    ON_WM_CREATE()
     ON_COMMAND(ID_BROWSE_BACK, OnBrowseBack)
     ON_COMMAND(ID_BROWSE_FORWARD, OnBrowseForward)
     ON_COMMAND(ID_BROWSE_UP, OnBrowseUp)
@@ -20,12 +21,30 @@ END_MESSAGE_MAP()
 
 CFerngroveView::CFerngroveView() = default;
 
-CFerngroveView::~CFerngroveView() = default;
+// The image lists are the system's shared ones: give them up so that the
+// objects' destruction leaves them alone.
+CFerngroveView::~CFerngroveView()
+{
+    m_smallImages.Detach();
+    m_largeImages.Detach();
+}
 
 BOOL CFerngroveView::PreCreateWindow(CREATESTRUCT& cs)
 {
     cs.style |= LVS_REPORT | LVS_EDITLABELS;
     return CListView::PreCreateWindow(cs);
+}
+
+// Borrows the system's file-icon lists and hands them to the list.
+int CFerngroveView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    CSHFileInfo info(nullptr);
+    info.GetSystemImageList(&m_smallImages, &m_largeImages);
+    SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_smallImages.GetSafeHandle()));
+    SendMessage(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_largeImages.GetSafeHandle()));
+    return 0;
 }
 
 // The framework runs the initial update again at each File New and File
@@ -59,6 +78,49 @@ void CFerngroveView::BuildColumns(int nCols, const int* pWidths, const char* con
         column.iSubItem = i;
         m_pListCtrl->InsertColumn(i, &column);
     }
+}
+
+// Rebuilds the list from the folder's entries. "." and ".." are left out;
+// nothing is sorted, so each group keeps the search's order.
+void CFerngroveView::FillFileList(CString strPath)
+{
+    m_strPath = strPath;
+    if (strPath.Right(1) == "/")
+        strPath += "*.*";
+    else
+        strPath += "/*.*";
+
+    m_pListCtrl->DeleteAllItems();
+    int nFolders = 0;
+    CFileFind finder;
+    if (finder.FindFile(strPath, 0) == TRUE) {
+        BOOL bMore;
+        do {
+            bMore = finder.FindNextFile();
+            InsertEntry(finder, nFolders);
+        } while (bMore == TRUE);
+    }
+    finder.Close();
+}
+
+// Folders go in after the folders so far, files at the end.
+void CFerngroveView::InsertEntry(CFileFind& finder, int& nFolders)
+{
+    CSHFileInfo info(finder);
+    int nIcon = info.GetIconIndex();
+    int nCount = m_pListCtrl->GetItemCount();
+    bool bFolder = finder.IsDirectory();
+    if (bFolder && finder.IsDots())
+        return;
+    int nItem = bFolder ? nFolders++ : nCount;
+
+    m_pListCtrl->InsertItem(LVIF_TEXT | LVIF_IMAGE, nItem, info.GetDisplayName(), 0, 0, nIcon, 0);
+    constexpr UINT mask = LVIF_TEXT | LVIF_STATE;
+    constexpr UINT state = INDEXTOSTATEIMAGEMASK(1);
+    if (!bFolder)
+        m_pListCtrl->SetItem(nItem, 1, mask, info.GetFileSize(), 0, state, LVIS_STATEIMAGEMASK, 0);
+    m_pListCtrl->SetItem(nItem, 2, mask, info.GetDescription(), 0, state, LVIS_STATEIMAGEMASK, 0);
+    m_pListCtrl->SetItem(nItem, 3, mask, info.GetLastWriteTime(), 0, state, LVIS_STATEIMAGEMASK, 0);
 }
 
 void CFerngroveView::OnDraw(CDC*) {}

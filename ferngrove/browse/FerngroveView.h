@@ -1,5 +1,6 @@
 // The list view: the frame's only view, a list control in details mode
-// with the columns "Name", "Size", "Type" and "Modified".
+// with the columns "Name", "Size", "Type" and "Modified". It lists one
+// folder at a time, folders first, with the system's shared file icons.
 #pragma once
 
 #include "app/StdAfx.h"
@@ -13,11 +14,18 @@ public:
 
     CListCtrl* m_pListCtrl = nullptr;
 
+    // Lists the folder's entries: folders first, then files, each group in
+    // the order the search returns them.
+    void FillFileList(CString strPath);
+    // The folder last passed to FillFileList, as it was given.
+    const CString& GetPath() const { return m_strPath; }
+
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
 
 protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnBrowseBack();
     void OnBrowseForward();
@@ -34,6 +42,10 @@ protected:
 private:
     void BuildColumns(int nCols, const int* pWidths, const char* const* pTitles);
 
+    void InsertEntry(CFileFind& finder, int& nFolders);
+
     CString m_strPath;
     CFont m_font;
+    CImageList m_largeImages;
+    CImageList m_smallImages;
 };

@@ -912,8 +912,242 @@ constexpr UINT SB_SETBKCOLOR = 0x2001;  // CCM_SETBKCOLOR
 constexpr UINT SBN_SIMPLEMODECHANGE = SBN_FIRST - 0;
 
 // ===========================================================================
-// Tree view ("SysTreeView32") — added by the tree view's owner.
+// Tree view ("SysTreeView32")
 // ===========================================================================
+
+inline constexpr const char WC_TREEVIEW[] = "SysTreeView32";
+
+// Styles.
+constexpr DWORD TVS_HASBUTTONS = 0x0001;
+constexpr DWORD TVS_HASLINES = 0x0002;
+constexpr DWORD TVS_LINESATROOT = 0x0004;
+constexpr DWORD TVS_EDITLABELS = 0x0008;
+constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
+constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
+constexpr DWORD TVS_RTLREADING = 0x0040;
+constexpr DWORD TVS_NOTOOLTIPS = 0x0080;
+constexpr DWORD TVS_CHECKBOXES = 0x0100;
+constexpr DWORD TVS_TRACKSELECT = 0x0200;
+constexpr DWORD TVS_SINGLEEXPAND = 0x0400;
+constexpr DWORD TVS_INFOTIP = 0x0800;
+constexpr DWORD TVS_FULLROWSELECT = 0x1000;
+constexpr DWORD TVS_NOSCROLL = 0x2000;
+constexpr DWORD TVS_NONEVENHEIGHT = 0x4000;
+constexpr DWORD TVS_NOHSCROLL = 0x8000;
+
+// TVITEM::mask.
+constexpr UINT TVIF_TEXT = 0x0001;
+constexpr UINT TVIF_IMAGE = 0x0002;
+constexpr UINT TVIF_PARAM = 0x0004;
+constexpr UINT TVIF_STATE = 0x0008;
+constexpr UINT TVIF_HANDLE = 0x0010;
+constexpr UINT TVIF_SELECTEDIMAGE = 0x0020;
+constexpr UINT TVIF_CHILDREN = 0x0040;
+constexpr UINT TVIF_INTEGRAL = 0x0080;
+constexpr UINT TVIF_DI_SETITEM = 0x1000;
+
+// TVITEM::state.
+constexpr UINT TVIS_SELECTED = 0x0002;
+constexpr UINT TVIS_CUT = 0x0004;
+constexpr UINT TVIS_DROPHILITED = 0x0008;
+constexpr UINT TVIS_BOLD = 0x0010;
+constexpr UINT TVIS_EXPANDED = 0x0020;
+constexpr UINT TVIS_EXPANDEDONCE = 0x0040;
+constexpr UINT TVIS_EXPANDPARTIAL = 0x0080;
+constexpr UINT TVIS_OVERLAYMASK = 0x0F00;
+constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT TVIS_USERMASK = 0xF000;
+
+// TVITEM::cChildren: ask the parent with TVN_GETDISPINFO.
+constexpr int I_CHILDRENCALLBACK = -1;
+
+// Insertion places and the root, as the classic sentinel values.
+inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(ULONG_PTR(-0x10000));
+inline HTREEITEM const TVI_FIRST = reinterpret_cast<HTREEITEM>(ULONG_PTR(-0x0FFFF));
+inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(ULONG_PTR(-0x0FFFE));
+inline HTREEITEM const TVI_SORT = reinterpret_cast<HTREEITEM>(ULONG_PTR(-0x0FFFD));
+
+// TVM_GETNEXTITEM / TVM_SELECTITEM codes.
+constexpr UINT TVGN_ROOT = 0x0000;
+constexpr UINT TVGN_NEXT = 0x0001;
+constexpr UINT TVGN_PREVIOUS = 0x0002;
+constexpr UINT TVGN_PARENT = 0x0003;
+constexpr UINT TVGN_CHILD = 0x0004;
+constexpr UINT TVGN_FIRSTVISIBLE = 0x0005;
+constexpr UINT TVGN_NEXTVISIBLE = 0x0006;
+constexpr UINT TVGN_PREVIOUSVISIBLE = 0x0007;
+constexpr UINT TVGN_DROPHILITE = 0x0008;
+constexpr UINT TVGN_CARET = 0x0009;
+constexpr UINT TVGN_LASTVISIBLE = 0x000A;
+
+// TVM_EXPAND actions; NMTREEVIEW::action of TVN_ITEMEXPANDING/ED.
+constexpr UINT TVE_COLLAPSE = 0x0001;
+constexpr UINT TVE_EXPAND = 0x0002;
+constexpr UINT TVE_TOGGLE = 0x0003;
+constexpr UINT TVE_ACTIONMASK = 0x0003;
+constexpr UINT TVE_EXPANDPARTIAL = 0x4000;
+constexpr UINT TVE_COLLAPSERESET = 0x8000;
+
+// NMTREEVIEW::action of TVN_SELCHANGING/ED.
+constexpr UINT TVC_UNKNOWN = 0x0000;
+constexpr UINT TVC_BYMOUSE = 0x0001;
+constexpr UINT TVC_BYKEYBOARD = 0x0002;
+
+// TVM_SETIMAGELIST / TVM_GETIMAGELIST kinds.
+constexpr int TVSIL_NORMAL = 0;
+constexpr int TVSIL_STATE = 2;
+
+// TVHITTESTINFO::flags.
+constexpr UINT TVHT_NOWHERE = 0x0001;
+constexpr UINT TVHT_ONITEMICON = 0x0002;
+constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+constexpr UINT TVHT_ONITEMINDENT = 0x0008;
+constexpr UINT TVHT_ONITEMBUTTON = 0x0010;
+constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
+constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON;
+constexpr UINT TVHT_ABOVE = 0x0100;
+constexpr UINT TVHT_BELOW = 0x0200;
+constexpr UINT TVHT_TORIGHT = 0x0400;
+constexpr UINT TVHT_TOLEFT = 0x0800;
+
+// Messages (single-byte-character forms).
+constexpr UINT TV_FIRST = 0x1100;
+constexpr UINT TVM_INSERTITEM = TV_FIRST + 0;
+constexpr UINT TVM_DELETEITEM = TV_FIRST + 1;
+constexpr UINT TVM_EXPAND = TV_FIRST + 2;
+constexpr UINT TVM_GETITEMRECT = TV_FIRST + 4;
+constexpr UINT TVM_GETCOUNT = TV_FIRST + 5;
+constexpr UINT TVM_GETINDENT = TV_FIRST + 6;
+constexpr UINT TVM_SETINDENT = TV_FIRST + 7;
+constexpr UINT TVM_GETIMAGELIST = TV_FIRST + 8;
+constexpr UINT TVM_SETIMAGELIST = TV_FIRST + 9;
+constexpr UINT TVM_GETNEXTITEM = TV_FIRST + 10;
+constexpr UINT TVM_SELECTITEM = TV_FIRST + 11;
+constexpr UINT TVM_GETITEM = TV_FIRST + 12;
+constexpr UINT TVM_SETITEM = TV_FIRST + 13;
+constexpr UINT TVM_EDITLABEL = TV_FIRST + 14;
+constexpr UINT TVM_GETEDITCONTROL = TV_FIRST + 15;
+constexpr UINT TVM_GETVISIBLECOUNT = TV_FIRST + 16;
+constexpr UINT TVM_HITTEST = TV_FIRST + 17;
+constexpr UINT TVM_CREATEDRAGIMAGE = TV_FIRST + 18;
+constexpr UINT TVM_SORTCHILDREN = TV_FIRST + 19;
+constexpr UINT TVM_ENSUREVISIBLE = TV_FIRST + 20;
+constexpr UINT TVM_SORTCHILDRENCB = TV_FIRST + 21;
+constexpr UINT TVM_ENDEDITLABELNOW = TV_FIRST + 22;
+constexpr UINT TVM_GETISEARCHSTRING = TV_FIRST + 23;
+constexpr UINT TVM_SETITEMHEIGHT = TV_FIRST + 27;
+constexpr UINT TVM_GETITEMHEIGHT = TV_FIRST + 28;
+constexpr UINT TVM_SETBKCOLOR = TV_FIRST + 29;
+constexpr UINT TVM_SETTEXTCOLOR = TV_FIRST + 30;
+constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;
+constexpr UINT TVM_GETTEXTCOLOR = TV_FIRST + 32;
+constexpr UINT TVM_GETITEMSTATE = TV_FIRST + 39;
+constexpr UINT TVM_SETLINECOLOR = TV_FIRST + 40;
+
+// Notifications (single-byte-character forms).
+constexpr UINT TVN_SELCHANGING = TVN_FIRST - 1;
+constexpr UINT TVN_SELCHANGED = TVN_FIRST - 2;
+constexpr UINT TVN_GETDISPINFO = TVN_FIRST - 3;
+constexpr UINT TVN_SETDISPINFO = TVN_FIRST - 4;
+constexpr UINT TVN_ITEMEXPANDING = TVN_FIRST - 5;
+constexpr UINT TVN_ITEMEXPANDED = TVN_FIRST - 6;
+constexpr UINT TVN_BEGINDRAG = TVN_FIRST - 7;
+constexpr UINT TVN_BEGINRDRAG = TVN_FIRST - 8;
+constexpr UINT TVN_DELETEITEM = TVN_FIRST - 9;
+constexpr UINT TVN_BEGINLABELEDIT = TVN_FIRST - 10;
+constexpr UINT TVN_ENDLABELEDIT = TVN_FIRST - 11;
+constexpr UINT TVN_KEYDOWN = TVN_FIRST - 12;
+
+// One item's attributes; mask says which fields count. pszText may be
+// LPSTR_TEXTCALLBACK, iImage/iSelectedImage I_IMAGECALLBACK and cChildren
+// I_CHILDRENCALLBACK, which ask the parent with TVN_GETDISPINFO.
+struct TVITEM {
+    UINT mask;
+    HTREEITEM hItem;
+    UINT state;
+    UINT stateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    int iSelectedImage;
+    int cChildren;
+    LPARAM lParam;
+};
+using LPTVITEM = TVITEM*;
+using TV_ITEM = TVITEM;
+
+// TVITEM with the later fields; TVIF_INTEGRAL reads iIntegral.
+struct TVITEMEX {
+    UINT mask;
+    HTREEITEM hItem;
+    UINT state;
+    UINT stateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    int iSelectedImage;
+    int cChildren;
+    LPARAM lParam;
+    int iIntegral;
+};
+using LPTVITEMEX = TVITEMEX*;
+
+// TVM_INSERTITEM: the parent (TVI_ROOT or null for the top level) and the
+// place: TVI_FIRST, TVI_LAST, TVI_SORT or the sibling to insert after.
+struct TVINSERTSTRUCT {
+    HTREEITEM hParent;
+    HTREEITEM hInsertAfter;
+    union {
+        TVITEMEX itemex;
+        TVITEM item;
+    };
+};
+using LPTVINSERTSTRUCT = TVINSERTSTRUCT*;
+using TV_INSERTSTRUCT = TVINSERTSTRUCT;
+
+// TVN_SELCHANGING/ED, TVN_ITEMEXPANDING/ED, TVN_DELETEITEM, TVN_BEGINDRAG.
+struct NMTREEVIEW {
+    NMHDR hdr;
+    UINT action;
+    TVITEM itemOld;
+    TVITEM itemNew;
+    POINT ptDrag;
+};
+using LPNMTREEVIEW = NMTREEVIEW*;
+using NM_TREEVIEW = NMTREEVIEW;
+
+// TVN_GETDISPINFO, TVN_SETDISPINFO, TVN_BEGINLABELEDIT, TVN_ENDLABELEDIT.
+struct NMTVDISPINFO {
+    NMHDR hdr;
+    TVITEM item;
+};
+using LPNMTVDISPINFO = NMTVDISPINFO*;
+using TV_DISPINFO = NMTVDISPINFO;
+
+struct NMTVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+};
+using LPNMTVKEYDOWN = NMTVKEYDOWN*;
+
+// TVM_HITTEST: pt in client coordinates in; flags and hItem out.
+struct TVHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    HTREEITEM hItem;
+};
+using LPTVHITTESTINFO = TVHITTESTINFO*;
+
+// TVM_SORTCHILDRENCB: compares two items' lParam values.
+using PFNTVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+struct TVSORTCB {
+    HTREEITEM hParent;
+    PFNTVCOMPARE lpfnCompare;
+    LPARAM lParam;
+};
+using LPTVSORTCB = TVSORTCB*;
 
 // ===========================================================================
 // Tooltips ("tooltips_class32")

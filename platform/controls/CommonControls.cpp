@@ -3,6 +3,7 @@
 // these again does nothing more.
 #include "controls/CommCtrl.h"
 #include "controls/Button.h"
+#include "controls/ComboBox.h"
 #include "controls/Edit.h"
 #include "controls/ListView.h"
 #include "controls/Rebar.h"
@@ -10,6 +11,7 @@
 #include "controls/StatusBar.h"
 #include "controls/Toolbar.h"
 #include "controls/Tooltip.h"
+#include "controls/TreeView.h"
 #include "win/WindowHost.h"
 
 void InitCommonControls()
@@ -20,11 +22,13 @@ void InitCommonControls()
     win::Static::registerClass();
     win::Button::registerClass();
     win::Edit::registerClass();
+    win::ComboBox::registerClass();
     win::ListView::registerClass();
     win::Toolbar::registerClass();
     win::Rebar::registerClass();
     win::StatusBar::registerClass();
     win::Tooltip::registerClass();
+    win::TreeView::registerClass();
 }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)

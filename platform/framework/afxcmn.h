@@ -5,4 +5,5 @@
 #include "framework/CImageList.h"
 #include "framework/CListCtrl.h"
 #include "framework/CListView.h"
+#include "framework/CTreeCtrl.h"
 #include "framework/afxwin.h"

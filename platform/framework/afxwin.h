@@ -7,6 +7,7 @@
 #include "framework/CCmdTarget.h"
 #include "framework/CCmdUI.h"
 #include "framework/CCommandLineInfo.h"
+#include "framework/CComboBox.h"
 #include "framework/CButton.h"
 #include "framework/CCreateContext.h"
 #include "framework/CDC.h"

@@ -5,6 +5,7 @@
 #include "tarn/CoolBar.h"
 #include "tarn/CoolMenuManager.h"
 #include "tarn/HyperLink.h"
+#include "tarn/SHFileInfo.h"
 #include "tarn/TarnControlBar.h"
 #include "tarn/TarnExplorerBar.h"
 #include "tarn/TarnFrameWnd.h"

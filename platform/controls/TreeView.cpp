@@ -1,0 +1,647 @@
+#include "controls/TreeView.h"
+
+#include "controls/TreeViewState.h"
+#include "win/Win32.h"
+#include "win/WindowDump.h"
+#include "win/WindowHost.h"
+
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+
+#include <cstring>
+
+namespace win {
+namespace {
+
+constexpr int kSelfOffset = 0;        // extra-bytes slot that holds the TreeView object
+constexpr int kDispTextLength = 260;  // room the parent gets for a TVN_GETDISPINFO text
+
+QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+void dumpTreeView(HWND hwnd, QJsonObject& out)
+{
+    if (TreeView* view = TreeView::fromHandle(hwnd))
+        view->dump(out);
+}
+
+// Events after which the view reads its model: those must see the tree as it is.
+bool isViewWork(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Paint:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Polish:
+    case QEvent::LayoutRequest:
+    case QEvent::UpdateRequest:
+    case QEvent::Timer:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::FocusIn:
+    case QEvent::ToolTip:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The native widget: a QTreeView that expands only when the control says
+// so, flushes the model before it reads it, and asks the control before an
+// in-place edit opens.
+class TreeViewWidget : public QTreeView {
+public:
+    explicit TreeViewWidget(TreeViewModel* model) : m_model(model)
+    {
+        setModel(model);
+        setHeaderHidden(true);
+        setUniformRowHeights(true);
+        setItemsExpandable(false);
+        setExpandsOnDoubleClick(false);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::StrongFocus);
+        installEventFilter(this);
+        viewport()->installEventFilter(this);
+    }
+
+    void detach()
+    {
+        onBeginLabelEdit = nullptr;
+        onLabelEditClosed = nullptr;
+        m_model = nullptr;
+    }
+
+    // Ends an open in-place edit, keeping its text unless cancel.
+    bool finishEditing(bool cancel)
+    {
+        auto* editor = viewport()->findChild<QLineEdit*>();
+        if (!editor || state() != QAbstractItemView::EditingState)
+            return false;
+        if (!cancel)
+            commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
+    }
+
+    std::function<bool(const QModelIndex&)> onBeginLabelEdit;
+    std::function<void()> onLabelEditClosed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_model && isViewWork(event->type()))
+            m_model->flush();
+        return QTreeView::eventFilter(watched, event);
+    }
+
+    bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
+    {
+        if (opensEditor(index, trigger) && onBeginLabelEdit && !onBeginLabelEdit(index))
+            return false;
+        return QTreeView::edit(index, trigger, event);
+    }
+
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTreeView::closeEditor(editor, hint);
+        if (onLabelEditClosed)
+            onLabelEditClosed();
+    }
+
+private:
+    // Mirrors the view's own rule for when an edit opens at once; a click
+    // on a selected item opens later, through another call.
+    bool opensEditor(const QModelIndex& index, QAbstractItemView::EditTrigger trigger) const
+    {
+        if (!index.isValid() || trigger == QAbstractItemView::SelectedClicked)
+            return false;
+        if (state() == QAbstractItemView::EditingState || !(index.flags() & Qt::ItemIsEditable))
+            return false;
+        return trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
+    }
+
+    TreeViewModel* m_model;
+};
+
+TreeViewWidget* widgetOf(const QPointer<QTreeView>& view) { return static_cast<TreeViewWidget*>(view.data()); }
+
+}  // namespace
+
+// --- Class and lifetime ---
+
+void TreeView::registerClass()
+{
+    WNDCLASS wc{};
+    if (GetClassInfo(nullptr, WC_TREEVIEW, &wc))
+        return;
+    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = &TreeView::procedure;
+    wc.cbWndExtra = int(sizeof(LONG_PTR));
+    wc.lpszClassName = WC_TREEVIEW;
+    RegisterClass(&wc);
+    registerContentDumper(WC_TREEVIEW, &dumpTreeView);
+}
+
+TreeView* TreeView::fromHandle(HWND hwnd)
+{
+    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&TreeView::procedure))
+        return nullptr;
+    return reinterpret_cast<TreeView*>(GetWindowLongPtr(hwnd, kSelfOffset));
+}
+
+TreeView::TreeView(HWND hwnd, DWORD style) : m(std::make_unique<State>())
+{
+    m->hwnd = hwnd;
+    m->model = std::make_unique<TreeViewModel>();
+    TreeViewModel* model = m->model.get();
+    model->setTextProvider([this](const TreeNode* node) { return callbackText(node); });
+    model->setChildrenProvider([this](const TreeNode* node) { return nodeHasChildren(node); });
+    model->setDecorationProvider([this](const TreeNode* node) { return decoration(node); });
+    model->setLabelCommitHandler([this](TreeNode* node, const std::string& text) { commitLabel(node, text); });
+    auto* widget = new TreeViewWidget(model);
+    m->view = widget;
+    widget->onBeginLabelEdit = [this](const QModelIndex& index) { return beginLabelEdit(m->model->nodeAt(index)); };
+    widget->onLabelEditClosed = [this] { labelEditClosed(); };
+    connectView();
+    applyStyle(style);
+    setNativeWidget(hwnd, widget);
+}
+
+// The core deletes the widget later, with the window's widgets: cut every
+// signal that could still reach this object first.
+TreeView::~TreeView()
+{
+    m->syncing = true;
+    if (TreeViewWidget* widget = widgetOf(m->view)) {
+        QObject::disconnect(widget->selectionModel(), nullptr, widget, nullptr);
+        QObject::disconnect(m->model.get(), nullptr, widget, nullptr);
+        widget->detach();
+        widget->setModel(nullptr);
+    }
+    m->model.reset();
+}
+
+bool TreeView::alive() const { return fromHandle(m->hwnd) == this; }
+
+TreeNode* TreeView::resolve(HTREEITEM item) const { return m->model->node(item); }
+
+void TreeView::connectView()
+{
+    QTreeView* view = m->view;
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+                     [this](const QModelIndex& current, const QModelIndex&) { onCurrentChanged(current); });
+    // A reset leaves the view with everything collapsed and nothing
+    // selected: put the tree's state back.
+    QObject::connect(m->model.get(), &QAbstractItemModel::modelReset, view, [this] { syncViewFromTree(); });
+}
+
+// --- The class procedure ---
+
+LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        auto* tree = new TreeView(hwnd, cs ? DWORD(cs->style) : 0);
+        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(tree));
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    TreeView* tree = fromHandle(hwnd);
+    if (!tree)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    auto* item = reinterpret_cast<TVITEM*>(lParam);
+    auto handle = reinterpret_cast<HTREEITEM>(lParam);
+    switch (message) {
+    case WM_DESTROY:
+        tree->deleteAllOnDestroy();
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NCDESTROY:
+        SetWindowLongPtr(hwnd, kSelfOffset, 0);
+        delete tree;
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_SETFONT: tree->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(tree->font());
+    case WM_STYLECHANGED:
+        if (int(LONG_PTR(wParam)) == GWL_STYLE && lParam)
+            tree->styleChanged(*reinterpret_cast<const STYLESTRUCT*>(lParam));
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        NMHDR nm{};
+        tree->notify(nm, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_LBUTTONDBLCLK: return tree->mouseMessage(message, wParam, lParam);
+    case WM_KEYDOWN: return tree->keyDown(wParam, lParam);
+
+    case TVM_INSERTITEM:
+        return lParam ? reinterpret_cast<LRESULT>(tree->insertItem(*reinterpret_cast<const TVINSERTSTRUCT*>(lParam)))
+                      : 0;
+    case TVM_DELETEITEM: return tree->deleteItem(handle);
+    case TVM_EXPAND: return tree->expand(handle, UINT(wParam));
+    case TVM_GETITEMRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        if (!rect)
+            return FALSE;
+        HTREEITEM target{};
+        std::memcpy(&target, rect, sizeof(target));
+        return tree->itemRect(target, wParam != 0, *rect);
+    }
+    case TVM_GETCOUNT: return tree->count();
+    case TVM_GETINDENT: return tree->indent();
+    case TVM_SETINDENT: tree->setIndent(int(wParam)); return 0;
+    case TVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(tree->imageList(int(wParam)));
+    case TVM_SETIMAGELIST:
+        return reinterpret_cast<LRESULT>(tree->setImageList(int(wParam), reinterpret_cast<HIMAGELIST>(lParam)));
+    case TVM_GETNEXTITEM: return reinterpret_cast<LRESULT>(tree->nextItem(handle, UINT(wParam)));
+    case TVM_SELECTITEM: return tree->selectItem(UINT(wParam), handle);
+    case TVM_GETITEM: return item ? tree->getItem(*item) : FALSE;
+    case TVM_SETITEM: return item ? tree->setItem(*item) : FALSE;
+    case TVM_EDITLABEL: tree->editLabel(handle); return 0;
+    case TVM_GETEDITCONTROL: return 0;
+    case TVM_GETVISIBLECOUNT: return tree->visibleCount();
+    case TVM_HITTEST:
+        return lParam ? reinterpret_cast<LRESULT>(tree->hitTest(*reinterpret_cast<TVHITTESTINFO*>(lParam))) : 0;
+    case TVM_CREATEDRAGIMAGE: return 0;
+    case TVM_SORTCHILDREN: return tree->sortChildren(handle, wParam != 0);
+    case TVM_ENSUREVISIBLE: return tree->ensureVisible(handle);
+    case TVM_SORTCHILDRENCB:
+        return lParam ? tree->sortChildrenCB(*reinterpret_cast<const TVSORTCB*>(lParam), wParam != 0) : FALSE;
+    case TVM_ENDEDITLABELNOW: return tree->endEditLabelNow(wParam != 0);
+    case TVM_GETISEARCHSTRING: return 0;
+    case TVM_SETITEMHEIGHT: return std::exchange(tree->m->itemHeight, int(SHORT(LOWORD(wParam))));
+    case TVM_GETITEMHEIGHT: return tree->itemHeight();
+    case TVM_SETBKCOLOR: return LRESULT(tree->setBkColor(COLORREF(lParam)));
+    case TVM_GETBKCOLOR: return LRESULT(tree->bkColor());
+    case TVM_SETTEXTCOLOR: return LRESULT(tree->setTextColor(COLORREF(lParam)));
+    case TVM_GETTEXTCOLOR: return LRESULT(tree->textColor());
+    case TVM_GETITEMSTATE: return LRESULT(tree->itemState(reinterpret_cast<HTREEITEM>(wParam), UINT(lParam)));
+    case TVM_SETLINECOLOR: return LRESULT(CLR_DEFAULT);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// --- Notifications ---
+
+LRESULT TreeView::notify(NMHDR& header, UINT code) const
+{
+    HWND hwnd = m->hwnd;
+    header.hwndFrom = hwnd;
+    header.idFrom = UINT_PTR(GetDlgCtrlID(hwnd));
+    header.code = code;
+    HWND parent = GetParent(hwnd);
+    if (!parent)
+        return 0;
+    return SendMessage(parent, WM_NOTIFY, WPARAM(header.idFrom), reinterpret_cast<LPARAM>(&header));
+}
+
+LRESULT TreeView::notifyTree(UINT code, UINT action, const TreeNode* oldNode, const TreeNode* newNode) const
+{
+    NMTREEVIEW nm{};
+    nm.action = action;
+    std::string oldText = oldNode ? oldNode->text : std::string();
+    std::string newText = newNode ? newNode->text : std::string();
+    auto fill = [](TVITEM& out, const TreeNode* node, std::string& text) {
+        if (!node)
+            return;
+        out.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        out.hItem = node->handle;
+        out.state = node->state;
+        out.stateMask = ~UINT(0);
+        out.lParam = node->param;
+        out.pszText = text.data();
+        out.cchTextMax = int(text.size()) + 1;
+        out.iImage = node->image;
+        out.iSelectedImage = node->selectedImage;
+    };
+    fill(nm.itemOld, oldNode, oldText);
+    fill(nm.itemNew, newNode, newText);
+    return notify(nm.hdr, code);
+}
+
+// The parent answers texts given as LPSTR_TEXTCALLBACK each time they are
+// needed, unless it asks the item to keep the answer (TVIF_DI_SETITEM).
+std::string TreeView::callbackText(const TreeNode* node) const
+{
+    char buffer[kDispTextLength] = {};
+    NMTVDISPINFO nm{};
+    nm.item.mask = TVIF_TEXT;
+    nm.item.hItem = node->handle;
+    nm.item.lParam = node->param;
+    nm.item.state = node->state;
+    nm.item.pszText = buffer;
+    nm.item.cchTextMax = kDispTextLength;
+    notify(nm.hdr, TVN_GETDISPINFO);
+    std::string text = nm.item.pszText ? std::string(nm.item.pszText) : std::string();
+    if ((nm.item.mask & TVIF_DI_SETITEM) && alive())
+        if (TreeNode* live = resolve(node->handle)) {
+            live->text = text;
+            live->textCallback = false;
+        }
+    return text;
+}
+
+// cChildren: I_CHILDRENCALLBACK asks the parent, 1 shows an expander
+// before any child exists.
+bool TreeView::nodeHasChildren(const TreeNode* node) const
+{
+    if (!node->children.empty())
+        return true;
+    if (node->childrenHint != I_CHILDRENCALLBACK)
+        return node->childrenHint > 0;
+    NMTVDISPINFO nm{};
+    nm.item.mask = TVIF_CHILDREN;
+    nm.item.hItem = node->handle;
+    nm.item.lParam = node->param;
+    nm.item.state = node->state;
+    notify(nm.hdr, TVN_GETDISPINFO);
+    return nm.item.cChildren > 0;
+}
+
+// --- Input ---
+
+// Mouse messages reach the procedure before the Qt view acts on them.
+// A press on an expander toggles the item and goes no further; a right
+// press leaves the selection alone, as the classic tree does.
+LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND hwnd = m->hwnd;
+    TVHITTESTINFO hit{};
+    hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    HTREEITEM item = hitTest(hit);
+    m->inputAction = TVC_BYMOUSE;
+    NMHDR nm{};
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        if (item && (hit.flags & TVHT_ONITEMBUTTON)) {
+            if (TreeNode* node = resolve(item))
+                expandNode(node, TVE_TOGGLE, TVC_BYMOUSE);
+            return 0;
+        }
+        break;
+    case WM_RBUTTONDOWN: return 0;
+    case WM_LBUTTONUP: notify(nm, NM_CLICK); break;
+    case WM_RBUTTONUP:
+        // A nonzero answer means the parent handled the click itself.
+        if (notify(nm, NM_RCLICK) || !alive())
+            return 0;
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (notify(nm, NM_DBLCLK) || !alive())
+            return 0;
+        if (item && (hit.flags & TVHT_ONITEM))
+            if (TreeNode* node = resolve(item))
+                expandNode(node, TVE_TOGGLE, TVC_BYMOUSE);
+        if (!alive())
+            return 0;
+        break;
+    default: break;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Right and '+' open the selected item (or step into it when open), Left
+// and '-' close it (or step to its parent); other keys are the view's.
+LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
+{
+    HWND hwnd = m->hwnd;
+    NMTVKEYDOWN nm{};
+    nm.wVKey = WORD(key);
+    notify(nm.hdr, TVN_KEYDOWN);
+    if (!alive())
+        return 0;
+    m->inputAction = TVC_BYKEYBOARD;
+    TreeNode* caret = m->caret;
+    switch (key) {
+    case VK_RIGHT:
+    case VK_ADD:
+        if (!caret)
+            return 0;
+        if (!(caret->state & TVIS_EXPANDED))
+            expandNode(caret, TVE_EXPAND, TVC_BYKEYBOARD);
+        else if (key == VK_RIGHT && !caret->children.empty())
+            changeSelection(caret->children.front(), TVC_BYKEYBOARD);
+        return 0;
+    case VK_LEFT:
+    case VK_SUBTRACT:
+        if (!caret)
+            return 0;
+        if (caret->state & TVIS_EXPANDED)
+            expandNode(caret, TVE_COLLAPSE, TVC_BYKEYBOARD);
+        else if (key == VK_LEFT && caret->parent != m->model->root())
+            changeSelection(caret->parent, TVC_BYKEYBOARD);
+        return 0;
+    case VK_F2:
+        if ((m->style & TVS_EDITLABELS) && caret)
+            editLabel(caret->handle);
+        return 0;
+    default: return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
+    }
+}
+
+// --- Selection: the caret is the truth, the view's current item follows ---
+
+void TreeView::onCurrentChanged(const QModelIndex& current)
+{
+    if (m->syncing)
+        return;
+    TreeNode* node = m->model->nodeAt(current);
+    if (node == m->caret)
+        return;
+    if (!changeSelection(node, m->inputAction) && alive())
+        showSelection();
+}
+
+bool TreeView::changeSelection(TreeNode* node, UINT action)
+{
+    TreeNode* old = m->caret;
+    if (old == node)
+        return true;
+    HTREEITEM oldHandle = old ? old->handle : nullptr;
+    HTREEITEM newHandle = node ? node->handle : nullptr;
+    if (notifyTree(TVN_SELCHANGING, action, old, node) || !alive())
+        return false;
+    // The parent may have changed the tree while it was asked.
+    old = resolve(oldHandle);
+    node = resolve(newHandle);
+    if (newHandle && !node)
+        return false;
+    if (old) {
+        old->state &= ~TVIS_SELECTED;
+        m->model->itemChanged(old);
+    }
+    if (node) {
+        node->state |= TVIS_SELECTED;
+        m->model->itemChanged(node);
+    }
+    m->caret = node;
+    showSelection();
+    notifyTree(TVN_SELCHANGED, action, old, node);
+    return true;
+}
+
+void TreeView::showSelection()
+{
+    if (!m->view || m->model->batchOpen())
+        return;
+    TreeFlagGuard guard(m->syncing);
+    QItemSelectionModel* selection = m->view->selectionModel();
+    if (!m->caret) {
+        selection->clear();
+        return;
+    }
+    QModelIndex at = m->model->indexOf(m->caret);
+    selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TreeView::showExpanded(TreeNode* node, bool expanded)
+{
+    if (!m->view || m->model->batchOpen())
+        return;
+    TreeFlagGuard guard(m->syncing);
+    m->view->setExpanded(m->model->indexOf(node), expanded);
+}
+
+void TreeView::syncViewFromTree()
+{
+    if (!m->view)
+        return;
+    {
+        TreeFlagGuard guard(m->syncing);
+        std::vector<TreeNode*> stack(m->model->root()->children.begin(), m->model->root()->children.end());
+        while (!stack.empty()) {
+            TreeNode* node = stack.back();
+            stack.pop_back();
+            if (node->state & TVIS_EXPANDED) {
+                m->view->setExpanded(m->model->indexOf(node), true);
+                stack.insert(stack.end(), node->children.begin(), node->children.end());
+            }
+        }
+    }
+    showSelection();
+}
+
+// --- In-place label editing ---
+
+BOOL TreeView::editLabel(HTREEITEM item)
+{
+    TreeNode* node = resolve(item);
+    if (!node || !m->view || !(m->style & TVS_EDITLABELS))
+        return FALSE;
+    m->model->flush();
+    m->view->edit(m->model->indexOf(node));
+    return m->editing == node;
+}
+
+BOOL TreeView::endEditLabelNow(bool cancel)
+{
+    TreeViewWidget* widget = widgetOf(m->view);
+    return widget && widget->finishEditing(cancel);
+}
+
+bool TreeView::beginLabelEdit(TreeNode* node)
+{
+    if (!node)
+        return false;
+    std::string text = node->text;
+    NMTVDISPINFO nm{};
+    nm.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    nm.item.hItem = node->handle;
+    nm.item.pszText = text.data();
+    nm.item.cchTextMax = int(text.size()) + 1;
+    nm.item.lParam = node->param;
+    nm.item.state = node->state;
+    HTREEITEM handle = node->handle;
+    if (notify(nm.hdr, TVN_BEGINLABELEDIT) || !alive() || !resolve(handle))
+        return false;
+    m->editing = node;
+    return true;
+}
+
+// The parent gets the new text and says whether the item takes it
+// (nonzero); by default the item keeps its old label.
+void TreeView::commitLabel(TreeNode* node, const std::string& text)
+{
+    if (m->editing != node)
+        return;
+    m->editing = nullptr;
+    HTREEITEM handle = node->handle;
+    std::string buffer = text;
+    NMTVDISPINFO nm{};
+    nm.item.mask = TVIF_HANDLE | TVIF_TEXT;
+    nm.item.hItem = handle;
+    nm.item.pszText = buffer.data();
+    nm.item.cchTextMax = int(buffer.size()) + 1;
+    nm.item.lParam = node->param;
+    if (notify(nm.hdr, TVN_ENDLABELEDIT) && alive())
+        if (TreeNode* live = resolve(handle)) {
+            live->text = text;
+            live->textCallback = false;
+            m->model->itemChanged(live);
+        }
+}
+
+void TreeView::labelEditClosed()
+{
+    if (!m->editing)
+        return;
+    TreeNode* node = std::exchange(m->editing, nullptr);
+    NMTVDISPINFO nm{};
+    nm.item.mask = TVIF_HANDLE;
+    nm.item.hItem = node->handle;
+    nm.item.lParam = node->param;
+    nm.item.pszText = nullptr;
+    notify(nm.hdr, TVN_ENDLABELEDIT);
+}
+
+// --- Dump ---
+
+namespace {
+
+void dumpNodes(const TreeNode* parent, const std::function<std::string(const TreeNode*)>& text, QJsonArray& out)
+{
+    for (const TreeNode* node : parent->children) {
+        QJsonObject item{{"text", fromBytes(text(node))}};
+        if (node->state & TVIS_EXPANDED) {
+            QJsonArray children;
+            dumpNodes(node, text, children);
+            item["expanded"] = true;
+            item["children"] = children;
+        } else if (!node->children.empty() || node->childrenHint != 0) {
+            item["expanded"] = false;
+        }
+        if (node->state & TVIS_SELECTED)
+            item["selected"] = true;
+        out.append(item);
+    }
+}
+
+}  // namespace
+
+void TreeView::dump(QJsonObject& out) const
+{
+    auto text = [this](const TreeNode* node) { return node->textCallback ? callbackText(node) : node->text; };
+    QJsonArray items;
+    dumpNodes(m->model->root(), text, items);
+    out["items"] = items;
+    out["count"] = count();
+    QJsonArray path;
+    for (const TreeNode* node = m->caret; node && node->parent; node = node->parent)
+        path.prepend(fromBytes(text(node)));
+    out["selection"] = m->caret ? QJsonValue(path) : QJsonValue();
+}
+
+}  // namespace win

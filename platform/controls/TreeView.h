@@ -1,0 +1,119 @@
+// The tree-view control "SysTreeView32": one object per window, reached
+// from the window's extra bytes. The class procedure unpacks each TVM_*
+// message once and calls the typed member below; the items are the nodes
+// of one TreeViewModel shown by a QTreeView. The item's state bits are the
+// truth for selection and expansion, and every change the user makes in
+// the view passes through the same members as the messages, so the parent
+// hears TVN_SELCHANGING/ED and TVN_ITEMEXPANDING/ED either way. Image lists
+// are borrowed: destroying the control never destroys one.
+#pragma once
+
+#include "controls/CommCtrl.h"
+
+#include <memory>
+#include <string>
+
+class QJsonObject;
+class QModelIndex;
+class QVariant;
+
+namespace win {
+
+struct TreeNode;
+
+class TreeView {
+public:
+    // Registers the window class; safe to call more than once.
+    static void registerClass();
+    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The control behind a window of this class; null for any other window.
+    static TreeView* fromHandle(HWND hwnd);
+
+    TreeView(HWND hwnd, DWORD style);
+    ~TreeView();
+    TreeView(const TreeView&) = delete;
+    TreeView& operator=(const TreeView&) = delete;
+
+    // Items.
+    HTREEITEM insertItem(const TVINSERTSTRUCT& insert);
+    BOOL deleteItem(HTREEITEM item);
+    BOOL getItem(TVITEM& item) const;
+    BOOL setItem(const TVITEM& item);
+    UINT itemState(HTREEITEM item, UINT mask) const;
+    int count() const;
+    HTREEITEM nextItem(HTREEITEM item, UINT code) const;
+    BOOL sortChildren(HTREEITEM parent, bool recurse);
+    BOOL sortChildrenCB(const TVSORTCB& sort, bool recurse);
+
+    // Expansion and selection, each with the parent's notifications.
+    BOOL expand(HTREEITEM item, UINT action);
+    BOOL selectItem(UINT code, HTREEITEM item);
+    BOOL ensureVisible(HTREEITEM item);
+
+    // Images (borrowed lists).
+    HIMAGELIST setImageList(int kind, HIMAGELIST list);
+    HIMAGELIST imageList(int kind) const;
+
+    // Geometry, in client coordinates.
+    BOOL itemRect(HTREEITEM item, bool textOnly, RECT& rect) const;
+    HTREEITEM hitTest(TVHITTESTINFO& info) const;
+    int visibleCount() const;
+    int indent() const;
+    void setIndent(int pixels);
+    int itemHeight() const;
+
+    // Label editing (TVS_EDITLABELS).
+    BOOL editLabel(HTREEITEM item);
+    BOOL endEditLabelNow(bool cancel);
+
+    // Looks.
+    COLORREF setBkColor(COLORREF color);
+    COLORREF bkColor() const;
+    COLORREF setTextColor(COLORREF color);
+    COLORREF textColor() const;
+    void setFont(HFONT font, BOOL redraw);
+    HFONT font() const;
+    void styleChanged(const STYLESTRUCT& styles);
+
+    void dump(QJsonObject& out) const;
+
+    // Sends TVN_DELETEITEM for every item, as the window goes away.
+    void deleteAllOnDestroy();
+
+private:
+    struct State;
+
+    LRESULT notify(NMHDR& header, UINT code) const;
+    LRESULT notifyTree(UINT code, UINT action, const TreeNode* oldNode, const TreeNode* newNode) const;
+    bool alive() const;
+    TreeNode* resolve(HTREEITEM item) const;
+
+    void applyStyle(DWORD style);
+    void applyColors();
+    void connectView();
+    void syncViewFromTree();
+    void showExpanded(TreeNode* node, bool expanded);
+    void showSelection();
+    void onCurrentChanged(const QModelIndex& current);
+    // The common path of every selection change; false when vetoed.
+    bool changeSelection(TreeNode* node, UINT action);
+    bool expandNode(TreeNode* node, UINT action, UINT cause);
+    void deleteSubtree(TreeNode* node, bool moveSelection);
+    void moveSelectionAwayFrom(TreeNode* node);
+    int sortedPosition(const TreeNode* parent, const std::string& text) const;
+    bool nodeHasChildren(const TreeNode* node) const;
+    std::string callbackText(const TreeNode* node) const;
+    QVariant decoration(const TreeNode* node) const;
+    bool isShown(const TreeNode* node) const;
+
+    bool beginLabelEdit(TreeNode* node);
+    void commitLabel(TreeNode* node, const std::string& text);
+    void labelEditClosed();
+
+    LRESULT mouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT keyDown(WPARAM key, LPARAM lParam);
+
+    std::unique_ptr<State> m;
+};
+
+}  // namespace win

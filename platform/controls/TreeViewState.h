@@ -1,0 +1,53 @@
+// The private state of one tree-view control, shared by the files that
+// implement TreeView (messages, notifications and input in TreeView.cpp;
+// items, expansion, geometry and looks in TreeViewItems.cpp).
+#pragma once
+
+#include "controls/TreeView.h"
+#include "controls/TreeViewModel.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QTreeView>
+
+#include <map>
+#include <memory>
+
+namespace win {
+
+struct TreeView::State {
+    HWND hwnd = nullptr;
+    DWORD style = 0;                        // the window style as last applied
+    std::unique_ptr<TreeViewModel> model;   // the items; outlives the view's use of it
+    QPointer<QTreeView> view;               // the native widget; the window core deletes it
+    HIMAGELIST images[3] = {};              // normal and state lists; borrowed, never destroyed here
+    TreeNode* caret = nullptr;              // the selected item, or null
+    HFONT font = nullptr;                   // as given by WM_SETFONT; null is the default font
+    COLORREF bkColor = CLR_DEFAULT;         // CLR_DEFAULT follows the palette
+    COLORREF textColor = CLR_DEFAULT;
+    int itemHeight = -1;                    // TVM_SETITEMHEIGHT; -1 follows the font
+    UINT inputAction = TVC_UNKNOWN;         // what the latest input was, for changes the view makes
+    bool syncing = false;                   // the view is being aligned with the tree: ignore its signals
+    bool destroying = false;                // WM_DESTROY arrived: no more selection notifications
+    TreeNode* editing = nullptr;            // the item whose label is being edited
+    // Pictures of image indexes of the normal list, with the list's
+    // generation they were taken at.
+    mutable std::map<int, QPixmap> pixmaps;
+    mutable HIMAGELIST pixmapList = nullptr;
+    mutable int pixmapGeneration = -1;
+};
+
+// Sets a flag for the lifetime of the guard and restores it after.
+class TreeFlagGuard {
+public:
+    explicit TreeFlagGuard(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~TreeFlagGuard() { m_flag = m_old; }
+    TreeFlagGuard(const TreeFlagGuard&) = delete;
+    TreeFlagGuard& operator=(const TreeFlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+}  // namespace win

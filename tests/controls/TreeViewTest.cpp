@@ -1,0 +1,838 @@
+// The tree-view control through its messages, real input and the window
+// dump: insertion places, navigation, lazy expansion and its veto,
+// selection notifications from messages and from the mouse, deletion of
+// subtrees and at destruction, stale item handles, borrowed image lists,
+// ensure-visible, label editing and large refills.
+#include "controls/CommCtrl.h"
+#include "win/Win32.h"
+#include "win/WindowDump.h"
+#include "win/WindowHost.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTreeId = 104;
+
+// One WM_NOTIFY from the tree as the parent saw it.
+struct Notice {
+    UINT code;
+    UINT action = 0;
+    HTREEITEM oldItem = nullptr;
+    HTREEITEM newItem = nullptr;
+    LPARAM oldParam = 0;
+    LPARAM newParam = 0;
+    std::string text;  // label-edit text; "<null>" for a cancelled edit
+};
+
+struct ParentLog {
+    std::vector<Notice> notices;
+    std::vector<POINT> contextMenus;
+    // Answers a notification; the default answers 0.
+    std::function<LRESULT(NMHDR*)> answer;
+
+    std::vector<Notice> withCode(UINT code) const
+    {
+        std::vector<Notice> out;
+        for (const Notice& n : notices)
+            if (n.code == code)
+                out.push_back(n);
+        return out;
+    }
+    std::vector<UINT> codes() const
+    {
+        std::vector<UINT> out;
+        for (const Notice& n : notices)
+            out.push_back(n.code);
+        return out;
+    }
+};
+
+ParentLog* g_log = nullptr;
+
+LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && g_log) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        Notice n{};
+        n.code = header->code;
+        switch (header->code) {
+        case TVN_SELCHANGING:
+        case TVN_SELCHANGED:
+        case TVN_ITEMEXPANDING:
+        case TVN_ITEMEXPANDED:
+        case TVN_DELETEITEM: {
+            auto* nm = reinterpret_cast<NMTREEVIEW*>(lParam);
+            n.action = nm->action;
+            n.oldItem = nm->itemOld.hItem;
+            n.newItem = nm->itemNew.hItem;
+            n.oldParam = nm->itemOld.lParam;
+            n.newParam = nm->itemNew.lParam;
+            break;
+        }
+        case TVN_BEGINLABELEDIT:
+        case TVN_ENDLABELEDIT: {
+            auto* nm = reinterpret_cast<NMTVDISPINFO*>(lParam);
+            n.newItem = nm->item.hItem;
+            n.text = nm->item.pszText ? nm->item.pszText : "<null>";
+            break;
+        }
+        default: break;
+        }
+        // Recorded before answering, so the log keeps the order even when
+        // the answer itself changes the tree.
+        g_log->notices.push_back(n);
+        return g_log->answer ? g_log->answer(header) : 0;
+    }
+    if (message == WM_CONTEXTMENU && g_log) {
+        g_log->contextMenus.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void registerParentClass()
+{
+    WNDCLASS wc{};
+    if (GetClassInfo(nullptr, "TreeViewTestParent", &wc))
+        return;
+    wc.lpfnWndProc = &parentProc;
+    wc.lpszClassName = "TreeViewTestParent";
+    RegisterClass(&wc);
+}
+
+constexpr DWORD kFolderTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
+
+class TreeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitCommonControls();
+        registerParentClass();
+        g_log = &log;
+        parent = CreateWindowEx(0, "TreeViewTestParent", "Parent", WS_OVERLAPPEDWINDOW, 100, 100, 400, 400, nullptr,
+                                nullptr, nullptr, nullptr);
+        ASSERT_NE(parent, nullptr);
+        createTree(kFolderTreeStyle);
+        ShowWindow(parent, SW_SHOW);
+    }
+
+    void TearDown() override
+    {
+        log.answer = nullptr;
+        if (IsWindow(parent))
+            DestroyWindow(parent);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_log = nullptr;
+    }
+
+    void createTree(DWORD style)
+    {
+        if (tree)
+            DestroyWindow(tree);
+        tree = CreateWindowEx(0, WC_TREEVIEW, "", style, 0, 0, 300, 300, parent,
+                              reinterpret_cast<HMENU>(UINT_PTR(kTreeId)), nullptr, nullptr);
+        ASSERT_NE(tree, nullptr);
+    }
+
+    LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessage(tree, message, wParam, lParam); }
+
+    HTREEITEM insert(const char* text, HTREEITEM parentItem = TVI_ROOT, HTREEITEM after = TVI_LAST, LPARAM param = 0,
+                     int children = 0)
+    {
+        TVINSERTSTRUCT is{};
+        is.hParent = parentItem;
+        is.hInsertAfter = after;
+        is.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
+        is.item.pszText = const_cast<char*>(text);
+        is.item.lParam = param;
+        is.item.cChildren = children;
+        return reinterpret_cast<HTREEITEM>(send(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&is)));
+    }
+
+    HTREEITEM next(HTREEITEM item, UINT code)
+    {
+        return reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, WPARAM(code), reinterpret_cast<LPARAM>(item)));
+    }
+
+    std::string text(HTREEITEM item)
+    {
+        char buffer[128] = "unchanged";
+        TVITEM it{};
+        it.mask = TVIF_TEXT;
+        it.hItem = item;
+        it.pszText = buffer;
+        it.cchTextMax = int(sizeof(buffer));
+        return send(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&it)) ? buffer : "<invalid>";
+    }
+
+    std::vector<std::string> childTexts(HTREEITEM parentItem)
+    {
+        std::vector<std::string> out;
+        for (HTREEITEM c = next(parentItem, TVGN_CHILD); c; c = next(c, TVGN_NEXT))
+            out.push_back(text(c));
+        return out;
+    }
+
+    UINT state(HTREEITEM item, UINT mask = ~UINT(0))
+    {
+        return UINT(send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), LPARAM(mask)));
+    }
+
+    QTreeView* view() { return static_cast<QTreeView*>(win::nativeWidget(tree)); }
+
+    QPoint center(HTREEITEM item)
+    {
+        RECT r{};
+        std::memcpy(&r, &item, sizeof(item));
+        EXPECT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+        return view()->viewport()->mapFrom(view(), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    }
+
+    void mouse(QEvent::Type type, QPoint local, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget* target = view()->viewport();
+        Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, local, target->mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    void click(QPoint local, Qt::MouseButton button = Qt::LeftButton)
+    {
+        mouse(QEvent::MouseButtonPress, local, button);
+        mouse(QEvent::MouseButtonRelease, local, button);
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        SetFocus(tree);
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QApplication::sendEvent(view(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+        QApplication::sendEvent(view(), &release);
+    }
+
+    QJsonObject dumpedContents()
+    {
+        QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(win::dumpWindowTree()));
+        std::vector<QJsonValue> stack;
+        for (const QJsonValue& v : doc.object()["windows"].toArray())
+            stack.push_back(v);
+        while (!stack.empty()) {
+            QJsonObject w = stack.back().toObject();
+            stack.pop_back();
+            if (w["class"].toString() == WC_TREEVIEW)
+                return w["contents"].toObject();
+            for (const QJsonValue& c : w["children"].toArray())
+                stack.push_back(c);
+        }
+        return {};
+    }
+
+    ParentLog log;
+    HWND parent = nullptr;
+    HWND tree = nullptr;
+};
+
+// --- Insertion ---
+
+// Where each new item goes: "F" first, "L" last, "S" sorted, or the index
+// of an earlier insert to go after.
+struct InsertCase {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> inserts;
+    std::vector<std::string> expected;
+};
+
+class TreeInsertOrderTest : public TreeViewTest, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(TreeInsertOrderTest, ChildrenLandWhereTheInsertAfterValueSays)
+{
+    const InsertCase& c = GetParam();
+    HTREEITEM top = insert("top");
+    std::vector<HTREEITEM> made;
+    for (const auto& [label, place] : c.inserts) {
+        HTREEITEM after = place == "F" ? TVI_FIRST : place == "L" ? TVI_LAST : place == "S" ? TVI_SORT
+                                                                                       : made[std::stoul(place)];
+        made.push_back(insert(label, top, after));
+        ASSERT_NE(made.back(), nullptr);
+    }
+    EXPECT_EQ(childTexts(top), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, TreeInsertOrderTest,
+    ::testing::Values(
+        InsertCase{"last", {{"a", "L"}, {"b", "L"}, {"c", "L"}}, {"a", "b", "c"}},
+        InsertCase{"first", {{"a", "F"}, {"b", "F"}, {"c", "F"}}, {"c", "b", "a"}},
+        InsertCase{"afterItem", {{"a", "L"}, {"c", "L"}, {"b", "0"}, {"d", "1"}}, {"a", "b", "c", "d"}},
+        // Sorting ignores case and places equal texts after their equals.
+        InsertCase{"sortedIgnoringCase",
+                   {{"delta", "S"}, {"Alpha", "S"}, {"charlie", "S"}, {"BRAVO", "S"}, {"alpha", "S"}},
+                   {"Alpha", "alpha", "BRAVO", "charlie", "delta"}},
+        InsertCase{"sortedAmongFirstAndLast", {{"m", "L"}, {"a", "F"}, {"z", "L"}, {"q", "S"}}, {"a", "m", "q", "z"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TreeViewTest, InsertUnderAStaleOrForeignParentFails)
+{
+    HTREEITEM gone = insert("gone");
+    send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(gone));
+    EXPECT_EQ(insert("child", gone), nullptr);
+    EXPECT_EQ(send(TVM_GETCOUNT), 0);
+}
+
+// --- Navigation ---
+
+TEST_F(TreeViewTest, GetNextItemWalksTheTree)
+{
+    HTREEITEM a = insert("a");
+    HTREEITEM a1 = insert("a1", a);
+    HTREEITEM a2 = insert("a2", a);
+    HTREEITEM b = insert("b");
+    struct Step {
+        HTREEITEM from;
+        UINT code;
+        HTREEITEM expected;
+    };
+    const Step steps[] = {
+        {nullptr, TVGN_ROOT, a},       {a, TVGN_NEXT, b},         {b, TVGN_NEXT, nullptr},
+        {b, TVGN_PREVIOUS, a},         {a, TVGN_PREVIOUS, nullptr}, {a, TVGN_CHILD, a1},
+        {TVI_ROOT, TVGN_CHILD, a},     {a1, TVGN_NEXT, a2},        {a2, TVGN_PARENT, a},
+        {a, TVGN_PARENT, nullptr},     {b, TVGN_CHILD, nullptr},   {nullptr, TVGN_CARET, nullptr},
+        // Collapsed: the children are not visible.
+        {a, TVGN_NEXTVISIBLE, b},      {a1, TVGN_NEXTVISIBLE, nullptr},
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(next(s.from, s.code), s.expected) << "code " << s.code;
+
+    ASSERT_TRUE(send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(a)));
+    EXPECT_EQ(next(a, TVGN_NEXTVISIBLE), a1);
+    EXPECT_EQ(next(a2, TVGN_NEXTVISIBLE), b);
+    EXPECT_EQ(next(b, TVGN_PREVIOUSVISIBLE), a2);
+    EXPECT_EQ(next(nullptr, TVGN_LASTVISIBLE), b);
+    ASSERT_TRUE(send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a2)));
+    EXPECT_EQ(next(nullptr, TVGN_CARET), a2);
+    EXPECT_EQ(send(TVM_GETCOUNT), 4);
+}
+
+// --- Expansion ---
+
+TEST_F(TreeViewTest, ExpandingAsksTheParentWhichMayInsertTheChildrenThen)
+{
+    HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 77, 1);
+    log.answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_ITEMEXPANDING && reinterpret_cast<NMTREEVIEW*>(h)->action == TVE_EXPAND) {
+            insert("sub2", folder);
+            insert("sub1", folder, TVI_FIRST);
+        }
+        return 0;
+    };
+    // Shows an expander before any child exists.
+    EXPECT_TRUE(view()->model()->hasChildren(view()->model()->index(0, 0)));
+
+    ASSERT_TRUE(send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder)));
+    EXPECT_EQ(childTexts(folder), (std::vector<std::string>{"sub1", "sub2"}));
+    EXPECT_TRUE(state(folder) & TVIS_EXPANDED);
+    EXPECT_TRUE(view()->isExpanded(view()->model()->index(0, 0)));
+    auto expanding = log.withCode(TVN_ITEMEXPANDING);
+    auto expanded = log.withCode(TVN_ITEMEXPANDED);
+    ASSERT_EQ(expanding.size(), 1u);
+    ASSERT_EQ(expanded.size(), 1u);
+    EXPECT_EQ(expanding[0].action, TVE_EXPAND);
+    EXPECT_EQ(expanding[0].newItem, folder);
+    EXPECT_EQ(expanding[0].newParam, 77);
+    EXPECT_EQ(log.codes(), (std::vector<UINT>{TVN_ITEMEXPANDING, TVN_ITEMEXPANDED}));
+}
+
+TEST_F(TreeViewTest, ParentCanRefuseAnExpansion)
+{
+    HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 0, 1);
+    insert("child", folder);
+    log.answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_ITEMEXPANDING ? TRUE : 0; };
+    EXPECT_FALSE(send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder)));
+    EXPECT_FALSE(state(folder) & TVIS_EXPANDED);
+    EXPECT_TRUE(log.withCode(TVN_ITEMEXPANDED).empty());
+}
+
+TEST_F(TreeViewTest, CollapseResetRemovesTheChildrenAndAsksAgainNextTime)
+{
+    HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 0, 1);
+    int fills = 0;
+    log.answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_ITEMEXPANDING && reinterpret_cast<NMTREEVIEW*>(h)->action == TVE_EXPAND) {
+            ++fills;
+            insert("child", folder, TVI_LAST, 5);
+        }
+        return 0;
+    };
+    send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
+    HTREEITEM child = next(folder, TVGN_CHILD);
+    log.notices.clear();
+    ASSERT_TRUE(send(TVM_EXPAND, TVE_COLLAPSE | TVE_COLLAPSERESET, reinterpret_cast<LPARAM>(folder)));
+    EXPECT_EQ(next(folder, TVGN_CHILD), nullptr);
+    EXPECT_EQ(state(folder) & (TVIS_EXPANDED | TVIS_EXPANDEDONCE), 0u);
+    auto deleted = log.withCode(TVN_DELETEITEM);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].oldItem, child);
+    EXPECT_EQ(deleted[0].oldParam, 5);
+
+    send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
+    EXPECT_EQ(fills, 2);
+    EXPECT_EQ(childTexts(folder), std::vector<std::string>{"child"});
+}
+
+// Right on the selected item opens it, Right again steps into it, Left
+// steps back out and Left again closes it.
+TEST_F(TreeViewTest, KeyboardOpensClosesAndStepsThroughTheTree)
+{
+    HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 0, 1);
+    HTREEITEM child = insert("child", folder);
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(folder));
+    log.notices.clear();
+
+    key(Qt::Key_Right);
+    EXPECT_TRUE(state(folder) & TVIS_EXPANDED);
+    ASSERT_EQ(log.withCode(TVN_ITEMEXPANDING).size(), 1u);
+    key(Qt::Key_Right);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), child);
+    auto changed = log.withCode(TVN_SELCHANGED);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].action, TVC_BYKEYBOARD);
+    key(Qt::Key_Left);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), folder);
+    key(Qt::Key_Left);
+    EXPECT_FALSE(state(folder) & TVIS_EXPANDED);
+    key(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_TRUE(state(folder) & TVIS_EXPANDED);
+}
+
+TEST_F(TreeViewTest, ClickOnTheExpanderTogglesWithoutSelecting)
+{
+    HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 0, 1);
+    insert("child", folder);
+    QApplication::processEvents();
+    QPoint label = center(folder);
+    TVHITTESTINFO hit{};
+    QRect rect = view()->visualRect(view()->model()->index(0, 0));
+    hit.pt = POINT{rect.left() - view()->indentation() / 2, rect.center().y()};
+    ASSERT_EQ(reinterpret_cast<HTREEITEM>(send(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))), folder);
+    ASSERT_EQ(hit.flags, TVHT_ONITEMBUTTON);
+    hit.pt = POINT{label.x(), label.y()};
+    send(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    EXPECT_EQ(hit.flags, TVHT_ONITEMLABEL);
+
+    click(QPoint(rect.left() - view()->indentation() / 2, rect.center().y()));
+    EXPECT_TRUE(state(folder) & TVIS_EXPANDED);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), nullptr);
+    EXPECT_EQ(log.withCode(TVN_ITEMEXPANDED).size(), 1u);
+}
+
+TEST_F(TreeViewTest, EnsureVisibleOpensEveryClosedAncestorTopDown)
+{
+    HTREEITEM a = insert("a", TVI_ROOT, TVI_LAST, 1);
+    HTREEITEM b = insert("b", a, TVI_LAST, 2);
+    HTREEITEM c = insert("c", b, TVI_LAST, 3);
+    ASSERT_TRUE(send(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(c)));
+    auto expanding = log.withCode(TVN_ITEMEXPANDING);
+    ASSERT_EQ(expanding.size(), 2u);
+    EXPECT_EQ(expanding[0].newItem, a);
+    EXPECT_EQ(expanding[1].newItem, b);
+    EXPECT_TRUE(state(a) & TVIS_EXPANDED);
+    EXPECT_TRUE(state(b) & TVIS_EXPANDED);
+    RECT r{};
+    std::memcpy(&r, &c, sizeof(c));
+    EXPECT_TRUE(send(TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&r)));
+    EXPECT_GT(r.top, 0);
+}
+
+// --- Selection ---
+
+TEST_F(TreeViewTest, SelectItemReportsOldAndNewItemsWithTheirData)
+{
+    HTREEITEM a = insert("a", TVI_ROOT, TVI_LAST, 10);
+    HTREEITEM b = insert("b", TVI_ROOT, TVI_LAST, 20);
+    ASSERT_TRUE(send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a)));
+    log.notices.clear();
+    ASSERT_TRUE(send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(b)));
+    EXPECT_EQ(log.codes(), (std::vector<UINT>{TVN_SELCHANGING, TVN_SELCHANGED}));
+    Notice n = log.withCode(TVN_SELCHANGED).at(0);
+    EXPECT_EQ(n.action, TVC_UNKNOWN);
+    EXPECT_EQ(n.oldItem, a);
+    EXPECT_EQ(n.oldParam, 10);
+    EXPECT_EQ(n.newItem, b);
+    EXPECT_EQ(n.newParam, 20);
+    EXPECT_TRUE(state(b) & TVIS_SELECTED);
+    EXPECT_FALSE(state(a) & TVIS_SELECTED);
+    EXPECT_EQ(view()->currentIndex().row(), 1);
+
+    // Selecting the selected item again says nothing.
+    log.notices.clear();
+    EXPECT_TRUE(send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(b)));
+    EXPECT_TRUE(log.notices.empty());
+}
+
+TEST_F(TreeViewTest, SelChangingVetoKeepsTheSelection)
+{
+    HTREEITEM a = insert("a");
+    HTREEITEM b = insert("b");
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+    log.notices.clear();
+    log.answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_SELCHANGING ? TRUE : 0; };
+    EXPECT_FALSE(send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(b)));
+    EXPECT_EQ(next(nullptr, TVGN_CARET), a);
+
+    // A vetoed click leaves the view on the old item too.
+    QApplication::processEvents();
+    click(center(b));
+    EXPECT_EQ(next(nullptr, TVGN_CARET), a);
+    EXPECT_EQ(view()->currentIndex().row(), 0);
+    EXPECT_TRUE(log.withCode(TVN_SELCHANGED).empty());
+}
+
+TEST_F(TreeViewTest, MouseClickSelectsAndReportsByMouse)
+{
+    HTREEITEM a = insert("a", TVI_ROOT, TVI_LAST, 10);
+    HTREEITEM b = insert("b", TVI_ROOT, TVI_LAST, 20);
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+    QApplication::processEvents();
+    log.notices.clear();
+    click(center(b));
+    auto changed = log.withCode(TVN_SELCHANGED);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].action, TVC_BYMOUSE);
+    EXPECT_EQ(changed[0].oldItem, a);
+    EXPECT_EQ(changed[0].oldParam, 10);
+    EXPECT_EQ(changed[0].newItem, b);
+    EXPECT_EQ(changed[0].newParam, 20);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), b);
+    EXPECT_EQ(log.withCode(NM_CLICK).size(), 1u);
+}
+
+TEST_F(TreeViewTest, RightClickTellsTheParentAndBringsTheContextMenu)
+{
+    HTREEITEM a = insert("a");
+    HTREEITEM b = insert("b");
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+    QApplication::processEvents();
+    click(center(b), Qt::RightButton);
+    EXPECT_EQ(log.withCode(NM_RCLICK).size(), 1u);
+    EXPECT_EQ(log.contextMenus.size(), 1u);
+    // A right click leaves the selection where it was.
+    EXPECT_EQ(next(nullptr, TVGN_CARET), a);
+
+    // An NM_RCLICK answered nonzero means the parent handled it.
+    log.answer = [](NMHDR* h) -> LRESULT { return h->code == NM_RCLICK ? TRUE : 0; };
+    click(center(b), Qt::RightButton);
+    EXPECT_EQ(log.contextMenus.size(), 1u);
+}
+
+// --- Deletion ---
+
+TEST_F(TreeViewTest, DeletingASubtreeReportsEachItemChildrenFirst)
+{
+    HTREEITEM a = insert("a", TVI_ROOT, TVI_LAST, 1);
+    HTREEITEM a1 = insert("a1", a, TVI_LAST, 11);
+    HTREEITEM a1x = insert("a1x", a1, TVI_LAST, 111);
+    HTREEITEM a2 = insert("a2", a, TVI_LAST, 12);
+    HTREEITEM b = insert("b", TVI_ROOT, TVI_LAST, 2);
+    ASSERT_TRUE(send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(a)));
+    auto deleted = log.withCode(TVN_DELETEITEM);
+    ASSERT_EQ(deleted.size(), 4u);
+    const HTREEITEM order[] = {a1x, a1, a2, a};
+    const LPARAM params[] = {111, 11, 12, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(deleted[i].oldItem, order[i]) << i;
+        EXPECT_EQ(deleted[i].oldParam, params[i]) << i;
+    }
+    EXPECT_EQ(send(TVM_GETCOUNT), 1);
+    EXPECT_EQ(next(nullptr, TVGN_ROOT), b);
+}
+
+TEST_F(TreeViewTest, StaleHandlesAreRejectedAfterDelete)
+{
+    HTREEITEM a = insert("a");
+    HTREEITEM child = insert("child", a);
+    send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(a));
+    // New items may take the old slots; the old handles still fail.
+    insert("new1");
+    insert("new2");
+    for (HTREEITEM stale : {a, child}) {
+        char buffer[16];
+        TVITEM it{};
+        it.mask = TVIF_TEXT;
+        it.hItem = stale;
+        it.pszText = buffer;
+        it.cchTextMax = 16;
+        EXPECT_FALSE(send(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&it)));
+        EXPECT_FALSE(send(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&it)));
+        EXPECT_FALSE(send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(stale)));
+        EXPECT_FALSE(send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(stale)));
+        EXPECT_FALSE(send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(stale)));
+        EXPECT_EQ(next(stale, TVGN_NEXT), nullptr);
+    }
+    EXPECT_EQ(send(TVM_GETCOUNT), 2);
+}
+
+TEST_F(TreeViewTest, DeletingTheSelectedItemMovesTheSelection)
+{
+    HTREEITEM a = insert("a");
+    HTREEITEM b = insert("b", TVI_ROOT, TVI_LAST, 2);
+    HTREEITEM c = insert("c", TVI_ROOT, TVI_LAST, 3);
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(b));
+    log.notices.clear();
+    send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(b));
+    // The selection moves while the item still exists, then it goes.
+    EXPECT_EQ(log.codes(), (std::vector<UINT>{TVN_SELCHANGING, TVN_SELCHANGED, TVN_DELETEITEM}));
+    Notice n = log.withCode(TVN_SELCHANGED).at(0);
+    EXPECT_EQ(n.oldItem, b);
+    EXPECT_EQ(n.oldParam, 2);
+    EXPECT_EQ(n.newItem, c);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), c);
+
+    send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(c));
+    EXPECT_EQ(next(nullptr, TVGN_CARET), a);
+    send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(a));
+    EXPECT_EQ(next(nullptr, TVGN_CARET), nullptr);
+}
+
+TEST_F(TreeViewTest, DeleteAllAndDestroyReportEveryItem)
+{
+    HTREEITEM a = insert("a", TVI_ROOT, TVI_LAST, 1);
+    insert("a1", a, TVI_LAST, 2);
+    insert("b", TVI_ROOT, TVI_LAST, 3);
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+    ASSERT_TRUE(send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)));
+    EXPECT_EQ(log.withCode(TVN_DELETEITEM).size(), 3u);
+    EXPECT_EQ(send(TVM_GETCOUNT), 0);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), nullptr);
+
+    a = insert("a", TVI_ROOT, TVI_LAST, 1);
+    insert("a1", a, TVI_LAST, 2);
+    insert("b", TVI_ROOT, TVI_LAST, 3);
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+    log.notices.clear();
+    DestroyWindow(tree);
+    auto deleted = log.withCode(TVN_DELETEITEM);
+    std::vector<LPARAM> params;
+    for (const Notice& n : deleted)
+        params.push_back(n.oldParam);
+    EXPECT_EQ(params, (std::vector<LPARAM>{2, 1, 3}));
+    // No selection changes while the window goes away.
+    EXPECT_TRUE(log.withCode(TVN_SELCHANGED).empty());
+}
+
+// --- Images ---
+
+TEST_F(TreeViewTest, ImageListIsBorrowedAndSurvivesTheControl)
+{
+    HIMAGELIST first = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
+    HIMAGELIST second = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
+    EXPECT_EQ(send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(first)), 0);
+    EXPECT_EQ(send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(second)),
+              reinterpret_cast<LRESULT>(first));
+    EXPECT_EQ(send(TVM_GETIMAGELIST, TVSIL_NORMAL), reinterpret_cast<LRESULT>(second));
+    DestroyWindow(tree);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(win::isImageList(first));
+    EXPECT_TRUE(win::isImageList(second));
+    EXPECT_TRUE(ImageList_Destroy(first));
+    EXPECT_TRUE(ImageList_Destroy(second));
+}
+
+// The picture follows the selection: image 0 exists in the list, the
+// selected image 5 does not, so only the unselected item shows one.
+TEST_F(TreeViewTest, SelectedItemShowsItsSelectedImage)
+{
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
+    ASSERT_TRUE(ImageList_SetImageCount(list, 1));
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list));
+    TVINSERTSTRUCT is{};
+    is.hParent = TVI_ROOT;
+    is.hInsertAfter = TVI_LAST;
+    is.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    is.item.pszText = const_cast<char*>("x");
+    is.item.iImage = 0;
+    is.item.iSelectedImage = 5;
+    auto item = reinterpret_cast<HTREEITEM>(send(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&is)));
+    QModelIndex at = view()->model()->index(0, 0);
+    EXPECT_TRUE(at.data(Qt::DecorationRole).isValid());
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    EXPECT_FALSE(at.data(Qt::DecorationRole).isValid());
+    DestroyWindow(tree);
+    ImageList_Destroy(list);
+}
+
+// --- Items ---
+
+TEST_F(TreeViewTest, SetItemAndGetItemRoundTrip)
+{
+    HTREEITEM a = insert("a");
+    char newText[] = "renamed";
+    TVITEM set{};
+    set.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_STATE;
+    set.hItem = a;
+    set.pszText = newText;
+    set.lParam = 99;
+    set.iImage = 3;
+    set.state = TVIS_BOLD;
+    set.stateMask = TVIS_BOLD;
+    ASSERT_TRUE(send(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&set)));
+    char buffer[4];
+    TVITEM get{};
+    get.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_STATE;
+    get.hItem = a;
+    get.pszText = buffer;
+    get.cchTextMax = int(sizeof(buffer));
+    ASSERT_TRUE(send(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&get)));
+    EXPECT_STREQ(buffer, "ren");  // cut to the buffer
+    EXPECT_EQ(get.lParam, 99);
+    EXPECT_EQ(get.iImage, 3);
+    EXPECT_TRUE(get.state & TVIS_BOLD);
+}
+
+TEST_F(TreeViewTest, CallbackTextsAskTheParent)
+{
+    TVINSERTSTRUCT is{};
+    is.hParent = TVI_ROOT;
+    is.hInsertAfter = TVI_LAST;
+    is.item.mask = TVIF_TEXT | TVIF_PARAM;
+    is.item.pszText = LPSTR_TEXTCALLBACK;
+    is.item.lParam = 42;
+    auto item = reinterpret_cast<HTREEITEM>(send(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&is)));
+    log.answer = [](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_GETDISPINFO) {
+            auto* info = reinterpret_cast<NMTVDISPINFO*>(h);
+            if (info->item.mask & TVIF_TEXT)
+                std::snprintf(info->item.pszText, std::size_t(info->item.cchTextMax), "item %ld",
+                              long(info->item.lParam));
+        }
+        return 0;
+    };
+    EXPECT_EQ(text(item), "item 42");
+    EXPECT_EQ(view()->model()->index(0, 0).data().toString(), "item 42");
+}
+
+TEST_F(TreeViewTest, SortChildrenOrdersByTextOrByCallback)
+{
+    HTREEITEM top = insert("top");
+    insert("b", top, TVI_LAST, 2);
+    insert("C", top, TVI_LAST, 3);
+    insert("a", top, TVI_LAST, 1);
+    ASSERT_TRUE(send(TVM_SORTCHILDREN, 0, reinterpret_cast<LPARAM>(top)));
+    EXPECT_EQ(childTexts(top), (std::vector<std::string>{"a", "b", "C"}));
+    TVSORTCB sort{};
+    sort.hParent = top;
+    sort.lpfnCompare = [](LPARAM x, LPARAM y, LPARAM) { return int(y - x); };
+    ASSERT_TRUE(send(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort)));
+    EXPECT_EQ(childTexts(top), (std::vector<std::string>{"C", "b", "a"}));
+}
+
+// Thousands of children under an open node reach the view as one batch,
+// and the view still shows the node open afterwards.
+TEST_F(TreeViewTest, LargeRefillReachesTheViewInABatch)
+{
+    HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 0, 1);
+    send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
+    QApplication::processEvents();
+    int rowSignals = 0;
+    int resets = 0;
+    QObject::connect(view()->model(), &QAbstractItemModel::rowsInserted, [&] { ++rowSignals; });
+    QObject::connect(view()->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    constexpr int kChildren = 5000;
+    for (int i = 0; i < kChildren; ++i)
+        insert(("child " + std::to_string(i)).c_str(), folder, TVI_SORT);
+    QApplication::processEvents();
+    EXPECT_LE(rowSignals, 16);
+    EXPECT_EQ(resets, 1);
+    QModelIndex folderIndex = view()->model()->index(0, 0);
+    EXPECT_EQ(view()->model()->rowCount(folderIndex), kChildren);
+    EXPECT_TRUE(view()->isExpanded(folderIndex));
+    EXPECT_EQ(send(TVM_GETCOUNT), kChildren + 1);
+    EXPECT_EQ(text(next(folder, TVGN_CHILD)), "child 0");
+}
+
+// --- Label editing ---
+
+class TreeLabelEditTest : public TreeViewTest, public ::testing::WithParamInterface<LRESULT> {};
+
+TEST_P(TreeLabelEditTest, EditedTextIsKeptOnlyWhenTheParentAccepts)
+{
+    LRESULT accept = GetParam();
+    createTree(kFolderTreeStyle | TVS_EDITLABELS);
+    HTREEITEM item = insert("old");
+    log.answer = [accept](NMHDR* h) -> LRESULT { return h->code == TVN_ENDLABELEDIT ? accept : 0; };
+    QApplication::processEvents();
+    send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item));
+    auto begin = log.withCode(TVN_BEGINLABELEDIT);
+    ASSERT_EQ(begin.size(), 1u);
+    EXPECT_EQ(begin[0].newItem, item);
+    EXPECT_EQ(begin[0].text, "old");
+    auto* editor = view()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("new");
+    ASSERT_TRUE(send(TVM_ENDEDITLABELNOW, FALSE));
+    auto end = log.withCode(TVN_ENDLABELEDIT);
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0].text, "new");
+    EXPECT_EQ(text(item), accept ? "new" : "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TreeLabelEditTest, ::testing::Values(LRESULT(0), LRESULT(TRUE)));
+
+TEST_F(TreeViewTest, BeginLabelEditCanBeRefusedAndCancelGivesANullText)
+{
+    createTree(kFolderTreeStyle | TVS_EDITLABELS);
+    HTREEITEM item = insert("old");
+    log.answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_BEGINLABELEDIT ? TRUE : 0; };
+    send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(view()->viewport()->findChild<QLineEdit*>(), nullptr);
+
+    log.answer = nullptr;
+    send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item));
+    ASSERT_TRUE(send(TVM_ENDEDITLABELNOW, TRUE));
+    auto end = log.withCode(TVN_ENDLABELEDIT);
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0].text, "<null>");
+    EXPECT_EQ(text(item), "old");
+}
+
+// --- Dump ---
+
+TEST_F(TreeViewTest, DumpShowsOpenItemsNestedAndTheSelection)
+{
+    HTREEITEM home = insert("Home", TVI_ROOT, TVI_LAST, 0, 1);
+    HTREEITEM docs = insert("Documents", home, TVI_LAST, 0, 1);
+    insert("hidden", docs);
+    insert("Computer", TVI_ROOT, TVI_LAST, 0, 1);
+    send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(home));
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(docs));
+    QJsonObject contents = dumpedContents();
+    QJsonArray items = contents["items"].toArray();
+    ASSERT_EQ(items.size(), 2);
+    QJsonObject homeItem = items[0].toObject();
+    EXPECT_EQ(homeItem["text"].toString(), "Home");
+    EXPECT_TRUE(homeItem["expanded"].toBool());
+    QJsonArray homeChildren = homeItem["children"].toArray();
+    ASSERT_EQ(homeChildren.size(), 1);
+    EXPECT_EQ(homeChildren[0].toObject()["text"].toString(), "Documents");
+    EXPECT_FALSE(homeChildren[0].toObject().contains("children"));
+    EXPECT_TRUE(homeChildren[0].toObject()["selected"].toBool());
+    EXPECT_EQ(items[1].toObject()["text"].toString(), "Computer");
+    EXPECT_EQ(contents["selection"].toArray(), (QJsonArray{"Home", "Documents"}));
+}
+
+}  // namespace

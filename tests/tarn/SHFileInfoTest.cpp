@@ -1,0 +1,208 @@
+// Shell file information on a generated folder: the size texts, the type
+// descriptions by name (never by content), the per-type icon cache in the
+// shared image lists, byte-exact names and the modified time.
+#include "framework/CFileFind.h"
+#include "framework/CImageList.h"
+#include "tarn/SHFileInfo.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPixmap>
+#include <QSize>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+class SHFileInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+
+    void makeFile(const std::string& name, qint64 size, const QByteArray& contents = {})
+    {
+        QFile file(QString::fromStdString(path(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        if (size > contents.size()) {
+            ASSERT_TRUE(file.resize(size));
+        }
+    }
+
+    void makeFolder(const std::string& name) { ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromStdString(name))); }
+
+    // The information of one entry as the finder delivers it.
+    std::unique_ptr<CSHFileInfo> infoOf(const std::string& name)
+    {
+        CFileFind finder;
+        if (!finder.FindFile(path(name).c_str()))
+            return nullptr;
+        finder.FindNextFile();
+        return std::make_unique<CSHFileInfo>(finder);
+    }
+
+    QTemporaryDir dir;
+};
+
+// Borrows the shared lists and gives them back, as the list view does.
+struct BorrowedLists {
+    BorrowedLists() { CSHFileInfo(nullptr).GetSystemImageList(&small, &large); }
+    ~BorrowedLists()
+    {
+        small.Detach();
+        large.Detach();
+    }
+    CImageList small;
+    CImageList large;
+};
+
+TEST_F(SHFileInfoTest, SizeRoundsUpToWholeKilobytes)
+{
+    const QString group = QLocale::system().groupSeparator();
+    const struct {
+        qint64 bytes;
+        std::string expected;
+    } cases[] = {
+        {0, "0 KB"},
+        {1, "1 KB"},
+        {1023, "1 KB"},
+        {1024, "1 KB"},
+        {1025, "2 KB"},
+        {1048576, ("1" + group + "024 KB").toStdString()},
+    };
+    for (const auto& c : cases) {
+        std::string name = "size" + std::to_string(c.bytes);
+        makeFile(name, c.bytes);
+        auto info = infoOf(name);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(std::string(info->GetFileSize()), c.expected) << c.bytes << " bytes";
+    }
+}
+
+TEST_F(SHFileInfoTest, FolderAndTextFileDescriptions)
+{
+    makeFolder("Sub");
+    makeFile("notes.txt", 0, "plain words\n");
+    auto folder = infoOf("Sub");
+    auto text = infoOf("notes.txt");
+    ASSERT_TRUE(folder && text);
+    EXPECT_STREQ(folder->GetDescription(), "Folder");
+    std::string textType = text->GetDescription().GetString();
+    EXPECT_FALSE(textType.empty());
+    EXPECT_NE(textType, "Folder");
+    EXPECT_NE(folder->GetIconIndex(), text->GetIconIndex());
+}
+
+// A file whose bytes are a PNG image but whose name says text is text.
+TEST_F(SHFileInfoTest, TypeComesFromTheNameNotTheContents)
+{
+    const QByteArray pngSignature("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    makeFile("looks-like-image.txt", 0, pngSignature);
+    makeFile("plain.txt", 0, "text");
+    makeFile("real.png", 0, pngSignature);
+    auto disguised = infoOf("looks-like-image.txt");
+    auto plain = infoOf("plain.txt");
+    auto image = infoOf("real.png");
+    ASSERT_TRUE(disguised && plain && image);
+    EXPECT_STREQ(disguised->GetDescription(), plain->GetDescription());
+    EXPECT_STRNE(disguised->GetDescription(), image->GetDescription());
+    EXPECT_EQ(disguised->GetIconIndex(), plain->GetIconIndex());
+    EXPECT_NE(disguised->GetIconIndex(), image->GetIconIndex());
+}
+
+TEST_F(SHFileInfoTest, SharedListsHoldOneImagePerType)
+{
+    BorrowedLists lists;
+    ASSERT_TRUE(win::isImageList(lists.small) && win::isImageList(lists.large));
+    EXPECT_EQ(win::imageListIconSize(lists.small), QSize(16, 16));
+    EXPECT_EQ(win::imageListIconSize(lists.large), QSize(32, 32));
+
+    makeFile("first.cpp", 10);
+    makeFile("second.cpp", 20);
+    makeFile("third.c++", 30);
+    int first = infoOf("first.cpp")->GetIconIndex();
+    const int count = lists.small.GetImageCount();
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, count);
+    EXPECT_EQ(lists.large.GetImageCount(), count) << "both lists grow together";
+    EXPECT_EQ(infoOf("second.cpp")->GetIconIndex(), first);
+    EXPECT_EQ(infoOf("third.c++")->GetIconIndex(), first) << "another extension of the same type";
+    EXPECT_EQ(lists.small.GetImageCount(), count) << "a known type adds no image";
+    EXPECT_FALSE(win::imageListPixmap(lists.large, first).isNull());
+}
+
+TEST_F(SHFileInfoTest, BorrowersLeaveTheSharedListsAlive)
+{
+    HIMAGELIST small, large;
+    {
+        BorrowedLists lists;
+        small = lists.small;
+        large = lists.large;
+    }
+    EXPECT_TRUE(win::isImageList(small));
+    EXPECT_TRUE(win::isImageList(large));
+    BorrowedLists again;
+    EXPECT_EQ(HIMAGELIST(again.small), small);
+    EXPECT_EQ(HIMAGELIST(again.large), large);
+}
+
+TEST_F(SHFileInfoTest, NameThatIsNotUtf8KeepsItsBytes)
+{
+    const std::string name = "caf\xE9 \xFF.txt";
+    int fd = ::open(path(name).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    auto info = infoOf(name);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(std::string(info->GetDisplayName()), name);
+    makeFile("ascii.txt", 0);
+    EXPECT_STREQ(info->GetDescription(), infoOf("ascii.txt")->GetDescription()) << "typed by its extension";
+    ::unlink(path(name).c_str());  // QTemporaryDir cannot name it to remove it
+}
+
+TEST_F(SHFileInfoTest, ModifiedTimeInTheLocalesShortFormat)
+{
+    makeFile("dated", 1);
+    const std::int64_t when = 1700000000;  // 2023-11-14, well away from any epoch edge
+    struct timeval times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimes(path("dated").c_str(), times), 0);
+    auto info = infoOf("dated");
+    ASSERT_TRUE(info);
+    QString expected = QLocale::system().toString(QDateTime::fromSecsSinceEpoch(when), QLocale::ShortFormat);
+    EXPECT_EQ(std::string(info->GetLastWriteTime()), expected.toStdString());
+}
+
+TEST_F(SHFileInfoTest, MadeFromAPath)
+{
+    makeFolder("Named");
+    makeFile("sized.txt", 3000);
+    const struct {
+        std::string path;
+        std::string name;
+        bool folder;
+    } cases[] = {
+        {path("Named"), "Named", true},
+        {path("Named") + "/", "Named", true},
+        {"/", "/", true},
+        {path("sized.txt"), "sized.txt", false},
+    };
+    for (const auto& c : cases) {
+        CSHFileInfo info(c.path.c_str());
+        EXPECT_EQ(std::string(info.GetDisplayName()), c.name) << c.path;
+        EXPECT_EQ(std::string(info.GetDescription()) == "Folder", c.folder) << c.path;
+        EXPECT_FALSE(std::string(info.GetLastWriteTime()).empty()) << c.path;
+    }
+    EXPECT_STREQ(CSHFileInfo(path("sized.txt").c_str()).GetFileSize(), "3 KB");
+    EXPECT_STREQ(CSHFileInfo(path("missing").c_str()).GetLastWriteTime(), "") << "nothing to date";
+}
+
+}  // namespace
