@@ -387,8 +387,12 @@ LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_LBUTTONDOWN:
         if (item && (hit.flags & TVHT_ONITEMBUTTON)) {
-            if (TreeNode* node = resolve(item))
-                expandNode(node, TVE_TOGGLE, TVC_BYMOUSE);
+            // The press never reaches the view, so take the focus here.
+            if (GetFocus() != hwnd)
+                SetFocus(hwnd);
+            if (alive())
+                if (TreeNode* node = resolve(item))
+                expandNode(node, TVE_TOGGLE);
             return 0;
         }
         break;
@@ -404,7 +408,7 @@ LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         if (item && (hit.flags & TVHT_ONITEM))
             if (TreeNode* node = resolve(item))
-                expandNode(node, TVE_TOGGLE, TVC_BYMOUSE);
+                expandNode(node, TVE_TOGGLE);
         if (!alive())
             return 0;
         break;
@@ -431,7 +435,7 @@ LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
         if (!caret)
             return 0;
         if (!(caret->state & TVIS_EXPANDED))
-            expandNode(caret, TVE_EXPAND, TVC_BYKEYBOARD);
+            expandNode(caret, TVE_EXPAND);
         else if (key == VK_RIGHT && !caret->children.empty())
             changeSelection(caret->children.front(), TVC_BYKEYBOARD);
         return 0;
@@ -440,7 +444,7 @@ LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
         if (!caret)
             return 0;
         if (caret->state & TVIS_EXPANDED)
-            expandNode(caret, TVE_COLLAPSE, TVC_BYKEYBOARD);
+            expandNode(caret, TVE_COLLAPSE);
         else if (key == VK_LEFT && caret->parent != m->model->root())
             changeSelection(caret->parent, TVC_BYKEYBOARD);
         return 0;

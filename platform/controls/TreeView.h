@@ -97,7 +97,7 @@ private:
     void onCurrentChanged(const QModelIndex& current);
     // The common path of every selection change; false when vetoed.
     bool changeSelection(TreeNode* node, UINT action);
-    bool expandNode(TreeNode* node, UINT action, UINT cause);
+    bool expandNode(TreeNode* node, UINT action);
     void deleteSubtree(TreeNode* node, bool moveSelection);
     void moveSelectionAwayFrom(TreeNode* node);
     int sortedPosition(const TreeNode* parent, const std::string& text) const;

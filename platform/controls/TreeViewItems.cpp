@@ -362,10 +362,10 @@ BOOL TreeView::expand(HTREEITEM item, UINT action)
         showExpanded(node, true);
         return TRUE;
     }
-    return expandNode(node, (action & ~TVE_ACTIONMASK) | op, TVC_UNKNOWN);
+    return expandNode(node, (action & ~TVE_ACTIONMASK) | op);
 }
 
-bool TreeView::expandNode(TreeNode* node, UINT action, UINT)
+bool TreeView::expandNode(TreeNode* node, UINT action)
 {
     UINT op = action & TVE_ACTIONMASK;
     bool expanded = (node->state & TVIS_EXPANDED) != 0;
@@ -448,7 +448,7 @@ BOOL TreeView::ensureVisible(HTREEITEM item)
         TreeNode* ancestor = resolve(*it);
         if (!ancestor || !alive())
             return FALSE;
-        if (!(ancestor->state & TVIS_EXPANDED) && !expandNode(ancestor, TVE_EXPAND, TVC_UNKNOWN))
+        if (!(ancestor->state & TVIS_EXPANDED) && !expandNode(ancestor, TVE_EXPAND))
             return FALSE;
     }
     if (!alive() || !(node = resolve(item)))

@@ -422,12 +422,14 @@ TEST_F(TreeViewTest, KeyboardOpensClosesAndStepsThroughTheTree)
 
 TEST_F(TreeViewTest, ClickOnTheExpanderTogglesWithoutSelecting)
 {
+    HTREEITEM other = insert("other");
     HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 0, 1);
     insert("child", folder);
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(other));
     QApplication::processEvents();
     QPoint label = center(folder);
     TVHITTESTINFO hit{};
-    QRect rect = view()->visualRect(view()->model()->index(0, 0));
+    QRect rect = view()->visualRect(view()->model()->index(1, 0));
     hit.pt = POINT{rect.left() - view()->indentation() / 2, rect.center().y()};
     ASSERT_EQ(reinterpret_cast<HTREEITEM>(send(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))), folder);
     ASSERT_EQ(hit.flags, TVHT_ONITEMBUTTON);
@@ -437,8 +439,32 @@ TEST_F(TreeViewTest, ClickOnTheExpanderTogglesWithoutSelecting)
 
     click(QPoint(rect.left() - view()->indentation() / 2, rect.center().y()));
     EXPECT_TRUE(state(folder) & TVIS_EXPANDED);
-    EXPECT_EQ(next(nullptr, TVGN_CARET), nullptr);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), other);
     EXPECT_EQ(log.withCode(TVN_ITEMEXPANDED).size(), 1u);
+}
+
+// A double click on the label toggles the item unless the parent answers
+// NM_DBLCLK with nonzero.
+TEST_F(TreeViewTest, DoubleClickTogglesUnlessTheParentTakesIt)
+{
+    HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 0, 1);
+    insert("child", folder);
+    QApplication::processEvents();
+    auto doubleClick = [&] {
+        QPoint at = center(folder);
+        click(at);
+        mouse(QEvent::MouseButtonDblClick, at);
+        mouse(QEvent::MouseButtonRelease, at);
+    };
+    doubleClick();
+    EXPECT_EQ(log.withCode(NM_DBLCLK).size(), 1u);
+    EXPECT_TRUE(state(folder) & TVIS_EXPANDED);
+    doubleClick();
+    EXPECT_FALSE(state(folder) & TVIS_EXPANDED);
+
+    log.answer = [](NMHDR* h) -> LRESULT { return h->code == NM_DBLCLK ? TRUE : 0; };
+    doubleClick();
+    EXPECT_FALSE(state(folder) & TVIS_EXPANDED);
 }
 
 TEST_F(TreeViewTest, EnsureVisibleOpensEveryClosedAncestorTopDown)
