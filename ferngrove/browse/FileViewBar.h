@@ -1,4 +1,6 @@
-// The docking "All Folders" bar. It will hold the shell's folder tree.
+// The docking "All Folders" bar: it holds the shell's folder tree and
+// passes the tree's notifications to it. A folder selected in the tree is
+// listed in the file list; anything else empties the list.
 #pragma once
 
 #include "app/StdAfx.h"
@@ -9,4 +11,15 @@ class CFileViewBar : public CTarnExplorerBar {
 public:
     CFileViewBar();
     ~CFileViewBar() override;
+
+    CShellTree m_wndShellTree;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnTreeItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTreeRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTreeDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
+
+    DECLARE_MESSAGE_MAP()
 };

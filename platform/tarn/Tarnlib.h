@@ -6,6 +6,7 @@
 #include "tarn/CoolMenuManager.h"
 #include "tarn/HyperLink.h"
 #include "tarn/SHFileInfo.h"
+#include "tarn/ShellTree.h"
 #include "tarn/TarnControlBar.h"
 #include "tarn/TarnExplorerBar.h"
 #include "tarn/TarnFrameWnd.h"

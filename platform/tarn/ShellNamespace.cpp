@@ -1,0 +1,162 @@
+#include "tarn/ShellNamespace.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace win {
+
+namespace {
+
+constexpr const char* volumeParents[] = {"/media", "/mnt", "/run/media"};
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string lastComponent(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isOctalDigit(char c)
+{
+    return c >= '0' && c <= '7';
+}
+
+// The mounts file writes blanks, tabs, newlines and backslashes in paths
+// as three octal digits after a backslash.
+std::string unescapeMountPoint(const std::string& field)
+{
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && isOctalDigit(field[i + 1]) && isOctalDigit(field[i + 2])
+            && isOctalDigit(field[i + 3])) {
+            out += char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+bool lessWithoutCase(const ShellFolder& a, const ShellFolder& b)
+{
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    const bool less = std::lexicographical_compare(
+        a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
+    const bool greater = std::lexicographical_compare(
+        b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
+        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
+    // Names equal but for case keep a fixed order: by their bytes.
+    return less || (!greater && a.name < b.name);
+}
+
+}  // namespace
+
+ShellNamespace::ShellNamespace(std::string home, std::string desktop, std::string mountsFile)
+    : m_home(normalized(home)), m_desktop(normalized(desktop)), m_mountsFile(std::move(mountsFile))
+{
+}
+
+ShellNamespace ShellNamespace::fromEnvironment()
+{
+    const QByteArray home = qgetenv("HOME");
+    const std::string homePath = home.isEmpty() ? QDir::homePath().toStdString() : home.toStdString();
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return ShellNamespace(homePath, desktop.toStdString());
+}
+
+std::vector<ShellFolder> ShellNamespace::roots() const
+{
+    std::vector<ShellFolder> result;
+    result.push_back({"Home", m_home, true, {}});
+    if (!m_desktop.empty() && m_desktop != m_home && isFolder(m_desktop))
+        result.push_back({lastComponent(m_desktop), m_desktop, true, {}});
+
+    ShellFolder computer{"Computer", {}, false, {}};
+    computer.children.push_back({"File System", "/", true, {}});
+    for (const std::string& mount : volumes(m_mountsFile))
+        computer.children.push_back({lastComponent(mount), mount, true, {}});
+    result.push_back(std::move(computer));
+    return result;
+}
+
+std::vector<ShellFolder> ShellNamespace::subfolders(const std::string& path)
+{
+    std::vector<ShellFolder> result;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return result;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name[0] == '.')
+            continue;
+        std::string child = childPath(path, name);
+        // The entry type says nothing about where a link points; stat does.
+        if (entry->d_type == DT_DIR || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && isFolder(child)))
+            result.push_back({name, std::move(child), true, {}});
+    }
+    ::closedir(dir);
+    std::sort(result.begin(), result.end(), lessWithoutCase);
+    return result;
+}
+
+std::vector<std::string> ShellNamespace::volumes(const std::string& mountsFile)
+{
+    std::vector<std::string> result;
+    std::ifstream file(mountsFile);
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string device, mountPoint;
+        if (!(fields >> device >> mountPoint))
+            continue;
+        mountPoint = normalized(unescapeMountPoint(mountPoint));
+        const bool recognised = std::any_of(std::begin(volumeParents), std::end(volumeParents),
+                                            [&](const char* parent) { return isPathPrefix(parent, mountPoint); });
+        if (recognised && std::find(result.begin(), result.end(), mountPoint) == result.end())
+            result.push_back(mountPoint);
+    }
+    return result;
+}
+
+std::string ShellNamespace::normalized(const std::string& path)
+{
+    std::string out;
+    for (char c : path) {
+        if (c == '/' && !out.empty() && out.back() == '/')
+            continue;
+        out += c;
+    }
+    if (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    return out;
+}
+
+bool ShellNamespace::isPathPrefix(const std::string& prefix, const std::string& path)
+{
+    const std::string p = normalized(prefix);
+    const std::string full = normalized(path);
+    if (p.empty() || full.compare(0, p.size(), p) != 0)
+        return false;
+    return full.size() == p.size() || p == "/" || full[p.size()] == '/';
+}
+
+std::string ShellNamespace::childPath(const std::string& parent, const std::string& name)
+{
+    return parent.empty() || parent.back() == '/' ? parent + name : parent + "/" + name;
+}
+
+}  // namespace win

@@ -1,0 +1,59 @@
+// The shell's folders on Linux as plain data, without windows: the top
+// level (the home folder, the desktop folder where it exists and the
+// virtual "Computer" with the file system's root and the mounted volumes
+// a user would recognise) and the subfolders of a folder, which is all
+// the folder tree shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace win {
+
+// One folder of the namespace. A virtual folder has no path and holds its
+// children here; a file-system folder's children are found on demand.
+struct ShellFolder {
+    std::string name;
+    std::string path;                  // empty for a virtual folder
+    bool isFileSystemFolder = true;
+    std::vector<ShellFolder> children;  // only a virtual folder's
+};
+
+class ShellNamespace {
+public:
+    static constexpr const char* defaultMountsFile = "/proc/self/mounts";
+
+    // Roots for this home and desktop folder, volumes read from the mounts
+    // file (the /proc/self/mounts format). The desktop is left out when it
+    // is empty, missing or the home folder itself.
+    ShellNamespace(std::string home, std::string desktop, std::string mountsFile = defaultMountsFile);
+
+    // The namespace of this session: $HOME and the XDG desktop folder.
+    static ShellNamespace fromEnvironment();
+
+    std::vector<ShellFolder> roots() const;
+
+    // The subfolders of a folder (symbolic links to folders count), hidden
+    // ones ('.' first) left out, sorted by name without regard to case.
+    // An unreadable or missing folder has none.
+    static std::vector<ShellFolder> subfolders(const std::string& path);
+
+    // Mount points below /media, /mnt and /run/media listed in a mounts
+    // file, in the file's order, each once.
+    static std::vector<std::string> volumes(const std::string& mountsFile);
+
+    // A path in one form: no repeated or trailing '/' (except the root).
+    static std::string normalized(const std::string& path);
+    // Whether 'prefix' names 'path' or one of its ancestors, compared by
+    // whole components ("/a/b" is a prefix of "/a/b/c", not of "/a/bc").
+    static bool isPathPrefix(const std::string& prefix, const std::string& path);
+    // The path with a child's name appended.
+    static std::string childPath(const std::string& parent, const std::string& name);
+
+private:
+    std::string m_home;
+    std::string m_desktop;
+    std::string m_mountsFile;
+};
+
+}  // namespace win

@@ -1,0 +1,156 @@
+// The shell namespace on a generated folder tree: which entries count as
+// subfolders and in what order, unreadable folders, the top level for a
+// given home and desktop, volumes from a mounts file, and path prefixes.
+#include "support/AsUnprivilegedUser.h"
+#include "tarn/ShellNamespace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using win::ShellFolder;
+using win::ShellNamespace;
+
+class ShellNamespaceTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    void makeFolder(const std::string& name) { ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path(name)))); }
+    void makeFile(const std::string& name, const QByteArray& contents = "x")
+    {
+        QFile file(QString::fromStdString(path(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+    static std::vector<std::string> names(const std::vector<ShellFolder>& folders)
+    {
+        std::vector<std::string> out;
+        for (const ShellFolder& f : folders)
+            out.push_back(f.name);
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ShellNamespaceTest, SubfoldersAreVisibleFoldersAndLinksToFoldersSortedWithoutCase)
+{
+    for (const char* name : {"d", "C", "b", ".hidden", "a folder/inner"})
+        makeFolder(name);
+    makeFile("aaa.txt");
+    makeFile(".profile");
+    ASSERT_EQ(::symlink(path("d").c_str(), path("Link").c_str()), 0);
+    ASSERT_EQ(::symlink(path("aaa.txt").c_str(), path("file-link").c_str()), 0);
+    ASSERT_EQ(::symlink(path("missing").c_str(), path("dangling").c_str()), 0);
+
+    const std::vector<ShellFolder> children = ShellNamespace::subfolders(dir.path().toStdString());
+    EXPECT_EQ(names(children), (std::vector<std::string>{"a folder", "b", "C", "d", "Link"}));
+    for (const ShellFolder& child : children) {
+        EXPECT_TRUE(child.isFileSystemFolder);
+        EXPECT_EQ(child.path, path(child.name));
+    }
+    // Children are one level deep only.
+    EXPECT_EQ(names(ShellNamespace::subfolders(path("a folder"))), std::vector<std::string>{"inner"});
+}
+
+TEST_F(ShellNamespaceTest, MissingEmptyAndUnreadableFoldersHaveNoSubfolders)
+{
+    makeFolder("empty");
+    makeFolder("locked/inside");
+    makeFolder("open/inside");
+    EXPECT_TRUE(ShellNamespace::subfolders(path("empty")).empty());
+    EXPECT_TRUE(ShellNamespace::subfolders(path("nowhere")).empty());
+
+    // As root the check runs as "nobody", who must reach the test folder.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                      | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path("locked")), QFileDevice::Permissions()));
+    const std::string locked = path("locked"), open = path("open");
+    testsupport::expectAsUnprivilegedUser([&] {
+        return ShellNamespace::subfolders(open).size() == 1 && ShellNamespace::subfolders(locked).empty();
+    });
+    QFile::setPermissions(QString::fromStdString(locked), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                              | QFileDevice::ExeOwner);
+}
+
+TEST_F(ShellNamespaceTest, TopLevelHoldsHomeDesktopWhereItExistsAndComputer)
+{
+    makeFolder("home/Desktop");
+    const std::string home = path("home");
+    struct Case {
+        std::string desktop;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {path("home/Desktop"), {"Home", "Desktop", "Computer"}},
+        {path("home/Missing"), {"Home", "Computer"}},
+        {home, {"Home", "Computer"}},
+        {home + "/", {"Home", "Computer"}},
+        {"", {"Home", "Computer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        const std::vector<ShellFolder> roots = ShellNamespace(home, c.desktop, path("no-mounts")).roots();
+        EXPECT_EQ(names(roots), c.expected);
+        EXPECT_EQ(roots.front().path, home);
+        EXPECT_TRUE(roots.front().isFileSystemFolder);
+        EXPECT_FALSE(roots.back().isFileSystemFolder);
+        EXPECT_TRUE(roots.back().path.empty());
+    }
+}
+
+TEST_F(ShellNamespaceTest, ComputerHoldsTheFileSystemAndTheRecognisedVolumes)
+{
+    makeFile("mounts", "proc /proc proc rw 0 0\n"
+                       "/dev/sda1 / ext4 rw 0 0\n"
+                       "/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
+                       "/dev/sdc1 /mnt/backup ext4 rw 0 0\n"
+                       "/dev/sdc1 /mnt/backup ext4 rw 0 0\n"
+                       "/dev/sdd1 /run/media/ann/CARD exfat rw 0 0\n"
+                       "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+                       "/dev/sde1 /mntx ext4 rw 0 0\n"
+                       "/dev/sdf1 /home ext4 rw 0 0\n"
+                       "garbage\n");
+    EXPECT_EQ(ShellNamespace::volumes(path("mounts")),
+              (std::vector<std::string>{"/media/ann/USB STICK", "/mnt/backup", "/run/media/ann/CARD"}));
+
+    const ShellFolder computer = ShellNamespace(dir.path().toStdString(), "", path("mounts")).roots().back();
+    EXPECT_EQ(names(computer.children), (std::vector<std::string>{"File System", "USB STICK", "backup", "CARD"}));
+    EXPECT_EQ(computer.children.front().path, "/");
+    EXPECT_EQ(computer.children[1].path, "/media/ann/USB STICK");
+    EXPECT_TRUE(ShellNamespace::volumes(path("no-such-file")).empty());
+}
+
+TEST(ShellNamespacePaths, PrefixesCompareWholeComponents)
+{
+    struct Case {
+        const char* prefix;
+        const char* path;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"/home/ann", "/home/ann/x", true},  {"/home/ann", "/home/ann", true},
+        {"/home/ann/", "/home/ann", true},   {"/home/ann", "/home//ann/x/", true},
+        {"/home/ann", "/home/annex", false}, {"/home/ann/x", "/home/ann", false},
+        {"/", "/etc", true},                 {"/", "/", true},
+        {"", "/etc", false},                 {"/media", "/mnt", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShellNamespace::isPathPrefix(c.prefix, c.path), c.expected) << c.prefix << " / " << c.path;
+    EXPECT_EQ(ShellNamespace::normalized("//a//b/"), "/a/b");
+    EXPECT_EQ(ShellNamespace::normalized("/"), "/");
+    EXPECT_EQ(ShellNamespace::childPath("/", "etc"), "/etc");
+    EXPECT_EQ(ShellNamespace::childPath("/etc", "x"), "/etc/x");
+}
+
+}  // namespace
