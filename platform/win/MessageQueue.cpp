@@ -24,7 +24,8 @@ namespace {
 struct LoopState {
     std::deque<MSG> posted;
     bool drainScheduled = false;
-    bool quitRequested = false;
+    bool quitRequested = false;                 // WM_QUIT has been taken: the loops end
+    bool quitPosted = false;                    // WM_QUIT waits behind the posted messages
     int quitCode = 0;
     std::vector<QEventLoop*> loops;             // innermost last
     std::vector<const std::function<bool()>*> modalDone;  // done() of each modal loop, innermost last
@@ -53,6 +54,17 @@ DWORD now()
 
 void drainPosted();
 
+// WM_QUIT comes out of the queue last: the loops end once the messages
+// posted before it have been delivered.
+void takeQuit()
+{
+    LoopState& s = state();
+    s.quitPosted = false;
+    s.quitRequested = true;
+    for (QEventLoop* loop : s.loops)
+        loop->exit(s.quitCode);
+}
+
 void scheduleDrain()
 {
     LoopState& s = state();
@@ -78,6 +90,8 @@ void drainPosted()
     }
     if (!s.posted.empty())
         scheduleDrain();
+    else if (s.quitPosted)
+        takeQuit();
 }
 
 void exitModalLoopsThatAreDone()
@@ -216,22 +230,17 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 void PostQuitMessage(int exitCode)
 {
     auto& s = state();
-    s.quitRequested = true;
     s.quitCode = exitCode;
-    for (QEventLoop* loop : s.loops)
-        loop->exit(exitCode);
+    s.quitPosted = true;
+    if (s.posted.empty())
+        win::takeQuit();
+    else
+        win::scheduleDrain();
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove)
 {
     auto& s = state();
-    if (s.quitRequested) {
-        if (msg)
-            *msg = MSG{nullptr, WM_QUIT, WPARAM(s.quitCode), 0, win::now(), {}};
-        if (remove & PM_REMOVE)
-            s.quitRequested = false;
-        return TRUE;
-    }
     for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
         bool windowMatches = !hwnd || it->hwnd == hwnd;
         bool rangeMatches = (filterMin == 0 && filterMax == 0) || (it->message >= filterMin && it->message <= filterMax);
@@ -242,6 +251,13 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
                 s.posted.erase(it);
             return TRUE;
         }
+    }
+    if (s.quitRequested || s.quitPosted) {
+        if (msg)
+            *msg = MSG{nullptr, WM_QUIT, WPARAM(s.quitCode), 0, win::now(), {}};
+        if (remove & PM_REMOVE)
+            s.quitRequested = s.quitPosted = false;
+        return TRUE;
     }
     return FALSE;
 }

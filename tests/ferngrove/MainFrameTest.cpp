@@ -209,4 +209,26 @@ TEST_F(MainFrame, ACreationStepThatFailsEndsTheProgramWithoutAWindow)
     }
 }
 
+// Shift+F10 and the menu key on the list open the view's menu of modes at
+// the top left of the list; the menu's choice switches the mode.
+TEST_F(MainFrame, KeyboardContextMenuOffersTheViewModes)
+{
+    ASSERT_TRUE(startRun());
+    std::vector<UINT> firstIds;
+    win::setPopupMenuDriver([&](HMENU menu, HWND) -> UINT {
+        HMENU modes = GetSubMenu(menu, 0);
+        firstIds.push_back(modes ? GetMenuItemID(modes, 0) : 0);
+        return modes ? GetMenuItemID(modes, 0) : 0;
+    });
+    command(ID_VIEW_DETAILS);
+    view()->SetFocus();
+    insideRun([&] {
+        sendKey(Qt::Key_F10, Qt::ShiftModifier);
+        sendKey(Qt::Key_Menu, Qt::NoModifier);
+    });
+    win::setPopupMenuDriver(nullptr);
+    EXPECT_EQ(firstIds, (std::vector<UINT>{ID_VIEW_LARGEICON, ID_VIEW_LARGEICON}));
+    EXPECT_EQ(viewMode(), DWORD(LVS_ICON));
+}
+
 }  // namespace
