@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace win {
 namespace {
@@ -166,23 +167,27 @@ LRESULT sysCommand(Window& w, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// Shift+F10 opens the context menu when it goes down; its release must
+// not then move to the menu strip as a plain F10 does.
+bool g_shiftF10Down = false;
+
 LRESULT sysKeyDown(Window& w, WPARAM vk)
 {
     if (vk == VK_F4 && (GetKeyState(VK_MENU) & 0x8000)) {
         PostMessage(rootWindow(w.handle), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
-    if (vk == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000))
-        return 0;
+    if (vk == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
+        g_shiftF10Down = true;
+        SendMessage(w.handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w.handle), -1);
+    }
     return 0;
 }
 
 LRESULT sysKeyUp(Window& w, WPARAM vk)
 {
-    if (vk == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
-        SendMessage(w.handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w.handle), -1);
+    if (vk == VK_F10 && std::exchange(g_shiftF10Down, false))
         return 0;
-    }
     if ((vk == VK_MENU && KeyboardState::altPressedAlone()) || vk == VK_F10) {
         KeyboardState::noteOtherInput();
         SendMessage(rootWindow(w.handle), WM_SYSCOMMAND, SC_KEYMENU, 0);
