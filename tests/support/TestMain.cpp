@@ -12,5 +12,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     win::initializeApplication(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // Widgets of windows destroyed outside a running loop wait for deferred
+    // deletion; let them go before the application does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }
