@@ -132,8 +132,9 @@ TEST_F(MenuBarTest, MeasuresAsOneRowOfTextButtons)
         EXPECT_GT(r.Width(), 0);
         EXPECT_EQ(r.Height(), first.Height());
         EXPECT_EQ(r.top, first.top);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(r.left, itemRect(i - 1).right);
+        }
         total += r.Width();
     }
     // The one-row width is the buttons side by side plus the bar's borders.
@@ -154,6 +155,45 @@ TEST_F(MenuBarTest, TakesThePlaceOfTheFramesMenuStripAndGivesItBack)
 
     bar.DestroyWindow();
     EXPECT_EQ(::GetMenu(frameHwnd), frameMenu);
+}
+
+// A program builds its bars inside the frame's creation, before the frame
+// reads its menu back as the default menu.
+class CFrameWithMenuBar : public CFrameWnd {
+public:
+    int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (CFrameWnd::OnCreate(cs) == -1)
+            return -1;
+        if (!bar.Create(this) || bar.LoadMenuA(IDR_COOLFRAME) != nullptr)
+            return -1;
+        menuDuringCreate = ::GetMenu(m_hWnd);
+        return 0;
+    }
+    CMenuBar bar;
+    HMENU menuDuringCreate = nullptr;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CFrameWithMenuBar, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST(MenuBarInFrameCreation, HidesTheStripOnceTheFrameStandsAndKeepsItsDefaultMenu)
+{
+    CWinApp app("Menubarapp");
+    auto* frame = new CFrameWithMenuBar;
+    ASSERT_TRUE(frame->LoadFrame(IDR_COOLFRAME, WS_OVERLAPPEDWINDOW));
+    HWND hwnd = frame->m_hWnd;
+    app.m_pMainWnd = frame;
+    ASSERT_NE(frame->menuDuringCreate, nullptr);
+    EXPECT_EQ(frame->m_hMenuDefault, frame->menuDuringCreate);
+    // The first idle turn of the shown main window hides the strip.
+    frame->ShowWindow(SW_SHOW);
+    app.OnIdle(0);
+    EXPECT_EQ(::GetMenu(hwnd), nullptr);
+    EXPECT_EQ(frame->bar.GetFrameMenu(), frame->m_hMenuDefault);
+    EXPECT_EQ(frame->bar.GetCount(), 3);
+    ::DestroyWindow(hwnd);
 }
 
 TEST_F(MenuBarTest, ClickOnAButtonTracksItsPopupThroughTheFrame)
