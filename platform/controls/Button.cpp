@@ -1,4 +1,5 @@
 #include "controls/Button.h"
+#include "controls/ControlClass.h"
 
 #include "win/DeviceContext.h"
 #include "win/Dialog.h"
@@ -364,15 +365,7 @@ void dumpButton(HWND hwnd, QJsonObject& out)
 
 void Button::registerClass()
 {
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, className, &wc))
-        return;
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = &Button::procedure;
-    wc.cbWndExtra = int(sizeof(LONG_PTR));
-    wc.lpszClassName = className;
-    RegisterClass(&wc);
-    registerContentDumper(className, &dumpButton);
+    registerControlClass(className, &Button::procedure, CS_DBLCLKS | CS_PARENTDC, &dumpButton);
 }
 
 Button::State* Button::stateOf(HWND hwnd)

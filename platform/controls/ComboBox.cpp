@@ -1,4 +1,5 @@
 #include "controls/ComboBox.h"
+#include "controls/ControlClass.h"
 
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
@@ -663,15 +664,7 @@ void dumpComboBox(HWND hwnd, QJsonObject& out)
 
 void ComboBox::registerClass()
 {
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, className, &wc))
-        return;
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = &ComboBox::procedure;
-    wc.cbWndExtra = int(sizeof(LONG_PTR));
-    wc.lpszClassName = className;
-    RegisterClass(&wc);
-    registerContentDumper(className, &dumpComboBox);
+    registerControlClass(className, &ComboBox::procedure, CS_DBLCLKS | CS_PARENTDC, &dumpComboBox);
 }
 
 ComboBox::State* ComboBox::stateOf(HWND hwnd) { return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, kStateSlot)); }

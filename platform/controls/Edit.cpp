@@ -1,4 +1,5 @@
 #include "controls/Edit.h"
+#include "controls/ControlClass.h"
 
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
@@ -427,15 +428,7 @@ void dumpEdit(HWND hwnd, QJsonObject& out)
 
 void Edit::registerClass()
 {
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, className, &wc))
-        return;
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = &Edit::procedure;
-    wc.cbWndExtra = int(sizeof(LONG_PTR));
-    wc.lpszClassName = className;
-    RegisterClass(&wc);
-    registerContentDumper(className, &dumpEdit);
+    registerControlClass(className, &Edit::procedure, CS_DBLCLKS | CS_PARENTDC, &dumpEdit);
 }
 
 Edit::State* Edit::stateOf(HWND hwnd) { return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, kStateSlot)); }

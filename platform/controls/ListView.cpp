@@ -1,4 +1,5 @@
 #include "controls/ListView.h"
+#include "controls/ControlClass.h"
 
 #include "controls/ListViewState.h"
 #include "win/Win32.h"
@@ -62,15 +63,7 @@ WPARAM keysNow()
 
 void ListView::registerClass()
 {
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, WC_LISTVIEW, &wc))
-        return;
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &ListView::procedure;
-    wc.cbWndExtra = int(sizeof(LONG_PTR));
-    wc.lpszClassName = WC_LISTVIEW;
-    RegisterClass(&wc);
-    registerContentDumper(WC_LISTVIEW, &dumpListView);
+    registerControlClass(WC_LISTVIEW, &ListView::procedure, CS_DBLCLKS | CS_GLOBALCLASS, &dumpListView);
 }
 
 ListView* ListView::fromHandle(HWND hwnd)

@@ -1,4 +1,5 @@
 #include "controls/Rebar.h"
+#include "controls/ControlClass.h"
 
 #include "controls/BarAlignment.h"
 #include "controls/RebarLayout.h"
@@ -55,16 +56,7 @@ bool assign(T& field, const T& value)
 
 void Rebar::registerClass()
 {
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, REBARCLASSNAME, &wc))
-        return;
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &Rebar::procedure;
-    wc.cbWndExtra = int(sizeof(LONG_PTR));
-    wc.hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW_ID));
-    wc.lpszClassName = REBARCLASSNAME;
-    RegisterClass(&wc);
-    registerContentDumper(REBARCLASSNAME, &dumpRebar);
+    registerControlClass(REBARCLASSNAME, &Rebar::procedure, CS_DBLCLKS | CS_GLOBALCLASS, &dumpRebar, LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW_ID)));
 }
 
 Rebar* Rebar::fromHandle(HWND hwnd)

@@ -1,4 +1,5 @@
 #include "controls/Static.h"
+#include "controls/ControlClass.h"
 
 #include "win/Win32.h"
 #include "win/WinGdi.h"
@@ -233,14 +234,7 @@ void paint(HWND hwnd, const Static::State& s)
 
 void Static::registerClass()
 {
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, className, &wc))
-        return;
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = &Static::procedure;
-    wc.cbWndExtra = int(sizeof(LONG_PTR));
-    wc.lpszClassName = className;
-    RegisterClass(&wc);
+    registerControlClass(className, &Static::procedure, CS_DBLCLKS | CS_PARENTDC, nullptr);
 }
 
 Static::State* Static::stateOf(HWND hwnd)

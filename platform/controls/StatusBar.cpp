@@ -1,4 +1,5 @@
 #include "controls/StatusBar.h"
+#include "controls/ControlClass.h"
 
 #include "controls/BarAlignment.h"
 #include "win/Win32.h"
@@ -71,16 +72,7 @@ struct StatusBar::State {
 
 void StatusBar::registerClass()
 {
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, STATUSCLASSNAME, &wc))
-        return;
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &StatusBar::procedure;
-    wc.cbWndExtra = int(sizeof(LONG_PTR));
-    wc.hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW_ID));
-    wc.lpszClassName = STATUSCLASSNAME;
-    RegisterClass(&wc);
-    registerContentDumper(STATUSCLASSNAME, &dumpStatusBar);
+    registerControlClass(STATUSCLASSNAME, &StatusBar::procedure, CS_DBLCLKS | CS_GLOBALCLASS, &dumpStatusBar, LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW_ID)));
 }
 
 StatusBar* StatusBar::fromHandle(HWND hwnd)

@@ -1,6 +1,7 @@
 // The toolbar's window class and procedure, its buttons and their states,
 // its links (tooltips, notify window, font) and the dump.
 #include "controls/Toolbar.h"
+#include "controls/ControlClass.h"
 
 #include "controls/ToolbarState.h"
 #include "win/Win32.h"
@@ -36,16 +37,7 @@ LONG hiWordSigned(LPARAM value) { return SHORT(HIWORD(DWORD_PTR(value))); }
 
 void Toolbar::registerClass()
 {
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, TOOLBARCLASSNAME, &wc))
-        return;
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = &Toolbar::procedure;
-    wc.cbWndExtra = int(sizeof(LONG_PTR));
-    wc.hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW_ID));
-    wc.lpszClassName = TOOLBARCLASSNAME;
-    RegisterClass(&wc);
-    registerContentDumper(TOOLBARCLASSNAME, &dumpToolbar);
+    registerControlClass(TOOLBARCLASSNAME, &Toolbar::procedure, CS_GLOBALCLASS, &dumpToolbar, LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW_ID)));
 }
 
 Toolbar* Toolbar::fromHandle(HWND hwnd)

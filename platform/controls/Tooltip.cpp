@@ -1,4 +1,5 @@
 #include "controls/Tooltip.h"
+#include "controls/ControlClass.h"
 
 #include "controls/LeaveWatcher.h"
 #include "win/ResourceModule.h"
@@ -109,16 +110,7 @@ struct Tooltip::State {
 
 void Tooltip::registerClass()
 {
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, TOOLTIPS_CLASS, &wc))
-        return;
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = &Tooltip::procedure;
-    wc.cbWndExtra = int(sizeof(LONG_PTR));
-    wc.hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW_ID));
-    wc.lpszClassName = TOOLTIPS_CLASS;
-    RegisterClass(&wc);
-    registerContentDumper(TOOLTIPS_CLASS, &dumpTooltip);
+    registerControlClass(TOOLTIPS_CLASS, &Tooltip::procedure, CS_GLOBALCLASS, &dumpTooltip, LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW_ID)));
 }
 
 Tooltip* Tooltip::fromHandle(HWND hwnd)

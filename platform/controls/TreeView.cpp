@@ -1,4 +1,5 @@
 #include "controls/TreeView.h"
+#include "controls/ControlClass.h"
 
 #include "controls/TreeViewState.h"
 #include "win/Win32.h"
@@ -140,15 +141,7 @@ TreeViewWidget* widgetOf(const QPointer<QTreeView>& view) { return static_cast<T
 
 void TreeView::registerClass()
 {
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, WC_TREEVIEW, &wc))
-        return;
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = &TreeView::procedure;
-    wc.cbWndExtra = int(sizeof(LONG_PTR));
-    wc.lpszClassName = WC_TREEVIEW;
-    RegisterClass(&wc);
-    registerContentDumper(WC_TREEVIEW, &dumpTreeView);
+    registerControlClass(WC_TREEVIEW, &TreeView::procedure, CS_DBLCLKS | CS_GLOBALCLASS, &dumpTreeView);
 }
 
 TreeView* TreeView::fromHandle(HWND hwnd)
