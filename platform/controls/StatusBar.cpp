@@ -5,6 +5,7 @@
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
+#include "win/WindowHost.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -16,7 +17,6 @@
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;        // extra-bytes slot that holds the StatusBar object
 constexpr int kMaxParts = 256;
 // SB_GETBORDERS: no border at the sides, two pixels above and below the
 // panes, two pixels between panes.
@@ -77,9 +77,7 @@ void StatusBar::registerClass()
 
 StatusBar* StatusBar::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&StatusBar::procedure))
-        return nullptr;
-    return reinterpret_cast<StatusBar*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return static_cast<StatusBar*>(controlInstance(hwnd, &StatusBar::procedure));
 }
 
 StatusBar::StatusBar(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -97,7 +95,7 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         CREATESTRUCT none{};
         auto* bar = new StatusBar(hwnd, cs ? *cs : none);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(bar));
+        setControlInstance(hwnd, &StatusBar::procedure, bar);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     StatusBar* bar = fromHandle(hwnd);
@@ -107,7 +105,7 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
     case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
+        setControlInstance(hwnd, &StatusBar::procedure, nullptr);
         delete bar;
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SIZE: bar->align(); return 0;
