@@ -164,6 +164,20 @@ QWidget* nativeWidget(HWND hwnd)
     return w ? w->native : nullptr;
 }
 
+void setControlInstance(HWND hwnd, WNDPROC kind, void* instance)
+{
+    if (Window* w = windowObject(hwnd)) {
+        w->controlKind = instance ? kind : nullptr;
+        w->control = instance;
+    }
+}
+
+void* controlInstance(HWND hwnd, WNDPROC kind)
+{
+    Window* w = windowObject(hwnd);
+    return w && w->controlKind == kind ? w->control : nullptr;
+}
+
 void setNativeWidget(HWND hwnd, QWidget* widget)
 {
     Window* w = windowObject(hwnd);

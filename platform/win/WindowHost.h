@@ -27,6 +27,14 @@ HWND windowFromWidget(const QWidget* widget);
 void setNativeWidget(HWND hwnd, QWidget* widget);
 QWidget* nativeWidget(HWND hwnd);
 
+// The object of a built-in control behind a window, tagged with the
+// control's own class procedure. The control sets it at WM_NCCREATE and
+// clears it at WM_NCDESTROY; a superclass's window, or one whose procedure
+// was replaced, finds the same object, and a window of another control
+// finds none.
+void setControlInstance(HWND hwnd, WNDPROC kind, void* instance);
+void* controlInstance(HWND hwnd, WNDPROC kind);
+
 // Pre-translation: called for every input message and every posted message
 // before dispatch; returning true consumes the message.
 void setPreTranslateHook(std::function<bool(MSG&)> hook);
