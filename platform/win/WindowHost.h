@@ -69,7 +69,7 @@ namespace win {
 
 // Creates the Qt application the window system runs on (once; later calls
 // return the existing one), installs the input filter, the SIGUSR1 dump and
-// SIGTERM/SIGINT handling, and reads PLATFORM_DUMP and PLATFORM_SCREENSHOT.
+// SIGTERM/SIGINT/SIGHUP handling, and reads PLATFORM_DUMP and PLATFORM_SCREENSHOT.
 void initializeApplication(int& argc, char** argv);
 
 // Ends what initializeApplication started: writes the exit dump when
