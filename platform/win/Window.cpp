@@ -725,7 +725,9 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
     } else {
         w->menuStrip.reset();
     }
-    win::applyGeometry(*w);
+    // The client area grows or shrinks by the strip: the window hears of it
+    // as of any frame change (WM_SIZE when the client size changed).
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
 }
 
