@@ -43,8 +43,9 @@ void handleSignalByte(int signal)
             writeWindowDump(g_dumpPath);
         return;
     }
-    // SIGTERM and SIGINT end the program the orderly way: the loop ends with
-    // status 0 and the application's exit processing saves its settings.
+    // SIGTERM, SIGINT and SIGHUP end the program the orderly way from any
+    // state: every loop ends (open dialogs as Cancel) with status 0, and the
+    // application's exit processing saves its settings.
     PostQuitMessage(0);
 }
 
@@ -69,6 +70,7 @@ void installSignalPipe()
     sigaction(SIGUSR1, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 // The picture is of the first visible top-level window, the program's main
