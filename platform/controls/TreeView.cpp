@@ -21,7 +21,6 @@
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;        // extra-bytes slot that holds the TreeView object
 constexpr int kDispTextLength = 260;  // room the parent gets for a TVN_GETDISPINFO text
 
 QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
@@ -229,9 +228,7 @@ void TreeView::registerClass()
 
 TreeView* TreeView::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&TreeView::procedure))
-        return nullptr;
-    return reinterpret_cast<TreeView*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return static_cast<TreeView*>(controlInstance(hwnd, &TreeView::procedure));
 }
 
 TreeView::TreeView(HWND hwnd, DWORD style) : m(std::make_unique<State>())
@@ -293,7 +290,7 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_NCCREATE) {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         auto* tree = new TreeView(hwnd, cs ? DWORD(cs->style) : 0);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(tree));
+        setControlInstance(hwnd, &TreeView::procedure, tree);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     TreeView* tree = fromHandle(hwnd);
@@ -306,7 +303,7 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         tree->deleteAllOnDestroy();
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
+        setControlInstance(hwnd, &TreeView::procedure, nullptr);
         delete tree;
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT: tree->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;

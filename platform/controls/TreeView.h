@@ -1,5 +1,5 @@
-// The tree-view control "SysTreeView32": one object per window, reached
-// from the window's extra bytes. The class procedure unpacks each TVM_*
+// The tree-view control "SysTreeView32": one object per window, kept
+// by the window core. The class procedure unpacks each TVM_*
 // message once and calls the typed member below; the items are the nodes
 // of one TreeViewModel shown by a QTreeView. The item's state bits are the
 // truth for selection and expansion, and every change the user makes in
