@@ -51,6 +51,16 @@ public:
         return true;
     }
 
+    bool chooseFolder(const FolderDialogRequest& request, std::string& chosenPath) override
+    {
+        QString path = QFileDialog::getExistingDirectory(hostWidget(request.owner), qt(request.title),
+                                                         qt(request.initialPath));
+        if (path.isEmpty())
+            return false;
+        chosenPath = path.toUtf8().toStdString();
+        return true;
+    }
+
     int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override
     {
         QMessageBox box(hostWidget(owner));
@@ -105,6 +115,12 @@ public:
     bool chooseFile(const FileDialogRequest& request, std::string&) override
     {
         write(std::string(request.save ? "save-file-dialog: " : "open-file-dialog: ") + request.title);
+        return false;
+    }
+
+    bool chooseFolder(const FolderDialogRequest& request, std::string&) override
+    {
+        write("folder-dialog: " + request.title);
         return false;
     }
 
@@ -191,6 +207,13 @@ BOOL runFileDialog(OPENFILENAME* ofn, bool save)
 }
 
 }  // namespace
+
+bool DialogSeam::chooseFolder(const FolderDialogRequest&, std::string&) { return false; }
+
+bool chooseFolder(const FolderDialogRequest& request, std::string& chosenPath)
+{
+    return dialogSeam().chooseFolder(request, chosenPath);
+}
 
 DialogSeam* setDialogSeam(DialogSeam* seam) { return std::exchange(g_seam, seam); }
 
