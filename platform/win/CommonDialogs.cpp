@@ -50,12 +50,14 @@ public:
 
     bool chooseFolder(const FolderDialogRequest& request, std::string& chosenPath) override
     {
-        QString path = QFileDialog::getExistingDirectory(hostWidget(request.owner), qt(request.title),
-                                                         qt(request.initialPath));
-        if (path.isEmpty())
+        QtModalRun run(request.owner);
+        QFileDialog dialog(run.parentWidget(), qt(request.title), qt(request.initialPath));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (run.exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
-        chosenPath = path.toUtf8().toStdString();
-        return true;
+        chosenPath = dialog.selectedFiles().constFirst().toUtf8().toStdString();
+        return !chosenPath.empty();
     }
 
     int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override
