@@ -1,5 +1,6 @@
 #include "win/Accessible.h"
 
+#include "win/Mnemonic.h"
 #include "win/Win32.h"
 #include "win/Window.h"
 #include "win/WindowClass.h"
@@ -56,17 +57,15 @@ AccessibleInfo describeWindow(HWND hwnd)
 void setNameFromMnemonicText(AccessibleElement& element, std::string_view text)
 {
     element.name.clear();
-    element.shortcut.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '&' || i + 1 == text.size()) {
-            element.name += text[i];
-            continue;
-        }
-        ++i;
-        if (text[i] != '&' && element.shortcut.empty() && static_cast<unsigned char>(text[i]) < 0x80)
-            element.shortcut = std::string("Alt+") + char(std::toupper(static_cast<unsigned char>(text[i])));
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
         element.name += text[i];
     }
+    const char key = mnemonicOf(text);
+    element.shortcut.clear();
+    if (key && static_cast<unsigned char>(key) < 0x80)
+        element.shortcut = std::string("Alt+") + char(std::toupper(static_cast<unsigned char>(key)));
 }
 
 }  // namespace win

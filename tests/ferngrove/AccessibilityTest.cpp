@@ -87,8 +87,9 @@ TEST_F(Accessibility, MainWindowNamesEveryControl)
         // Buttons beyond the window's edge are said to be out of sight.
         const AccessibleNode* part = parts[std::size_t(i)];
         EXPECT_EQ(part->state.offscreen, !part->rect.intersects(top.rect));
-        if (!part->state.offscreen)
+        if (!part->state.offscreen) {
             EXPECT_TRUE(toolBar->rect.contains(part->rect.center()));
+        }
     }
     for (const AccessibleNode* dropDown : dropDowns)
         EXPECT_TRUE(dropDown->state.hasPopup);
