@@ -15,7 +15,6 @@
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;  // extra-bytes slot that holds the ListView object
 
 const char* modeName(DWORD style)
 {
@@ -68,9 +67,7 @@ void ListView::registerClass()
 
 ListView* ListView::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&ListView::procedure))
-        return nullptr;
-    return reinterpret_cast<ListView*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return static_cast<ListView*>(controlInstance(hwnd, &ListView::procedure));
 }
 
 ListView::ListView(HWND hwnd, DWORD style) : m(std::make_unique<State>())
@@ -142,7 +139,7 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_NCCREATE) {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         auto* view = new ListView(hwnd, cs ? DWORD(cs->style) : 0);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(view));
+        setControlInstance(hwnd, &ListView::procedure, view);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     ListView* view = fromHandle(hwnd);
@@ -153,7 +150,7 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     int index = int(LONG_PTR(wParam));
     switch (message) {
     case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
+        setControlInstance(hwnd, &ListView::procedure, nullptr);
         delete view;
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT: view->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;

@@ -8,6 +8,7 @@
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
+#include "win/WindowHost.h"
 
 #include <QApplication>
 
@@ -20,7 +21,6 @@
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;          // extra-bytes slot that holds the Rebar object
 constexpr int kMaximizedWidth = 32767;  // a requested width that takes all the room a row has
 constexpr int kMaxLayoutPasses = 4;     // a layout that resizes the rebar lays out again, a few times at most
 
@@ -61,9 +61,7 @@ void Rebar::registerClass()
 
 Rebar* Rebar::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&Rebar::procedure))
-        return nullptr;
-    return reinterpret_cast<Rebar*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return static_cast<Rebar*>(controlInstance(hwnd, &Rebar::procedure));
 }
 
 Rebar::Rebar(HWND hwnd, const CREATESTRUCT&) : m(std::make_unique<State>()) { m->hwnd = hwnd; }
@@ -84,7 +82,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         CREATESTRUCT none{};
         auto* rebar = new Rebar(hwnd, cs ? *cs : none);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(rebar));
+        setControlInstance(hwnd, &Rebar::procedure, rebar);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Rebar* rb = fromHandle(hwnd);
@@ -96,7 +94,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     auto* rect = reinterpret_cast<RECT*>(lParam);
     switch (message) {
     case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
+        setControlInstance(hwnd, &Rebar::procedure, nullptr);
         delete rb;
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SIZE: {

@@ -4,6 +4,8 @@
 #include "tarn/SHFileInfo.h"
 #include "tarn/ShellNamespace.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CShellTree, CTreeCtrl)
@@ -157,6 +159,12 @@ void CShellTree::openItem(HTREEITEM item)
     Expand(item, TVE_EXPAND);
 }
 
+bool CShellTree::isFolderOnDisk(const std::string& path)
+{
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 HTREEITEM CShellTree::findChildByPath(HTREEITEM parent, const std::string& path) const
 {
     for (HTREEITEM child = GetChildItem(parent); child; child = GetNextSiblingItem(child)) {
@@ -200,7 +208,9 @@ BOOL CShellTree::TunnelTree(CString strPath)
     while (recordOf(item)->path != path) {
         loadChildren(item);
         HTREEITEM next = findChildByPath(item, path);
-        if (!next) {
+        // The tree is not told of folders removed since it read them: one
+        // that is gone ends the way at its parent.
+        if (!next || !isFolderOnDisk(recordOf(next)->path)) {
             reached = false;
             break;
         }

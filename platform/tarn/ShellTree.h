@@ -60,6 +60,7 @@ private:
     ShellItem* recordOfParam(LPARAM param) const;
     void loadChildren(HTREEITEM item);
     HTREEITEM findChildByPath(HTREEITEM parent, const std::string& path) const;
+    static bool isFolderOnDisk(const std::string& path);
     HTREEITEM rootForPath(const std::string& path) const;
     void openItem(HTREEITEM item);
 
