@@ -5,6 +5,8 @@
 // answered in the real message box by a key.
 #include "KnobwellRun.h"
 
+#include <set>
+
 namespace {
 
 using namespace knobwell_testing;
@@ -57,6 +59,7 @@ TEST_F(ButtonGroupTest, FourButtonsEndAtTheStaticsRightEdgeOnePixelApart)
     std::vector<RECT> places;
     std::vector<HWND> parents;
     std::vector<bool> visible;
+    std::vector<HICON> icons;
     runProgram([&] {
         HWND group = item(IDC_BUTTON_GROUP);
         GetClientRect(group, &client);
@@ -65,6 +68,7 @@ TEST_F(ButtonGroupTest, FourButtonsEndAtTheStaticsRightEdgeOnePixelApart)
             places.push_back(placeIn(group, button));
             parents.push_back(GetParent(button));
             visible.push_back(IsWindowVisible(button) != FALSE);
+            icons.push_back(flatButton(button) ? flatButton(button)->GetIcon() : nullptr);
         }
         EndDialog(dialogWindow(), IDOK);
     });
@@ -76,11 +80,49 @@ TEST_F(ButtonGroupTest, FourButtonsEndAtTheStaticsRightEdgeOnePixelApart)
         EXPECT_EQ(places[i].top, 0) << "button " << i + 1;
         EXPECT_EQ(places[i].bottom, client.bottom) << "button " << i + 1;
         EXPECT_TRUE(visible[i]) << "button " << i + 1;
+        EXPECT_NE(icons[i], nullptr) << "button " << i + 1;
     }
+    EXPECT_EQ(std::set<HICON>(icons.begin(), icons.end()).size(), 4u);
     // Children of the static, not of the dialog.
     for (HWND parent : parents)
         EXPECT_EQ(parent, parents[0]);
     EXPECT_NE(parents[0], nullptr);
+}
+
+// Buttons are made right to left; the first that cannot be made stops the
+// set-up there: the ones made stay, and there is no tooltip control.
+TEST_F(ButtonGroupTest, AButtonThatCannotBeMadeStopsTheSetUp)
+{
+    struct Case {
+        int failing;
+        std::vector<int> made;
+    };
+    const Case cases[] = {
+        {IDC_GROUP_BUTTON4, {}},
+        {IDC_GROUP_BUTTON2, {IDC_GROUP_BUTTON3, IDC_GROUP_BUTTON4}},
+    };
+    for (const Case& c : cases) {
+        win::setCreateWindowFilter([&](const CREATESTRUCT& cs) {
+            const bool groupButton = cs.hwndParent && GetDlgCtrlID(cs.hwndParent) == IDC_BUTTON_GROUP;
+            return !(groupButton && cs.hMenu == reinterpret_cast<HMENU>(INT_PTR(c.failing)));
+        });
+        std::vector<int> made;
+        std::size_t tips = 9;
+        bool dialogUp = false;
+        runProgram([&] {
+            dialogUp = IsWindowVisible(dialogWindow()) != FALSE;
+            for (int id : kButtonIds)
+                if (groupButton(id))
+                    made.push_back(id);
+            tips = tooltipWindows().size();
+            hover(item(IDC_BUTTON_GROUP));
+            EndDialog(dialogWindow(), IDOK);
+        });
+        win::setCreateWindowFilter(nullptr);
+        EXPECT_TRUE(dialogUp) << c.failing;
+        EXPECT_EQ(made, c.made) << c.failing;
+        EXPECT_EQ(tips, 0u) << c.failing;
+    }
 }
 
 TEST_F(ButtonGroupTest, HoveringEachButtonShowsItsTip)
