@@ -68,6 +68,7 @@ protected:
     void SetUp() override
     {
         AfxRegisterFrameworkResources();
+        InitCommonControls();
         ASSERT_TRUE(parent.CreateEx(0, AFX_WND, "Flat", WS_POPUP | WS_VISIBLE, 40, 40, 360, 200, nullptr, nullptr));
         QImage red(14, 12, QImage::Format_ARGB32);
         red.fill(qRgb(255, 0, 0));
