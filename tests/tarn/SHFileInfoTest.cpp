@@ -3,20 +3,25 @@
 // shared image lists, byte-exact names and the modified time.
 #include "framework/CFileFind.h"
 #include "framework/CImageList.h"
+#include "tarn/FileTypeCache.h"
 #include "tarn/SHFileInfo.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QPixmap>
 #include <QSize>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -203,6 +208,101 @@ TEST_F(SHFileInfoTest, MadeFromAPath)
     }
     EXPECT_STREQ(CSHFileInfo(path("sized.txt").c_str()).GetFileSize(), "3 KB");
     EXPECT_STREQ(CSHFileInfo(path("missing").c_str()).GetLastWriteTime(), "") << "nothing to date";
+}
+
+// The three texts of the list's Size, Type and Modified columns for one
+// table of entries, in the C locale with the zone fixed: they stay the
+// same whatever the speed work below them does.
+TEST_F(SHFileInfoTest, ColumnTextsOfATableOfEntries)
+{
+    if (QLocale::system().name() != QLocale::c().name())
+        GTEST_SKIP() << "the expected texts are the C locale's";
+    const char* oldZone = std::getenv("TZ");
+    const std::string savedZone = oldZone ? oldZone : "";
+    ::setenv("TZ", "Europe/Berlin", 1);
+    enum class Kind { File, Folder, Executable, Link };
+    const std::int64_t fiveGiB = 5LL << 30;
+    const struct {
+        const char* name;
+        Kind kind;
+        std::int64_t bytes;
+        std::int64_t modified;
+        const char* size;
+        const char* type;
+        const char* time;
+    } cases[] = {
+        {"zero.txt", Kind::File, 0, 0, "0 KB", "plain text document", "1 Jan 1970 01:00:00"},
+        {"one.txt", Kind::File, 1, 1767225600, "1 KB", "plain text document", "1 Jan 2026 01:00:00"},
+        {"k1023.txt", Kind::File, 1023, 1784563200, "1 KB", "plain text document", "20 Jul 2026 18:00:00"},
+        {"k1024.TXT", Kind::File, 1024, 1784563200, "1 KB", "plain text document", "20 Jul 2026 18:00:00"},
+        {"k1025.png", Kind::File, 1025, 1792890000 - 1, "2 KB", "PNG image", "25 Oct 2026 02:59:59"},
+        {"huge.tar.gz", Kind::File, fiveGiB, 1792890000, "5,242,880 KB", "Tar archive (gzip-compressed)",
+         "25 Oct 2026 02:00:00"},
+        {"README", Kind::File, 10, 1700000000, "1 KB", "README document", "14 Nov 2023 23:13:20"},
+        {"noextension", Kind::File, 10, 1700000000, "1 KB", "unknown", "14 Nov 2023 23:13:20"},
+        {"tool", Kind::Executable, 4096, 1700000000, "4 KB", "unknown", "14 Nov 2023 23:13:20"},
+        {"Sub", Kind::Folder, 0, 1700000000, "", "Folder", "14 Nov 2023 23:13:20"},
+        {"link.png", Kind::Link, 1025, 1700000000, "2 KB", "PNG image", "14 Nov 2023 23:13:20"},
+    };
+    for (const auto& c : cases) {
+        const std::string target = c.kind == Kind::Link ? std::string("target-of-") + c.name : c.name;
+        if (c.kind == Kind::Folder) {
+            makeFolder(target);
+        } else {
+            makeFile(target, c.bytes);
+            if (c.kind == Kind::Executable) {
+                ASSERT_EQ(::chmod(path(target).c_str(), 0755), 0);
+            }
+        }
+        const struct timespec times[2] = {{time_t(c.modified), 0}, {time_t(c.modified), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path(target).c_str(), times, 0), 0);
+        if (c.kind == Kind::Link) {
+            ASSERT_EQ(::symlink(target.c_str(), path(c.name).c_str()), 0);
+        }
+    }
+    for (const auto& c : cases) {
+        auto info = infoOf(c.name);
+        ASSERT_TRUE(info) << c.name;
+        EXPECT_STREQ(c.kind == Kind::Folder ? "" : info->GetFileSize().GetString(), c.size) << c.name;
+        EXPECT_STREQ(info->GetDescription(), c.type) << c.name;
+        EXPECT_STREQ(info->GetLastWriteTime(), c.time) << c.name;
+    }
+    if (oldZone)
+        ::setenv("TZ", savedZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+// The type cache asks the database once per suffix, yet gives for every
+// name what the database says of that name itself: whole-name patterns,
+// hidden files, case, multi-part and version-like suffixes.
+TEST_F(SHFileInfoTest, CachedTypesAreTheDatabasesAnswerForEachName)
+{
+    const char* names[] = {
+        "notes.txt", "NOTES.TXT", "Notes.Txt", "a.tar.gz", "b.TAR.GZ", "c.tar.bz2", "d.gz", "photo.JPG",
+        "x.C", "x.c", "x.h", "x.hpp", "archive.tar.gz.part", "a.b.c", "delp-3.2.2", "libfoo.so.6",
+        "Makefile", "makefile", "GNUmakefile", "Makefile.am", "README", "README.md", "readme.txt",
+        "CMakeLists.txt", "meson.build", "core", "notes.txt~", "file,v", "ChangeLog", "INSTALL",
+        ".bashrc", ".hidden.txt", ".gz", "noextension", "trailingdot.", "caf\xC3\xA9.txt",
+        "\xC3\x89TUDE.PDF",
+    };
+    QMimeDatabase database;
+    FileTypeCache& cache = FileTypeCache::instance();
+    for (const char* name : names) {
+        const QMimeType expected = database.mimeTypeForFile(QString::fromUtf8(name), QMimeDatabase::MatchExtension);
+        EXPECT_EQ(std::string(cache.typeOf(name, false).description), expected.comment().toStdString()) << name;
+    }
+
+    cache.typeOf("first.cachedsuffixone", false);
+    const int before = cache.databaseLookups();
+    for (int i = 0; i < 500; ++i) {
+        const std::string stem = "entry" + std::to_string(i);
+        cache.typeOf(stem + ".cachedsuffixone", false);
+        cache.typeOf(stem + ".cachedsuffixtwo", false);
+        cache.typeOf(stem, false);
+    }
+    EXPECT_LE(cache.databaseLookups() - before, 2) << "one question per new suffix, none per name";
 }
 
 }  // namespace
