@@ -17,6 +17,40 @@ namespace {
 
 constexpr DWORD kTreeStyle = WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
 
+// The entry whose text is exactly path, or CB_ERR. The box's exact search
+// ignores case, but folders whose names differ only in case are different
+// folders here: a match that differs in case is skipped and the search goes
+// on after it, until it comes round to the first match again.
+int findExactEntry(CComboBox& box, const CString& path)
+{
+    const auto text = reinterpret_cast<LPARAM>(path.GetString());
+    const int first = int(box.SendMessage(CB_FINDSTRINGEXACT, WPARAM(-1), text));
+    int found = first;
+    while (found != CB_ERR) {
+        CString entry;
+        box.GetLBText(found, entry);
+        if (entry == path)
+            return found;
+        found = int(box.SendMessage(CB_FINDSTRINGEXACT, WPARAM(found), text));
+        if (found == first)
+            break;
+    }
+    return CB_ERR;
+}
+
+// A new path goes in at the top and is selected; a known one is selected
+// where it stands.
+void showInAddressBox(CComboBox& box, const CString& path)
+{
+    const int found = findExactEntry(box, path);
+    if (found == CB_ERR) {
+        box.SendMessage(CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(path.GetString()));
+        box.SendMessage(CB_SETCURSEL, 0);
+    } else {
+        box.SendMessage(CB_SETCURSEL, WPARAM(found));
+    }
+}
+
 }  // namespace
 
 CFileViewBar::CFileViewBar() = default;
@@ -55,7 +89,7 @@ void CFileViewBar::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
         // While the windows are torn down there may be no view left.
         if (pView)
             pView->FillFileList(strPath);
-        // The path goes into the address box once the rebar's bands bring it.
+        showInAddressBox(static_cast<CMainFrame*>(pMainWnd)->m_wndRebar.m_wndAddressBox, strPath);
     } else if (pView && pView->m_pListCtrl) {
         pView->m_pListCtrl->SendMessage(LVM_DELETEALLITEMS);
     }

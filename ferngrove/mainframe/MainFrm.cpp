@@ -85,6 +85,9 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 {
+    // The menu bar sees every message first: Alt, F10 and the mnemonics are its.
+    if (m_wndRebar.m_wndMenuBar.FilterFrameMessage(pMsg))
+        return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);
 }
 

@@ -25,7 +25,7 @@ namespace win {
 
 class ComboWidget;
 
-// The control's state, one per window, in its first extra slot.
+// The control's state, one per window.
 struct ComboBox::State {
     HWND hwnd = nullptr;
     ComboWidget* combo = nullptr;   // the native widget (owned by the window core)
@@ -45,7 +45,6 @@ struct ComboBox::State {
 
 namespace {
 
-constexpr int kStateSlot = 0;
 constexpr int kLargestLimit = 0x7FFFFFFE;
 constexpr int kItemPadding = 2;
 
@@ -636,12 +635,11 @@ State* createState(HWND hwnd, const CREATESTRUCT& cs)
     return s;
 }
 
-void destroyState(HWND hwnd, State* s)
+// Lets go of the widget before the state goes (the core deletes the widget).
+void releaseState(State& s)
 {
-    QObject::disconnect(s->combo, nullptr, s->combo, nullptr);
-    s->combo->list()->removeEventFilter(s->combo);
-    delete s;
-    SetWindowLongPtr(hwnd, kStateSlot, 0);
+    QObject::disconnect(s.combo, nullptr, s.combo, nullptr);
+    s.combo->list()->removeEventFilter(s.combo);
 }
 
 void dumpComboBox(HWND hwnd, QJsonObject& out)
@@ -667,20 +665,30 @@ void ComboBox::registerClass()
     registerControlClass(className, &ComboBox::procedure, CS_DBLCLKS | CS_PARENTDC, &dumpComboBox);
 }
 
-ComboBox::State* ComboBox::stateOf(HWND hwnd) { return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, kStateSlot)); }
+ComboBox* ComboBox::fromHandle(HWND hwnd)
+{
+    return attachedControl<ComboBox>(hwnd, &ComboBox::procedure);
+}
+
+ComboBox::ComboBox(HWND hwnd, const CREATESTRUCT& cs) : m(createState(hwnd, cs)) {}
+
+ComboBox::~ComboBox()
+{
+    releaseState(*m);
+}
 
 LRESULT ComboBox::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    State* s = stateOf(hwnd);
     if (message == WM_NCCREATE) {
         if (!DefWindowProc(hwnd, message, wParam, lParam))
             return FALSE;
-        SetWindowLongPtr(hwnd, kStateSlot,
-                         reinterpret_cast<LONG_PTR>(createState(hwnd, *reinterpret_cast<const CREATESTRUCT*>(lParam))));
+        attachControl<ComboBox>(hwnd, &ComboBox::procedure, lParam);
         return TRUE;
     }
-    if (!s)
+    ComboBox* control = fromHandle(hwnd);
+    if (!control)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    State* s = control->m.get();
     switch (message) {
     case WM_CREATE: {
         // The size given at creation is the field plus the list, as later.
@@ -689,7 +697,7 @@ LRESULT ComboBox::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_NCDESTROY:
-        destroyState(hwnd, s);
+        detachControl(hwnd, &ComboBox::procedure, control);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_WINDOWPOSCHANGING: constrainSize(*s, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
     case WM_SETTEXT: return setText(*s, lParam);

@@ -22,7 +22,7 @@ namespace win {
 
 class EditValidator;
 
-// The control's state, one per window, in its first extra slot.
+// The control's state, one per window.
 struct Edit::State {
     HWND hwnd = nullptr;
     QLineEdit* line = nullptr;          // single-line widget (owned by the window core)
@@ -37,7 +37,6 @@ struct Edit::State {
 
 namespace {
 
-constexpr int kStateSlot = 0;
 constexpr int kLargestLimit = 0x7FFFFFFE;
 // QLineEdit's horizontal text margin inside the widget, on each side.
 constexpr int kLineTextMargin = 2;
@@ -405,14 +404,13 @@ void setFont(Edit::State& s, HFONT font)
     widgetOf(s)->setFont(qFont(font));
 }
 
-void destroyState(HWND hwnd, Edit::State* s)
+// Lets go of the widget before the state goes (the core deletes the widget).
+void releaseState(Edit::State& s)
 {
-    QObject::disconnect(s->changed);
-    if (s->line)
-        s->line->setValidator(nullptr);
-    delete s->validator;
-    delete s;
-    SetWindowLongPtr(hwnd, kStateSlot, 0);
+    QObject::disconnect(s.changed);
+    if (s.line)
+        s.line->setValidator(nullptr);
+    delete s.validator;
 }
 
 // The window text is in every window's dump already; an edit adds its selection.
@@ -431,23 +429,33 @@ void Edit::registerClass()
     registerControlClass(className, &Edit::procedure, CS_DBLCLKS | CS_PARENTDC, &dumpEdit);
 }
 
-Edit::State* Edit::stateOf(HWND hwnd) { return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, kStateSlot)); }
+Edit* Edit::fromHandle(HWND hwnd)
+{
+    return attachedControl<Edit>(hwnd, &Edit::procedure);
+}
+
+Edit::Edit(HWND hwnd, const CREATESTRUCT& cs) : m(createState(hwnd, cs)) {}
+
+Edit::~Edit()
+{
+    releaseState(*m);
+}
 
 LRESULT Edit::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    State* s = stateOf(hwnd);
     if (message == WM_NCCREATE) {
         if (!DefWindowProc(hwnd, message, wParam, lParam))
             return FALSE;
-        SetWindowLongPtr(hwnd, kStateSlot,
-                         reinterpret_cast<LONG_PTR>(createState(hwnd, *reinterpret_cast<const CREATESTRUCT*>(lParam))));
+        attachControl<Edit>(hwnd, &Edit::procedure, lParam);
         return TRUE;
     }
-    if (!s)
+    Edit* control = fromHandle(hwnd);
+    if (!control)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    State* s = control->m.get();
     switch (message) {
     case WM_NCDESTROY:
-        destroyState(hwnd, s);
+        detachControl(hwnd, &Edit::procedure, control);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETTEXT: return setText(*s, reinterpret_cast<LPCSTR>(lParam));
     case WM_GETTEXT: return copyText(*s, wParam, reinterpret_cast<LPSTR>(lParam));

@@ -1,6 +1,7 @@
 #include "controls/ListViewModel.h"
 
 #include "controls/CommCtrl.h"
+#include "win/DisplayText.h"
 
 #include <QTimer>
 
@@ -202,7 +203,8 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole: {
         const std::string& text = it->text(index.column());
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        QString value = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        return role == Qt::DisplayRole ? visibleText(value) : value;
     }
     case Qt::DecorationRole:
         if (index.column() == 0 && m_decoration)

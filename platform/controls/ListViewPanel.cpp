@@ -1,12 +1,18 @@
 #include "controls/ListViewPanel.h"
 
 #include "controls/CommCtrl.h"
+#include "controls/IconLayout.h"
 #include "controls/ListViewModel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QListView>
+#include <QPainter>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 
@@ -15,12 +21,141 @@
 namespace win {
 namespace {
 
-// Room around an icon inside an item, on top of the icon's own size.
-constexpr int kIconMargin = 4;
-// Large-icon cells: the label may take this many lines under the icon.
-constexpr int kIconLabelLines = 2;
-// Average characters of label room in small-icon and list cells.
-constexpr int kListLabelChars = 22;
+// Room beside a report row's icon.
+constexpr int kReportIconMargin = 4;
+
+// Label widths in the view's font.
+class FontMeasure : public TextMeasure {
+public:
+    explicit FontMeasure(const QFont& font) : m_metrics(font) {}
+    int width(const QString& text) const override { return m_metrics.horizontalAdvance(text); }
+    int lineHeight() const override { return m_metrics.height(); }
+
+private:
+    QFontMetrics m_metrics;
+};
+
+QRect toQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+RECT toRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+// The picture of an item, as the model gives it (a pixmap or an icon).
+void drawItemIcon(QPainter* painter, const QRect& box, const QVariant& decoration, bool selected,
+                  const QColor& highlight)
+{
+    QPixmap pixmap;
+    if (decoration.canConvert<QIcon>() && decoration.typeId() == QMetaType::QIcon)
+        pixmap = decoration.value<QIcon>().pixmap(box.size(), painter->device()->devicePixelRatioF());
+    else
+        pixmap = decoration.value<QPixmap>();
+    if (pixmap.isNull())
+        return;
+    if (selected) {
+        // A selected icon is blended with the highlight, as classic views show it.
+        QPixmap tinted = pixmap;
+        QPainter tint(&tinted);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        QColor wash = highlight;
+        wash.setAlpha(110);
+        tint.fillRect(tinted.rect(), wash);
+        tint.end();
+        pixmap = tinted;
+    }
+    painter->drawPixmap(box, pixmap);
+}
+
+}  // namespace
+
+// Draws the items of the icon modes on their fixed cells from IconLayout:
+// the picture, the label box (highlighted when selected) with its lines,
+// and the focus rectangle. The cell is the item's size whatever its label.
+class ListIconDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setCells(DWORD mode, int iconSize, SIZE cell)
+    {
+        m_mode = mode;
+        m_iconSize = iconSize;
+        m_cell = cell;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return QSize(m_cell.cx, m_cell.cy);
+    }
+
+    IconItemGeometry geometry(const QRect& cell, const QModelIndex& index, const QFont& font, bool whole) const
+    {
+        FontMeasure measure(font);
+        IconLayout layout(m_mode, m_iconSize, m_cell, measure);
+        bool hasIcon = index.data(Qt::DecorationRole).isValid();
+        return layout.place(toRect(QRect(cell.topLeft(), QSize(m_cell.cx, m_cell.cy))),
+                            index.data(Qt::DisplayRole).toString(), hasIcon, whole);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        IconItemGeometry g = geometry(option.rect, index, option.font, false);
+        bool selected = option.state & QStyle::State_Selected;
+        QPalette::ColorGroup group = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+        QColor highlight = option.palette.color(group, QPalette::Highlight);
+        drawItemIcon(painter, toQRect(g.icon), index.data(Qt::DecorationRole), selected, highlight);
+        paintLabel(painter, option, g, false);
+    }
+
+    // The label box with its lines; opaque draws the background even when
+    // the item is not selected, so the whole label covers its neighbours.
+    void paintLabel(QPainter* painter, const QStyleOptionViewItem& option, const IconItemGeometry& g,
+                    bool opaque) const
+    {
+        bool selected = option.state & QStyle::State_Selected;
+        QPalette::ColorGroup group = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+        QRect box = toQRect(g.label);
+        if (selected)
+            painter->fillRect(box, option.palette.color(group, QPalette::Highlight));
+        else if (opaque)
+            painter->fillRect(box, option.palette.color(group, QPalette::Base));
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        int lineHeight = QFontMetrics(option.font).height();
+        QRect line = box.adjusted(IconLayout::kLabelPadding, IconLayout::kLabelPadding, -IconLayout::kLabelPadding, 0);
+        line.setHeight(lineHeight);
+        Qt::Alignment align = (m_mode == LVS_ICON ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+        for (const QString& text : g.lines) {
+            painter->drawText(line, int(align | Qt::TextSingleLine), text);
+            line.translate(0, lineHeight);
+        }
+        painter->restore();
+        if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Active)) {
+            QStyleOptionFocusRect focus;
+            focus.rect = box;
+            focus.state = option.state | QStyle::State_KeyboardFocusChange;
+            focus.palette = option.palette;
+            focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+        }
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override
+    {
+        IconItemGeometry g = geometry(option.rect, index, option.font, false);
+        QRect box = toQRect(g.label);
+        box.setLeft(m_mode == LVS_ICON ? option.rect.left() + IconLayout::kCellGap : box.left());
+        box.setRight(option.rect.left() + m_cell.cx - 1 - IconLayout::kCellGap);
+        box.setHeight(std::max(box.height(), editor->sizeHint().height()));
+        editor->setGeometry(box);
+    }
+
+private:
+    DWORD m_mode = LVS_ICON;
+    int m_iconSize = 32;
+    SIZE m_cell{75, 70};
+};
+
+namespace {
 
 // Both views tell the panel before an in-place edit opens and after it
 // closes, so the control can ask its parent and report the outcome.
@@ -29,7 +164,6 @@ class LabelEditingView : public Base {
 public:
     explicit LabelEditingView(ListViewPanel* panel) : Base(panel), m_panel(panel) {}
 
-    void setIconsOnTop(bool onTop) { m_iconsOnTop = onTop; }
     bool editing() const { return this->state() == QAbstractItemView::EditingState; }
     int contentWidth(int column) const { return this->sizeHintForColumn(column); }
 
@@ -48,18 +182,6 @@ protected:
             m_panel->onLabelEditClosed();
     }
 
-    // Large icons draw the picture above a centred, wrapping label.
-    void initViewItemOption(QStyleOptionViewItem* option) const override
-    {
-        Base::initViewItemOption(option);
-        if (!m_iconsOnTop)
-            return;
-        option->decorationPosition = QStyleOptionViewItem::Top;
-        option->decorationAlignment = Qt::AlignHCenter | Qt::AlignTop;
-        option->displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
-        option->features |= QStyleOptionViewItem::WrapText;
-    }
-
 private:
     // Mirrors the view's own rule for when an edit opens at once; a click
     // on a selected item opens later, through another call with
@@ -74,11 +196,76 @@ private:
     }
 
     ListViewPanel* m_panel;
-    bool m_iconsOnTop = false;
 };
 
 using ReportView = LabelEditingView<QTreeView>;
-using IconView = LabelEditingView<QListView>;
+
+// The icon modes' view: items on the delegate's fixed cells, and in large
+// icons the focused item's whole label drawn last, over its neighbours.
+class IconView : public LabelEditingView<QListView> {
+public:
+    IconView(ListViewPanel* panel, ListIconDelegate* delegate) : LabelEditingView<QListView>(panel), m_delegate(delegate)
+    {
+        setItemDelegate(delegate);
+    }
+
+    void setWholeLabels(bool whole)
+    {
+        if (whole == m_wholeLabels)
+            return;
+        m_wholeLabels = whole;
+        viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        LabelEditingView<QListView>::paintEvent(event);
+        if (m_wholeLabels && !editing())
+            paintWholeLabel();
+    }
+
+    // The whole label reaches outside the focused item's cell.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        LabelEditingView<QListView>::currentChanged(current, previous);
+        if (m_wholeLabels)
+            viewport()->update();
+    }
+
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        LabelEditingView<QListView>::selectionChanged(selected, deselected);
+        if (m_wholeLabels)
+            viewport()->update();
+    }
+
+private:
+    void paintWholeLabel()
+    {
+        QModelIndex current = currentIndex();
+        if (!current.isValid() || !selectionModel()->isSelected(current))
+            return;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(current);
+        option.state |= QStyle::State_Selected;
+        if (hasFocus())
+            option.state |= QStyle::State_HasFocus;
+        if (!isActiveWindow())
+            option.state &= ~QStyle::State_Active;
+        IconItemGeometry cut = m_delegate->geometry(option.rect, current, option.font, false);
+        if (!cut.cut)
+            return;
+        IconItemGeometry whole = m_delegate->geometry(option.rect, current, option.font, true);
+        QPainter painter(viewport());
+        painter.fillRect(toQRect(cut.label), option.palette.color(QPalette::Base));
+        m_delegate->paintLabel(&painter, option, whole, true);
+    }
+
+    ListIconDelegate* m_delegate;
+    bool m_wholeLabels = false;
+};
 
 // Events after which a view reads its model: those must see the store as it is.
 bool isViewWork(QEvent::Type type)
@@ -104,8 +291,6 @@ bool isViewWork(QEvent::Type type)
         return false;
     }
 }
-
-RECT toRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 }  // namespace
 
@@ -162,7 +347,8 @@ void ListViewPanel::buildReportView()
 
 void ListViewPanel::buildIconView()
 {
-    auto* view = new IconView(this);
+    m_iconDelegate = new ListIconDelegate(this);
+    auto* view = new IconView(this, m_iconDelegate);
     m_icons = view;
     view->setModel(m_model);
     view->setSelectionModel(m_report->selectionModel());
@@ -245,32 +431,24 @@ void ListViewPanel::setMode(DWORD lvsType)
 void ListViewPanel::layOutIconView()
 {
     auto* view = static_cast<IconView*>(m_icons);
-    int charWidth = std::max(1, view->fontMetrics().averageCharWidth());
-    int lineHeight = view->fontMetrics().height();
-    switch (m_mode) {
-    case LVS_ICON: {
-        view->setIconsOnTop(true);
-        view->setFlow(QListView::LeftToRight);
-        view->setWordWrap(true);
-        view->setIconSize(QSize(m_largeIcon, m_largeIcon));
-        int cellWidth = std::max(m_largeIcon + 2 * kIconMargin, 12 * charWidth);
-        view->setGridSize(QSize(cellWidth, m_largeIcon + kIconMargin * 2 + kIconLabelLines * lineHeight));
-        break;
-    }
-    case LVS_SMALLICON:
-    case LVS_LIST: {
-        view->setIconsOnTop(false);
-        view->setFlow(m_mode == LVS_LIST ? QListView::TopToBottom : QListView::LeftToRight);
-        view->setWordWrap(false);
-        view->setIconSize(QSize(m_smallIcon, m_smallIcon));
-        int cellWidth = m_smallIcon + kIconMargin * 2 + kListLabelChars * charWidth;
-        view->setGridSize(QSize(cellWidth, std::max(m_smallIcon, lineHeight) + kIconMargin));
-        break;
-    }
-    default: break;
-    }
+    int iconSize = m_mode == LVS_ICON ? m_largeIcon : m_smallIcon;
+    QFontMetrics metrics = view->fontMetrics();
+    m_cell = IconLayout::defaultCell(m_mode, iconSize, std::max(1, metrics.averageCharWidth()), metrics.height());
+    m_iconDelegate->setCells(m_mode, iconSize, m_cell);
+    view->setWholeLabels(m_mode == LVS_ICON);
+    view->setFlow(m_mode == LVS_LIST ? QListView::TopToBottom : QListView::LeftToRight);
+    view->setWordWrap(false);
+    view->setIconSize(QSize(iconSize, iconSize));
+    view->setGridSize(QSize(m_cell.cx, m_cell.cy));
     view->setWrapping(true);
     view->doItemsLayout();
+    view->viewport()->update();
+}
+
+IconItemGeometry ListViewPanel::iconGeometry(int row) const
+{
+    QModelIndex index = m_model->index(row, 0);
+    return m_iconDelegate->geometry(m_icons->visualRect(index), index, m_icons->font(), false);
 }
 
 void ListViewPanel::setHeaderVisible(bool visible) { header()->setVisible(visible); }
@@ -357,13 +535,14 @@ int ListViewPanel::itemAt(POINT point, UINT* flags, int* subItem) const
         } else {
             row = index.row();
             column = index.column();
-            QRect cell = view->visualRect(index);
-            bool hasIcon = index.column() == 0 && index.data(Qt::DecorationRole).isValid();
-            bool onIcon;
-            if (m_mode == LVS_ICON)
-                onIcon = hasIcon && p.y() - cell.top() < m_largeIcon + kIconMargin;
-            else
-                onIcon = hasIcon && p.x() - cell.left() < m_smallIcon + kIconMargin;
+            bool onIcon = false;
+            if (m_mode == LVS_REPORT) {
+                QRect cell = view->visualRect(index);
+                bool hasIcon = index.column() == 0 && index.data(Qt::DecorationRole).isValid();
+                onIcon = hasIcon && p.x() - cell.left() < m_smallIcon + kReportIconMargin;
+            } else {
+                onIcon = toQRect(iconGeometry(row).icon).contains(p);
+            }
             f = onIcon ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
         }
     }
@@ -383,28 +562,28 @@ bool ListViewPanel::itemRect(int row, int portion, RECT* rect) const
     QRect cell = view->visualRect(m_model->index(row, 0));
     if (!cell.isValid())
         return false;
-    bool hasIcon = m_model->index(row, 0).data(Qt::DecorationRole).isValid();
     QRect icon;
     QRect label;
-    if (m_mode == LVS_ICON) {
-        int iconHeight = hasIcon ? m_largeIcon + kIconMargin : 0;
-        icon = QRect(cell.left(), cell.top(), cell.width(), iconHeight);
-        label = QRect(cell.left(), cell.top() + iconHeight, cell.width(), cell.height() - iconHeight);
-    } else {
-        int iconWidth = hasIcon ? m_smallIcon + kIconMargin : 0;
+    QRect bounds = cell;
+    QRect selectBounds = cell;
+    if (m_mode == LVS_REPORT) {
+        bool hasIcon = m_model->index(row, 0).data(Qt::DecorationRole).isValid();
+        int iconWidth = hasIcon ? m_smallIcon + kReportIconMargin : 0;
         icon = QRect(cell.left(), cell.top(), iconWidth, cell.height());
         label = QRect(cell.left() + iconWidth, cell.top(), cell.width() - iconWidth, cell.height());
-    }
-    QRect bounds = cell;
-    if (m_mode == LVS_REPORT) {
         int last = m_model->columnCount() - 1;
         bounds = cell.united(view->visualRect(m_model->index(row, last)));
+    } else {
+        IconItemGeometry g = iconGeometry(row);
+        icon = toQRect(g.icon);
+        label = toQRect(g.label);
+        bounds = selectBounds = toQRect(g.bounds);
     }
     QRect chosen;
     switch (portion) {
     case LVIR_ICON: chosen = icon; break;
     case LVIR_LABEL: chosen = label; break;
-    case LVIR_SELECTBOUNDS: chosen = cell; break;
+    case LVIR_SELECTBOUNDS: chosen = selectBounds; break;
     case LVIR_BOUNDS: chosen = bounds; break;
     default: return false;
     }
@@ -442,7 +621,7 @@ int ListViewPanel::countPerPage() const
     if (m_mode == LVS_REPORT) {
         int rowHeight = m_model->rowCount() > 0 ? m_report->sizeHintForRow(0) : 0;
         if (rowHeight <= 0)
-            rowHeight = fontMetrics().height() + kIconMargin;
+            rowHeight = fontMetrics().height() + kReportIconMargin;
         return std::max(0, port.height() / rowHeight);
     }
     QSize cell = m_icons->gridSize();

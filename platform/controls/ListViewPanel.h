@@ -21,7 +21,9 @@ class QTreeView;
 
 namespace win {
 
+class ListIconDelegate;
 class ListViewModel;
+struct IconItemGeometry;
 
 class ListViewPanel : public QWidget {
 public:
@@ -78,12 +80,16 @@ private:
     void buildIconView();
     void watchForViewWork(QWidget* widget);
     void layOutIconView();
+    // Where an item's parts stand in the icon view's viewport.
+    IconItemGeometry iconGeometry(int row) const;
     QAbstractItemView* viewFor(DWORD lvsType) const;
 
     ListViewModel* m_model;
     QStackedLayout* m_stack = nullptr;
     QTreeView* m_report = nullptr;
     QListView* m_icons = nullptr;
+    ListIconDelegate* m_iconDelegate = nullptr;   // draws and sizes the icon view's items
+    SIZE m_cell{0, 0};                             // the icon view's grid cell in the current mode
     DWORD m_mode = ~DWORD(0);
     int m_smallIcon = 16;
     int m_largeIcon = 32;

@@ -7,6 +7,7 @@
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
+#include "win/WindowHost.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,7 +18,6 @@
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;       // extra-bytes slot that holds the Toolbar object
 constexpr INT_PTR kLargestStringIndex = 0xFFFF;  // a larger iString is a pointer to the text
 
 void dumpToolbar(HWND hwnd, QJsonObject& out)
@@ -42,9 +42,7 @@ void Toolbar::registerClass()
 
 Toolbar* Toolbar::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&Toolbar::procedure))
-        return nullptr;
-    return reinterpret_cast<Toolbar*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return attachedControl<Toolbar>(hwnd, &Toolbar::procedure);
 }
 
 Toolbar::Toolbar(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -68,10 +66,7 @@ bool Toolbar::alive() const { return fromHandle(m->hwnd) == this; }
 LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* toolbar = new Toolbar(hwnd, cs ? *cs : none);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(toolbar));
+        attachControl<Toolbar>(hwnd, &Toolbar::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Toolbar* tb = fromHandle(hwnd);
@@ -93,8 +88,7 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         tb->m->tooltip = nullptr;
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
-        delete tb;
+        detachControl(hwnd, &Toolbar::procedure, tb);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCCALCSIZE: return tb->calcNonClient(*reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
     case WM_NCPAINT:

@@ -1,6 +1,6 @@
 // The toolbar control "ToolbarWindow32": a row (or rows) of buttons with
-// images and labels, drawn by us. One object per window, reached from the
-// window's extra bytes. The class procedure unpacks each TB_* message once
+// images and labels, drawn by us. One object per window, kept by the
+// window core. The class procedure unpacks each TB_* message once
 // and calls the typed member below. Buttons talk to the notify window (the
 // parent, or TB_SETPARENT's window): WM_COMMAND on a click, TBN_DROPDOWN
 // on an arrow, TBN_HOTITEMCHANGE, NM_CLICK and NM_RCLICK, and tooltip text

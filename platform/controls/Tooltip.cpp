@@ -20,7 +20,6 @@
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;              // extra-bytes slot that holds the Tooltip object
 constexpr UINT_PTR kShowTimer = 1;          // the initial or reshow delay ran out
 constexpr UINT_PTR kAutoPopTimer = 2;       // the tip has been up long enough
 constexpr int kDefaultInitialDelay = 500;   // the classic double-click time
@@ -115,9 +114,7 @@ void Tooltip::registerClass()
 
 Tooltip* Tooltip::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&Tooltip::procedure))
-        return nullptr;
-    return reinterpret_cast<Tooltip*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return attachedControl<Tooltip>(hwnd, &Tooltip::procedure);
 }
 
 Tooltip::Tooltip(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -137,10 +134,7 @@ Tooltip::~Tooltip() = default;
 LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* tip = new Tooltip(hwnd, cs ? *cs : none);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(tip));
+        attachControl<Tooltip>(hwnd, &Tooltip::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Tooltip* tip = fromHandle(hwnd);
@@ -153,8 +147,7 @@ LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         tip->releaseToolWindows();
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
-        delete tip;
+        detachControl(hwnd, &Tooltip::procedure, tip);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_TIMER: tip->timer(UINT_PTR(wParam)); return 0;
     case WM_NCHITTEST: return HTTRANSPARENT;

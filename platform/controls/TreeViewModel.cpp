@@ -1,5 +1,7 @@
 #include "controls/TreeViewModel.h"
 
+#include "win/DisplayText.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -260,7 +262,7 @@ QVariant TreeViewModel::data(const QModelIndex& index, int role) const
     if (!node)
         return {};
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: return visibleText(fromBytes(node->textCallback && m_text ? m_text(node) : node->text));
     case Qt::EditRole: return fromBytes(node->textCallback && m_text ? m_text(node) : node->text);
     case Qt::DecorationRole: return m_decoration ? m_decoration(node) : QVariant();
     default: return {};

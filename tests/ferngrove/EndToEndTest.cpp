@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +96,22 @@ QJsonArray visibleTopLevels(const QJsonObject& dump)
     return out;
 }
 
+QJsonObject childOfClass(const QJsonObject& window, const QString& className)
+{
+    for (const auto& child : window["children"].toArray())
+        if (child.toObject()["class"].toString() == className)
+            return child.toObject();
+    return {};
+}
+
+QJsonObject childByHandle(const QJsonObject& window, const QString& handle)
+{
+    for (const auto& child : window["children"].toArray())
+        if (child.toObject()["handle"].toString() == handle)
+            return child.toObject();
+    return {};
+}
+
 TEST_F(FerngroveProcess, ScreenshotModeSavesThePictureAndExitsCleanly)
 {
     QString shot = home.filePath("shot.png");
@@ -109,7 +126,7 @@ TEST_F(FerngroveProcess, ScreenshotModeSavesThePictureAndExitsCleanly)
     EXPECT_GT(picture.height(), 150);
 }
 
-TEST_F(FerngroveProcess, StartsWithOneCaptionedWindowAndItsMenu)
+TEST_F(FerngroveProcess, StartsWithOneCaptionedWindowAndItsRebar)
 {
     QString dumpPath = home.filePath("tree.json");
     env.insert("PLATFORM_DUMP", dumpPath);
@@ -119,10 +136,36 @@ TEST_F(FerngroveProcess, StartsWithOneCaptionedWindowAndItsMenu)
     ASSERT_EQ(windows.size(), 1);
     QJsonObject frame = windows[0].toObject();
     EXPECT_EQ(frame["text"].toString(), QStringLiteral("Untitled - Ferngrove"));
-    QStringList menus;
-    for (const auto& item : frame["menu"].toArray())
-        menus << item.toObject()["text"].toString();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
+    EXPECT_TRUE(frame["menu"].toArray().isEmpty()) << "the menu bar in the rebar takes the strip's place";
+
+    // The rebar: the menu bar, the toolbar and the address box, a row each.
+    QJsonObject rebar = childOfClass(frame, "ReBarWindow32");
+    QJsonArray bands = rebar["contents"].toObject()["bands"].toArray();
+    ASSERT_EQ(bands.size(), 3);
+    QStringList bandClasses;
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject band = bands[i].toObject();
+        EXPECT_EQ(band["row"].toInt(), i);
+        bandClasses << childByHandle(rebar, band["child"].toString())["class"].toString();
+    }
+    EXPECT_EQ(bandClasses, (QStringList{"ToolbarWindow32", "ToolbarWindow32", "ComboBox"}));
+    EXPECT_EQ(bands[2].toObject()["text"].toString(), QStringLiteral("Address"));
+    auto buttonTexts = [&](int band) {
+        QStringList texts;
+        QJsonObject bar = childByHandle(rebar, bands[band].toObject()["child"].toString());
+        for (const auto& button : bar["contents"].toObject()["buttons"].toArray())
+            if (!button.toObject()["separator"].toBool())
+                texts << button.toObject()["text"].toString();
+        return texts;
+    };
+    EXPECT_EQ(buttonTexts(0), (QStringList{"&File", "&Edit", "&View", "&Help"}));
+    EXPECT_EQ(buttonTexts(1), (QStringList{"Back", "Forward", "Up", "Cut", "Copy", "Paste", "Undo", "Delete",
+                                           "Properties", "Views"}));
+    int arrows = 0;
+    for (const auto& button : childByHandle(rebar, bands[1].toObject()["child"].toString())["contents"]
+                                  .toObject()["buttons"].toArray())
+        arrows += (button.toObject()["style"].toInt() & 0x08) ? 1 : 0;  // BTNS_DROPDOWN
+    EXPECT_EQ(arrows, 3);
 
     ::kill(pid_t(process.processId()), SIGTERM);
     ASSERT_TRUE(process.waitForFinished(10000));
@@ -130,7 +173,9 @@ TEST_F(FerngroveProcess, StartsWithOneCaptionedWindowAndItsMenu)
     EXPECT_EQ(process.exitCode(), 0);
 }
 
-TEST_F(FerngroveProcess, OpeningAPathRecordsItAndTermEndsWithSettingsWritten)
+// Each termination signal ends the program the orderly way: status 0, and
+// the recent-file list written.
+TEST_F(FerngroveProcess, OpeningAPathRecordsItAndEachEndSignalWritesTheSettings)
 {
     QString document = home.filePath("notes & more.txt");
     QFile file(document);
@@ -139,16 +184,34 @@ TEST_F(FerngroveProcess, OpeningAPathRecordsItAndTermEndsWithSettingsWritten)
     file.close();
     QString dumpPath = home.filePath("tree.json");
     env.insert("PLATFORM_DUMP", dumpPath);
-    start({document});
-    QJsonArray windows = visibleTopLevels(dumpNow(dumpPath));
-    ASSERT_EQ(windows.size(), 1);
-    EXPECT_EQ(windows[0].toObject()["text"].toString(), QStringLiteral("notes & more.txt - Ferngrove"));
-    ::kill(pid_t(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitCode(), 0);
     QFile settings(home.filePath("config/Local AppWizard-Generated Applications/Ferngrove.conf"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(settings.readAll()).contains(QStringLiteral("more.txt")));
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        settings.remove();
+        start({document});
+        QJsonArray windows = visibleTopLevels(dumpNow(dumpPath));
+        ASSERT_EQ(windows.size(), 1);
+        EXPECT_EQ(windows[0].toObject()["text"].toString(), QStringLiteral("notes & more.txt - Ferngrove"));
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(settings.readAll()).contains(QStringLiteral("more.txt")));
+        settings.close();
+    }
+}
+
+// A FIFO named on the command line: the open neither waits for a writer
+// nor reads; the framework's message comes and the program ends.
+TEST_F(FerngroveProcess, AFifoAsTheDocumentIsRefusedWithoutWaiting)
+{
+    const QString fifo = home.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    start({fifo});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(dialogLog().contains(QStringLiteral("message-box: Ferngrove: Failed to open document.")));
 }
 
 TEST_F(FerngroveProcess, AnUnopenablePathEndsWithoutAWindowAfterTheFrameworksMessage)

@@ -1,10 +1,7 @@
 // The "All Folders" bar of a running Ferngrove: the shell tree as the
 // bar's child, expansion and deletion routed to the tree, and the file
 // list following the tree's selection.
-#include "FerngroveRun.h"
-
-#include "browse/FerngroveView.h"
-#include "mainframe/MainFrm.h"
+#include "BrowsingRun.h"
 
 #include <algorithm>
 #include <string>
@@ -12,57 +9,7 @@
 
 namespace {
 
-class FolderBar : public ferngrove_testing::FerngroveRun {
-protected:
-    void SetUp() override
-    {
-        FerngroveRun::SetUp();
-        hadHome = qEnvironmentVariableIsSet("HOME");
-        oldHome = qgetenv("HOME");
-        qputenv("HOME", home.path().toUtf8());
-        QDir(home.path()).mkpath("docs/deep");
-        QDir(home.path()).mkpath("docs/deep/inner");
-        makeFile("docs/deep/one.txt");
-        makeFile("docs/deep/two.txt");
-        ASSERT_TRUE(startRun());
-        ASSERT_TRUE(view());
-    }
-    void TearDown() override
-    {
-        FerngroveRun::TearDown();
-        if (hadHome)
-            qputenv("HOME", oldHome);
-        else
-            qunsetenv("HOME");
-    }
-
-    CMainFrame& mainFrame() { return *static_cast<CMainFrame*>(theApp.m_pMainWnd); }
-    CShellTree& tree() { return mainFrame().m_wndFileViewBar.m_wndShellTree; }
-    CFerngroveView* view()
-    {
-        auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
-        return frame ? dynamic_cast<CFerngroveView*>(frame->GetActiveView()) : nullptr;
-    }
-
-    std::vector<std::string> listNames()
-    {
-        std::vector<std::string> names;
-        for (int i = 0; i < view()->m_pListCtrl->GetItemCount(); ++i)
-            names.push_back(view()->m_pListCtrl->GetItemText(i, 0).GetString());
-        return names;
-    }
-
-    HTREEITEM topItem(const char* text)
-    {
-        for (HTREEITEM item = tree().GetRootItem(); item; item = tree().GetNextSiblingItem(item))
-            if (tree().GetItemText(item) == text)
-                return item;
-        return nullptr;
-    }
-
-    bool hadHome = false;
-    QByteArray oldHome;
-};
+using FolderBar = ferngrove_testing::BrowsingRun;
 
 TEST_F(FolderBar, TheShellTreeFillsTheBarBelowItsCaption)
 {
