@@ -619,6 +619,10 @@ State* createState(HWND hwnd, const CREATESTRUCT& cs)
         s->combo->setDuplicatesEnabled(true);
         s->edit->setMaxLength(kLargestLimit);
     }
+    // The window hears of the mouse moving over it, buttons up or down.
+    s->combo->setMouseTracking(true);
+    if (s->edit)
+        s->edit->setMouseTracking(true);
     // A placeholder keeps QComboBox from selecting the first item added.
     s->combo->setPlaceholderText(QStringLiteral(" "));
     s->combo->setCurrentIndex(-1);
@@ -640,6 +644,18 @@ void releaseState(State& s)
 {
     QObject::disconnect(s.combo, nullptr, s.combo, nullptr);
     s.combo->list()->removeEventFilter(s.combo);
+}
+
+// A box whose window has a border of its own (an extended edge, or a frame
+// drawn by whoever subclassed it) shows its field without Qt's frame.
+void updateFrame(const State& s)
+{
+    RECT window{}, client{};
+    GetWindowRect(s.hwnd, &window);
+    GetClientRect(s.hwnd, &client);
+    const bool bordered = (window.right - window.left) > (client.right - client.left);
+    if (s.combo->hasFrame() == bordered)
+        s.combo->setFrame(!bordered);
 }
 
 void dumpComboBox(HWND hwnd, QJsonObject& out)
@@ -700,6 +716,9 @@ LRESULT ComboBox::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         detachControl(hwnd, &ComboBox::procedure, control);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_WINDOWPOSCHANGING: constrainSize(*s, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
+    case WM_SIZE:
+        updateFrame(*s);
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETTEXT: return setText(*s, lParam);
     case WM_GETTEXT: return copyString(windowText(*s), reinterpret_cast<LPSTR>(lParam), std::size_t(wParam));
     case WM_GETTEXTLENGTH: return LRESULT(windowText(*s).toUtf8().size());

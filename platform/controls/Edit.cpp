@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QValidator>
 
 #include <algorithm>
@@ -33,6 +34,8 @@ struct Edit::State {
     bool settingText = false;           // WM_SETTEXT is filling the widget: no user-edit rules, no EN_CHANGE
     QString acceptedText;               // the single-line text before the edit being validated
     QMetaObject::Connection changed;    // the widget's text-change signal
+    int leftMargin = 0;                 // EM_SETMARGINS, in pixels beyond the widget's own
+    int rightMargin = 0;
 };
 
 namespace {
@@ -414,6 +417,25 @@ void releaseState(Edit::State& s)
 }
 
 // The window text is in every window's dump already; an edit adds its selection.
+// EC_USEFONTINFO stands for the control's own small margin, which is 0
+// beyond what the widget keeps anyway.
+void setMargins(Edit::State& s, WPARAM which, WORD left, WORD right)
+{
+    if (which & EC_LEFTMARGIN)
+        s.leftMargin = left == EC_USEFONTINFO ? 0 : left;
+    if (which & EC_RIGHTMARGIN)
+        s.rightMargin = right == EC_USEFONTINFO ? 0 : right;
+    if (s.line) {
+        s.line->setTextMargins(s.leftMargin, 0, s.rightMargin, 0);
+    } else {
+        QTextDocument* document = s.lines->document();
+        QTextFrameFormat format = document->rootFrame()->frameFormat();
+        format.setLeftMargin(s.leftMargin);
+        format.setRightMargin(s.rightMargin);
+        document->rootFrame()->setFrameFormat(format);
+    }
+}
+
 void dumpEdit(HWND hwnd, QJsonObject& out)
 {
     DWORD start = 0, end = 0;
@@ -494,6 +516,8 @@ LRESULT Edit::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             s->line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
         return 0;
     case EM_GETPASSWORDCHAR: return (s->line && s->line->echoMode() == QLineEdit::Password) ? '*' : 0;
+    case EM_SETMARGINS: setMargins(*s, wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
+    case EM_GETMARGINS: return MAKELONG(WORD(s->leftMargin), WORD(s->rightMargin));
     case EM_SCROLLCARET:
         if (s->lines) s->lines->ensureCursorVisible();
         return TRUE;

@@ -1,5 +1,6 @@
 #include "tarn/FileTypeCache.h"
 
+#include "tarn/FileType.h"
 #include "win/Icon.h"
 #include "win/ImageList.h"
 #include "win/Win32.h"
@@ -8,7 +9,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardPaths>
@@ -16,12 +16,13 @@
 #include <cctype>
 #include <cstring>
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int smallIconSize = 16;
 constexpr int largeIconSize = 32;
-constexpr const char* folderDescription = "Folder";
+constexpr unsigned executableBits = S_IXUSR | S_IXGRP | S_IXOTH;
 
 // A plain folder: a tab and a body in manila, for desktops without a theme.
 QImage drawnFolder(int size)
@@ -62,18 +63,21 @@ QImage drawnPage(int size)
     return image;
 }
 
-// The theme's icon for a type (a folder when type is null), or a null icon
-// when the desktop has none (or there is no GUI application to render one).
-QIcon themeIcon(const QMimeType* type)
+// The theme's icon under the first of the names it has, with the name
+// found; a null icon when the desktop has none (or there is no GUI
+// application to render one).
+QIcon themeIcon(const std::vector<std::string>& names, std::string& found)
 {
     if (!qGuiApp)
         return QIcon();
-    if (!type)
-        return QIcon::fromTheme(QStringLiteral("folder"));
-    QIcon icon = QIcon::fromTheme(type->iconName(), QIcon::fromTheme(type->genericIconName()));
-    if (icon.isNull())
-        icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
-    return icon;
+    for (const std::string& name : names) {
+        const QString themeName = QString::fromStdString(name);
+        if (!name.empty() && QIcon::hasThemeIcon(themeName)) {
+            found = name;
+            return QIcon::fromTheme(themeName);
+        }
+    }
+    return QIcon();
 }
 
 QImage iconImageAt(const QIcon& icon, bool folder, int size)
@@ -94,15 +98,11 @@ int addImage(HIMAGELIST list, const QImage& image)
     return index;
 }
 
-CString fromQString(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return CString(std::string(bytes.constData(), std::size_t(bytes.size())));
-}
-
 unsigned char lowerByte(char c) { return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool isWildcard(char c) { return c == '*' || c == '?' || c == '[' || c == ']'; }
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -124,86 +124,112 @@ FileTypeCache::~FileTypeCache()
     ImageList_Destroy(m_large);
 }
 
-QMimeDatabase& FileTypeCache::database()
-{
-    if (!m_database)
-        m_database = std::make_unique<QMimeDatabase>();
-    return *m_database;
-}
-
-const FileTypeCache::FileType& FileTypeCache::typeOf(std::string_view name, bool folder)
+const FileTypeCache::Entry& FileTypeCache::typeOf(std::string_view name, bool folder, unsigned mode)
 {
     if (folder) {
         if (!m_folder)
-            m_folder = &makeType(addIcon(nullptr), CString(folderDescription));
+            m_folder = &entryFor(FileType::of(std::string(), true, 0));
         return *m_folder;
     }
     if (!m_patternsLoaded)
         loadWholeNamePatterns();
-    // A leading dot hides a file and may be part of a pattern (".bashrc"):
-    // such names are asked about whole.
-    if (name.empty() || name.front() == '.' || mayMatchWholeNamePattern(name))
-        return typeFromDatabase(name);
-    const std::size_t dot = name.find('.');
-    return typeOfSuffix(name, dot == std::string_view::npos ? std::string_view() : name.substr(dot));
+    std::string probe;
+    if (!suffixProbe(name, probe))
+        return typeOfName(name, mode);
+    auto found = m_bySuffix.find(probe);
+    if (found == m_bySuffix.end())
+        found = m_bySuffix.emplace(probe, answerForProbe(probe)).first;
+    const SuffixAnswer& answer = found->second;
+    if (answer.perName)
+        return typeOfName(name, mode);
+    if (answer.byMode)
+        return typeByMode(mode);
+    return *answer.entry;
 }
 
-// The suffix stands for every name that has it. A "*.x" pattern matches a
-// name exactly when the name ends in ".x", and since the stem holds no
-// dot that depends on the suffix alone, so a stand-in name with the same
-// suffix gets the same answer. Names without a suffix share the key "".
-const FileTypeCache::FileType& FileTypeCache::typeOfSuffix(std::string_view name, std::string_view suffix)
+// The name that stands for every name with the same answer: its suffix
+// from the first dot on, after one letter, or after one digit when the
+// suffix has a single dot and the stem ends in a digit (a version's
+// "delp-3.2" reads otherwise than "notes.2"). A "*.x" pattern matches a
+// name exactly when the name ends in ".x", and the stem holds no dot, so
+// that depends on the suffix alone; the type's rules look no further back
+// than the character before the last dot. Hidden names (a leading dot)
+// and stems ending in a byte that is not ASCII have no stand-in.
+bool FileTypeCache::suffixProbe(std::string_view name, std::string& probe) const
 {
-    auto found = m_bySuffix.find(suffix);
-    if (found != m_bySuffix.end())
-        return found->second ? *found->second : typeFromDatabase(name);
-    const std::string probe = "x" + std::string(suffix);
+    if (name.empty() || name.front() == '.' || mayMatchWholeNamePattern(name))
+        return false;
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        probe = "x";
+        return true;
+    }
+    const bool singleDot = name.find('.', dot + 1) == std::string_view::npos;
+    const char last = name[dot - 1];
+    if (singleDot && static_cast<unsigned char>(last) >= 0x80)
+        return false;
+    probe.assign(1, singleDot && isAsciiDigit(last) ? '1' : 'x');
+    probe.append(name.substr(dot));
+    return true;
+}
+
+FileTypeCache::SuffixAnswer FileTypeCache::answerForProbe(const std::string& probe)
+{
+    SuffixAnswer answer;
     if (mayMatchWholeNamePattern(probe)) {
         // The stand-in would meet a whole-name pattern: ask per name.
-        m_bySuffix.emplace(std::string(suffix), nullptr);
-        return typeFromDatabase(name);
+        answer.perName = true;
+        return answer;
     }
-    const FileType& type = typeFromDatabase(probe);
-    m_bySuffix.emplace(std::string(suffix), &type);
-    return type;
+    ++m_lookups;
+    const FileType type = FileType::of(probe, false, 0);
+    if (type.key() == FileType::of(std::string(), false, 0).key())
+        answer.byMode = true;  // the name says nothing: the mode decides
+    else
+        answer.entry = &entryFor(type);
+    return answer;
 }
 
-// By name alone (the database's globs); a name that is not UTF-8 is
-// converted lossily for the look-up only.
-const FileTypeCache::FileType& FileTypeCache::typeFromDatabase(std::string_view name)
+const FileTypeCache::Entry& FileTypeCache::typeOfName(std::string_view name, unsigned mode)
 {
     ++m_lookups;
-    const QString qname = QString::fromUtf8(name.data(), qsizetype(name.size()));
-    return knownType(database().mimeTypeForFile(qname, QMimeDatabase::MatchExtension));
+    return entryFor(FileType::of(std::string(name), false, mode));
 }
 
-const FileTypeCache::FileType& FileTypeCache::knownType(const QMimeType& type)
+const FileTypeCache::Entry& FileTypeCache::typeByMode(unsigned mode)
 {
-    const QByteArray key = type.name().toUtf8();
-    const std::string_view keyView(key.constData(), std::size_t(key.size()));
-    auto found = m_byMimeName.find(keyView);
-    if (found != m_byMimeName.end())
-        return *found->second;
-    const FileType& made = makeType(addIcon(&type), fromQString(type.comment()));
-    m_byMimeName.emplace(std::string(keyView), &made);
-    return made;
+    const bool executable = (mode & executableBits) != 0;
+    const Entry*& entry = executable ? m_program : m_plain;
+    if (!entry)
+        entry = &entryFor(FileType::of(std::string(), false, executable ? executableBits : 0));
+    return *entry;
 }
 
-const FileTypeCache::FileType& FileTypeCache::makeType(int iconIndex, CString description)
+const FileTypeCache::Entry& FileTypeCache::entryFor(const FileType& type)
 {
-    FileType& type = m_types.emplace_back();
-    type.iconIndex = iconIndex;
-    type.description = std::move(description);
-    return type;
+    auto found = m_types.find(type.key());
+    if (found != m_types.end())
+        return found->second;
+    Entry entry;
+    entry.iconIndex = iconFor(type);
+    entry.description = CString(type.description());
+    return m_types.emplace(type.key(), std::move(entry)).first->second;
 }
 
-// One picture per type, in both lists at the same index.
-int FileTypeCache::addIcon(const QMimeType* type)
+// The type's picture in the lists, added the first time it is shown;
+// types that show the same icon share its image.
+int FileTypeCache::iconFor(const FileType& type)
 {
-    const QIcon icon = themeIcon(type);
-    const bool folder = type == nullptr;
-    const int index = addImage(m_small, iconImageAt(icon, folder, smallIconSize));
-    addImage(m_large, iconImageAt(icon, folder, largeIconSize));
+    std::string name;
+    const QIcon icon = themeIcon(type.iconNames(), name);
+    if (icon.isNull())
+        name = type.isFolder() ? "(drawn folder)" : "(drawn page)";
+    auto found = m_images.find(name);
+    if (found != m_images.end())
+        return found->second;
+    int index = addImage(m_small, iconImageAt(icon, type.isFolder(), smallIconSize));
+    addImage(m_large, iconImageAt(icon, type.isFolder(), largeIconSize));
+    m_images.emplace(name, index);
     return index;
 }
 

@@ -93,6 +93,7 @@ CSHFileInfo::CSHFileInfo(LPCTSTR path)
         return;
     m_exists = true;
     m_isFolder = S_ISDIR(info.st_mode);
+    m_mode = unsigned(info.st_mode);
     m_size = m_isFolder ? 0 : std::uint64_t(info.st_size);
     m_hasTime = true;
     m_modified = info.st_mtime;
@@ -102,7 +103,8 @@ CSHFileInfo::CSHFileInfo(CFileFind& finder)
     : m_name(finder.GetFileName()),
       m_isFolder(finder.IsDirectory()),
       m_exists(true),
-      m_size(finder.GetLength64())
+      m_size(finder.GetLength64()),
+      m_mode(unsigned(finder.GetUnixMode()))
 {
     m_hasTime = finder.GetLastWriteTime(m_modified) != FALSE;
 }
@@ -116,12 +118,12 @@ void CSHFileInfo::GetSystemImageList(CImageList* small, CImageList* large)
         large->Attach(types.largeImages());
 }
 
-// Types go by name alone; nothing reads the file.
+// Types go by the name and the mode alone; nothing reads the file.
 void CSHFileInfo::resolveType()
 {
     if (m_description)
         return;
-    const FileTypeCache::FileType& type = FileTypeCache::instance().typeOf(m_name.str(), m_isFolder);
+    const FileTypeCache::Entry& type = FileTypeCache::instance().typeOf(m_name.str(), m_isFolder, m_mode);
     m_description = &type.description;
     m_iconIndex = type.iconIndex;
 }

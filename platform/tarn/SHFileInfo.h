@@ -32,8 +32,8 @@ public:
     CString GetDisplayName() const;
     // The size as "n KB", rounded up to whole kilobytes, grouped by locale.
     CString GetFileSize() const;
-    // The file type's description ("Folder" for folders), by name only
-    // (see FileTypeCache).
+    // The file type's description ("File Folder" for folders), by the
+    // name and the mode alone (see FileType).
     CString GetDescription();
     // The modified time in the locale's short date and time; empty when the
     // entry has no time that the framework's time types can hold.
@@ -49,6 +49,7 @@ private:
     bool m_isFolder = false;
     bool m_exists = false;            // a finder entry or a path that stat found
     std::uint64_t m_size = 0;
+    unsigned m_mode = 0;              // the POSIX mode bits, 0 when unknown
     bool m_hasTime = false;           // the entry has a time the file-time type holds
     std::int64_t m_modified = 0;      // seconds since 1970-01-01 UTC
     // The type, looked up on first use: the cache's description lives as

@@ -1,14 +1,17 @@
 // Shell file information on a generated folder: the size texts, the type
-// descriptions by name (never by content), the per-type icon cache in the
-// shared image lists, byte-exact names and the modified time.
+// descriptions by name and mode (never by content), the per-type icon cache in the
+// shared image lists with a picture for each kind of entry, byte-exact
+// names and the modified time.
 #include "framework/CFileFind.h"
 #include "framework/CImageList.h"
+#include "tarn/FileType.h"
 #include "tarn/FileTypeCache.h"
 #include "tarn/SHFileInfo.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QPixmap>
@@ -24,6 +27,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -93,18 +97,76 @@ TEST_F(SHFileInfoTest, SizeRoundsUpToWholeKilobytes)
     }
 }
 
-TEST_F(SHFileInfoTest, FolderAndTextFileDescriptions)
+// The Type column from the name and the mode alone.
+TEST_F(SHFileInfoTest, TypeTextsFromTheNameAndTheMode)
 {
-    makeFolder("Sub");
-    makeFile("notes.txt", 0, "plain words\n");
-    auto folder = infoOf("Sub");
-    auto text = infoOf("notes.txt");
-    ASSERT_TRUE(folder && text);
-    EXPECT_STREQ(folder->GetDescription(), "Folder");
-    std::string textType = text->GetDescription().GetString();
-    EXPECT_FALSE(textType.empty());
-    EXPECT_NE(textType, "Folder");
-    EXPECT_NE(folder->GetIconIndex(), text->GetIconIndex());
+    const struct {
+        const char* name;
+        mode_t mode;  // 0 makes a folder
+        const char* expected;
+    } cases[] = {
+        {"Sub", 0, "File Folder"},
+        {"notes.txt", 0644, "Plain Text Document"},
+        {"photo.PNG", 0644, "PNG Image"},
+        {"backup.tar.gz", 0644, "Tar Archive (Gzip-compressed)"},
+        {"main.cpp", 0644, "C++ Source Code"},
+        {"Makefile", 0644, "Makefile Build File"},
+        {"ls.1", 0644, "Manual Page"},
+        {"libfoo.so.1.2.3", 0755, "Shared Library"},
+        {"run.sh", 0755, "Shell Script"},
+        {"data.xyz", 0644, "XYZ File"},
+        {"data.Xyz2", 0755, "XYZ2 File"},
+        {"tool", 0755, "Program"},
+        {"group-tool", 0710, "Program"},
+        {"others-tool", 0701, "Program"},
+        {"plain", 0644, "File"},
+        {".bashrc", 0644, "File"},
+        {".profile-x", 0755, "Program"},
+        {"delp-3.2.2", 0644, "File"},
+        {"delp-3.2.3", 0755, "Program"},
+        {"Meeting. Final draft", 0644, "File"},
+        {"ends in a dot.", 0644, "File"},
+    };
+    for (const auto& c : cases) {
+        if (c.mode == 0) {
+            makeFolder(c.name);
+        } else {
+            int fd = ::open(path(c.name).c_str(), O_CREAT | O_WRONLY, c.mode);
+            ASSERT_GE(fd, 0) << c.name;
+            ::close(fd);
+            ASSERT_EQ(::chmod(path(c.name).c_str(), c.mode), 0);
+        }
+        auto info = infoOf(c.name);
+        ASSERT_TRUE(info) << c.name;
+        EXPECT_STREQ(info->GetDescription(), c.expected) << c.name;
+        EXPECT_STREQ(CSHFileInfo(path(c.name).c_str()).GetDescription(), c.expected) << c.name << " by path";
+    }
+}
+
+// With the set-up's icon theme each kind of entry has its own picture, in
+// both sizes, and files of one type share theirs.
+TEST_F(SHFileInfoTest, KindsOfEntriesShowTheirOwnIcons)
+{
+    BorrowedLists lists;
+    makeFolder("Folder");
+    makeFile("text.txt", 1);
+    makeFile("more.txt", 1);
+    makeFile("image.png", 1);
+    makeFile("archive.zip", 1);
+    makeFile("program", 1);
+    ASSERT_EQ(::chmod(path("program").c_str(), 0755), 0);
+    std::vector<int> icons;
+    for (const char* name : {"Folder", "text.txt", "image.png", "archive.zip", "program"})
+        icons.push_back(infoOf(name)->GetIconIndex());
+    EXPECT_EQ(infoOf("more.txt")->GetIconIndex(), icons[1]);
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        for (std::size_t j = i + 1; j < icons.size(); ++j)
+            for (HIMAGELIST list : {HIMAGELIST(lists.small), HIMAGELIST(lists.large)}) {
+                QImage a = win::imageListPixmap(list, icons[i]).toImage();
+                QImage b = win::imageListPixmap(list, icons[j]).toImage();
+                ASSERT_FALSE(a.isNull() || b.isNull());
+                EXPECT_NE(a, b) << "entries " << i << " and " << j << " look alike";
+            }
 }
 
 // A file whose bytes are a PNG image but whose name says text is text.
@@ -203,7 +265,7 @@ TEST_F(SHFileInfoTest, MadeFromAPath)
     for (const auto& c : cases) {
         CSHFileInfo info(c.path.c_str());
         EXPECT_EQ(std::string(info.GetDisplayName()), c.name) << c.path;
-        EXPECT_EQ(std::string(info.GetDescription()) == "Folder", c.folder) << c.path;
+        EXPECT_EQ(std::string(info.GetDescription()) == "File Folder", c.folder) << c.path;
         EXPECT_FALSE(std::string(info.GetLastWriteTime()).empty()) << c.path;
     }
     EXPECT_STREQ(CSHFileInfo(path("sized.txt").c_str()).GetFileSize(), "3 KB");
@@ -231,18 +293,18 @@ TEST_F(SHFileInfoTest, ColumnTextsOfATableOfEntries)
         const char* type;
         const char* time;
     } cases[] = {
-        {"zero.txt", Kind::File, 0, 0, "0 KB", "plain text document", "1 Jan 1970 01:00:00"},
-        {"one.txt", Kind::File, 1, 1767225600, "1 KB", "plain text document", "1 Jan 2026 01:00:00"},
-        {"k1023.txt", Kind::File, 1023, 1784563200, "1 KB", "plain text document", "20 Jul 2026 18:00:00"},
-        {"k1024.TXT", Kind::File, 1024, 1784563200, "1 KB", "plain text document", "20 Jul 2026 18:00:00"},
-        {"k1025.png", Kind::File, 1025, 1792890000 - 1, "2 KB", "PNG image", "25 Oct 2026 02:59:59"},
-        {"huge.tar.gz", Kind::File, fiveGiB, 1792890000, "5,242,880 KB", "Tar archive (gzip-compressed)",
+        {"zero.txt", Kind::File, 0, 0, "0 KB", "Plain Text Document", "1 Jan 1970 01:00:00"},
+        {"one.txt", Kind::File, 1, 1767225600, "1 KB", "Plain Text Document", "1 Jan 2026 01:00:00"},
+        {"k1023.txt", Kind::File, 1023, 1784563200, "1 KB", "Plain Text Document", "20 Jul 2026 18:00:00"},
+        {"k1024.TXT", Kind::File, 1024, 1784563200, "1 KB", "Plain Text Document", "20 Jul 2026 18:00:00"},
+        {"k1025.png", Kind::File, 1025, 1792890000 - 1, "2 KB", "PNG Image", "25 Oct 2026 02:59:59"},
+        {"huge.tar.gz", Kind::File, fiveGiB, 1792890000, "5,242,880 KB", "Tar Archive (Gzip-compressed)",
          "25 Oct 2026 02:00:00"},
-        {"README", Kind::File, 10, 1700000000, "1 KB", "README document", "14 Nov 2023 23:13:20"},
-        {"noextension", Kind::File, 10, 1700000000, "1 KB", "unknown", "14 Nov 2023 23:13:20"},
-        {"tool", Kind::Executable, 4096, 1700000000, "4 KB", "unknown", "14 Nov 2023 23:13:20"},
-        {"Sub", Kind::Folder, 0, 1700000000, "", "Folder", "14 Nov 2023 23:13:20"},
-        {"link.png", Kind::Link, 1025, 1700000000, "2 KB", "PNG image", "14 Nov 2023 23:13:20"},
+        {"README", Kind::File, 10, 1700000000, "1 KB", "README Document", "14 Nov 2023 23:13:20"},
+        {"noextension", Kind::File, 10, 1700000000, "1 KB", "File", "14 Nov 2023 23:13:20"},
+        {"tool", Kind::Executable, 4096, 1700000000, "4 KB", "Program", "14 Nov 2023 23:13:20"},
+        {"Sub", Kind::Folder, 0, 1700000000, "", "File Folder", "14 Nov 2023 23:13:20"},
+        {"link.png", Kind::Link, 1025, 1700000000, "2 KB", "PNG Image", "14 Nov 2023 23:13:20"},
     };
     for (const auto& c : cases) {
         const std::string target = c.kind == Kind::Link ? std::string("target-of-") + c.name : c.name;
@@ -274,33 +336,34 @@ TEST_F(SHFileInfoTest, ColumnTextsOfATableOfEntries)
     ::tzset();
 }
 
-// The type cache asks the database once per suffix, yet gives for every
-// name what the database says of that name itself: whole-name patterns,
-// hidden files, case, multi-part and version-like suffixes.
-TEST_F(SHFileInfoTest, CachedTypesAreTheDatabasesAnswerForEachName)
+// The type cache types a suffix once, yet gives for every name and mode
+// what the type rules say of that name itself: whole-name patterns, hidden
+// files, case, multi-part, numbered and version-like suffixes.
+TEST_F(SHFileInfoTest, CachedTypesAreTheRulesAnswerForEachName)
 {
     const char* names[] = {
         "notes.txt", "NOTES.TXT", "Notes.Txt", "a.tar.gz", "b.TAR.GZ", "c.tar.bz2", "d.gz", "photo.JPG",
-        "x.C", "x.c", "x.h", "x.hpp", "archive.tar.gz.part", "a.b.c", "delp-3.2.2", "libfoo.so.6",
+        "x.C", "x.c", "x.h", "x.hpp", "archive.tar.gz.part", "a.b.c", "delp-3.2.2", "delp-3.2", "ls.1",
+        "ls1.1", "page.3", "page3.3", "libfoo.so.6", "libfoo.so.1.2.3", "run.sh", "data.xyz", "data.Xyz2",
         "Makefile", "makefile", "GNUmakefile", "Makefile.am", "README", "README.md", "readme.txt",
         "CMakeLists.txt", "meson.build", "core", "notes.txt~", "file,v", "ChangeLog", "INSTALL",
-        ".bashrc", ".hidden.txt", ".gz", "noextension", "trailingdot.", "caf\xC3\xA9.txt",
-        "\xC3\x89TUDE.PDF",
+        ".bashrc", ".hidden.txt", ".gz", "noextension", "trailingdot.", "Meeting. Final draft",
+        "long.extensionpast10", "caf\xC3\xA9.txt", "\xC3\x89TUDE.PDF", "v\xC3\xA9.2", "entry0000001.txt",
     };
-    QMimeDatabase database;
     FileTypeCache& cache = FileTypeCache::instance();
-    for (const char* name : names) {
-        const QMimeType expected = database.mimeTypeForFile(QString::fromUtf8(name), QMimeDatabase::MatchExtension);
-        EXPECT_EQ(std::string(cache.typeOf(name, false).description), expected.comment().toStdString()) << name;
-    }
+    for (const char* name : names)
+        for (unsigned mode : {0100644u, 0100755u, 0100710u, 0u}) {
+            const std::string expected = FileType::of(name, false, mode).description();
+            EXPECT_EQ(std::string(cache.typeOf(name, false, mode).description), expected) << name << " " << mode;
+        }
 
-    cache.typeOf("first.cachedsuffixone", false);
+    cache.typeOf("first.cachedsuffixone", false, 0644);
     const int before = cache.databaseLookups();
     for (int i = 0; i < 500; ++i) {
         const std::string stem = "entry" + std::to_string(i);
-        cache.typeOf(stem + ".cachedsuffixone", false);
-        cache.typeOf(stem + ".cachedsuffixtwo", false);
-        cache.typeOf(stem, false);
+        cache.typeOf(stem + ".cachedsuffixone", false, 0644);
+        cache.typeOf(stem + ".cachedsuffixtwo", false, 0644);
+        cache.typeOf(stem, false, i % 2 ? 0755 : 0644);
     }
     EXPECT_LE(cache.databaseLookups() - before, 2) << "one question per new suffix, none per name";
 }
