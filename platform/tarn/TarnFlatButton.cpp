@@ -2,13 +2,8 @@
 
 #include "framework/AfxMsgMap.h"
 #include "controls/CommCtrl.h"
-#include "win/DeviceContext.h"
-#include "win/Icon.h"
+#include "win/DisabledIcon.h"
 #include "win/WinGdi.h"
-
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 
 IMPLEMENT_DYNAMIC(CTarnFlatButton, CButton)
 
@@ -138,8 +133,5 @@ void CTarnFlatButton::drawIcon(HDC dc, const RECT& rect, UINT state) const
         ::DrawIconEx(dc, x, y, m_icon, cx, cy, 0, nullptr, DI_NORMAL);
         return;
     }
-    if (QPainter* painter = win::painterOf(dc)) {
-        const QPixmap grey = win::qIcon(m_icon).pixmap(QSize(cx, cy), QIcon::Disabled);
-        painter->drawPixmap(QRect(x, y, cx, cy), grey);
-    }
+    win::drawDisabledIcon(dc, m_icon, x, y, cx, cy);
 }
