@@ -412,4 +412,26 @@ TEST_F(TooltipTest, MaxTipWidthWrapsLongTexts)
     EXPECT_GT(wrapped.bottom - wrapped.top, oneLine.bottom - oneLine.top);
 }
 
+TEST_F(TooltipTest, CreationNormalisesTheStyle)
+{
+    struct Case {
+        DWORD asked;
+        DWORD got;
+    };
+    const Case cases[] = {
+        {0x7fffffff | WS_POPUP, 0xbe3fffff},
+        {0, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER},
+        {WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER | TTS_ALWAYSTIP | TTS_NOPREFIX},
+        {WS_CHILD | WS_POPUP | WS_MAXIMIZE | TTS_BALLOON, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER | TTS_BALLOON},
+    };
+    for (const Case& c : cases) {
+        HWND made = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, c.asked & ~WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                                   nullptr, nullptr);
+        ASSERT_NE(made, nullptr) << std::hex << c.asked;
+        EXPECT_EQ(DWORD(GetWindowLong(made, GWL_STYLE)) | (c.asked & WS_VISIBLE), c.got) << std::hex << c.asked;
+        EXPECT_EQ(GetParent(made), parent) << "an owned popup, never a child";
+        DestroyWindow(made);
+    }
+}
+
 }  // namespace
