@@ -727,6 +727,8 @@ constexpr UINT RBBS_NOGRIPPER = 0x00000100;
 constexpr UINT RBBS_USECHEVRON = 0x00000200;
 constexpr UINT RBBS_HIDETITLE = 0x00000400;
 constexpr UINT RBBS_TOPALIGN = 0x00000800;
+// Reported in fStyle once RBBIM_HEADERSIZE has fixed the band's header width.
+constexpr UINT RBBS_FIXEDHEADERSIZE = 0x40000000;
 
 // REBARBANDINFO::fMask: which fields are given or asked for.
 constexpr UINT RBBIM_STYLE = 0x00000001;
