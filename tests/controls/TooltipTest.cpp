@@ -434,4 +434,25 @@ TEST_F(TooltipTest, CreationNormalisesTheStyle)
     }
 }
 
+// A program that pumps with PeekMessage alone, never entering the loop,
+// still sees the tip come up after the initial delay.
+TEST_F(TooltipTest, RelayedTipShowsUnderAPeekMessageLoop)
+{
+    HWND plain = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, 0, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
+    SendMessage(plain, TTM_SETDELAYTIME, TTDT_INITIAL, 50);
+    TOOLINFO ti = rectTool(parent, 1, RECT{0, 0, 100, 100}, const_cast<LPSTR>("Hello"));
+    ASSERT_TRUE(SendMessage(plain, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+    relay(plain, parent, WM_MOUSEMOVE, 10, 10);
+    relay(plain, parent, WM_MOUSEMOVE, 12, 10);
+    QElapsedTimer clock;
+    clock.start();
+    MSG msg;
+    while (!IsWindowVisible(plain) && clock.elapsed() < 3000)
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+    EXPECT_TRUE(IsWindowVisible(plain));
+    EXPECT_GE(clock.elapsed(), 40);
+    DestroyWindow(plain);
+}
+
 }  // namespace
