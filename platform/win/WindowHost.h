@@ -77,8 +77,11 @@ namespace win {
 
 // Creates the Qt application the window system runs on (once; later calls
 // return the existing one), installs the input filter, the SIGUSR1 dump and
-// SIGTERM/SIGINT handling, and reads PLATFORM_DUMP and PLATFORM_SCREENSHOT.
-void initializeApplication(int& argc, char** argv);
+// SIGTERM/SIGINT/SIGHUP handling, and reads PLATFORM_DUMP and PLATFORM_SCREENSHOT.
+// Without a display, the screenshot and dump modes run on the offscreen
+// platform; otherwise (no platform asked for either) it explains on standard
+// error and answers false, creating nothing.
+bool initializeApplication(int& argc, char** argv);
 
 // Ends what initializeApplication started: writes the exit dump when
 // PLATFORM_DUMP is set. Call once, after the last message loop.

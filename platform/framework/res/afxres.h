@@ -151,6 +151,9 @@
 #define AFX_IDS_PREVIEW_CLOSE 0xF005
 #define AFX_IDS_UNNAMED_FILE 0xF006
 #define AFX_IDS_HIDE 0xF011
+// The usage that --help prints, %1 the program's name; a program whose
+// command line differs defines its own.
+#define AFX_IDS_COMMAND_LINE_USAGE 0xF012
 
 // The framework's prompts and messages (framework.rc).
 #define AFX_IDP_INVALID_FILENAME 0xF100
