@@ -588,6 +588,7 @@ constexpr UINT TBN_TOOLBARCHANGE = TBN_FIRST - 8;
 constexpr UINT TBN_DROPDOWN = TBN_FIRST - 10;
 constexpr UINT TBN_HOTITEMCHANGE = TBN_FIRST - 13;
 constexpr UINT TBN_DELETINGBUTTON = TBN_FIRST - 15;
+constexpr UINT TBN_GETINFOTIP = TBN_FIRST - 18;
 
 // TBN_DROPDOWN answers.
 constexpr LRESULT TBDDRET_DEFAULT = 0;
@@ -685,6 +686,17 @@ struct NMTBHOTITEM {
     DWORD dwFlags;
 };
 using LPNMTBHOTITEM = NMTBHOTITEM*;
+
+// TBN_GETINFOTIP: the notify window may write a button's tooltip text into
+// pszText (cchTextMax bytes); left empty, the tooltip asks on its own.
+struct NMTBGETINFOTIP {
+    NMHDR hdr;
+    LPSTR pszText;
+    int cchTextMax;
+    int iItem;
+    LPARAM lParam;
+};
+using LPNMTBGETINFOTIP = NMTBGETINFOTIP*;
 
 // NM_CLICK / NM_RCLICK of a toolbar or status bar: the button's command id
 // (toolbar) or the pane index (status bar), -1 for none.
