@@ -48,7 +48,7 @@ void Toolbar::registerClass()
 
 Toolbar* Toolbar::fromHandle(HWND hwnd)
 {
-    return static_cast<Toolbar*>(controlInstance(hwnd, &Toolbar::procedure));
+    return attachedControl<Toolbar>(hwnd, &Toolbar::procedure);
 }
 
 Toolbar::Toolbar(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -72,17 +72,12 @@ bool Toolbar::alive() const { return fromHandle(m->hwnd) == this; }
 LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
         // A toolbar that names neither CCS_TOP nor CCS_NOMOVEY gets CCS_TOP.
         const DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
         if (!(style & (CCS_TOP | CCS_NOMOVEY)))
             SetWindowLong(hwnd, GWL_STYLE, LONG(style | CCS_TOP));
-        none.style = LONG(GetWindowLong(hwnd, GWL_STYLE));
-        if (cs)
-            none.hwndParent = cs->hwndParent;
-        auto* toolbar = new Toolbar(hwnd, none);
-        setControlInstance(hwnd, &Toolbar::procedure, toolbar);
+        Toolbar* toolbar = attachControl<Toolbar>(hwnd, &Toolbar::procedure, lParam);
+        toolbar->m->style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Toolbar* tb = fromHandle(hwnd);
@@ -104,8 +99,7 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         tb->m->tooltip = nullptr;
         return 0;
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &Toolbar::procedure, nullptr);
-        delete tb;
+        detachControl(hwnd, &Toolbar::procedure, tb);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCCALCSIZE: return tb->calcNonClient(*reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
     case WM_NCPAINT:
