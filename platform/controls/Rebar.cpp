@@ -4,6 +4,7 @@
 #include "controls/BarAlignment.h"
 #include "controls/RebarLayout.h"
 #include "controls/RebarState.h"
+#include "win/Accessible.h"
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
@@ -124,6 +125,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         DefWindowProc(hwnd, message, wParam, lParam);
         rb->paintDivider();
         return 0;
+    case WM_GETACCESSIBLEINFO: rb->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_MEASUREITEM:

@@ -19,6 +19,8 @@ class QJsonObject;
 
 namespace win {
 
+struct AccessibleInfo;
+
 class Toolbar {
 public:
     // Registers the window class; safe to call more than once.
@@ -96,6 +98,9 @@ public:
     void styleChanged(const STYLESTRUCT& styles);
 
     void dump(QJsonObject& out) const;
+    // A tool bar with a part per button (separators and hidden ones too, so
+    // part and button indexes agree), named by label or tooltip.
+    void describe(AccessibleInfo& info) const;
 
 private:
     struct State;
@@ -133,6 +138,7 @@ private:
     LRESULT forwardTooltipNotify(NMHDR& header);
     bool answerInfoTip(NMTTDISPINFO& request);
     void recutBitmaps();
+    std::string tooltipOf(const Button& button) const;
     int buttonAt(POINT point) const;
     bool tracksHot() const;
     bool changeHot(int index, DWORD reason);
