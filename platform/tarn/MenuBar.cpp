@@ -65,7 +65,12 @@ bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM
 
 }  // namespace
 
-CMenuBar::CMenuBar() = default;
+CMenuBar::CMenuBar()
+{
+    // The bar sits in a rebar band, which gives it its edges: the buttons
+    // reach to the window's edges, so a band as tall as a button shows it whole.
+    SetBorders(0, 0, 0, 0);
+}
 
 CMenuBar::~CMenuBar()
 {
