@@ -48,6 +48,9 @@ public:
 protected:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnDestroy();
+    // Menu titles: no flyby prompt, no tooltip.
+    BOOL OnHotItemChange(NMHDR* header, LRESULT* result);
+    BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
 
     // Replaces the buttons by the menu's top-level items.
     void rebuildButtons();
