@@ -7,7 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
-packages=(cmake g++ make qt6-base-dev libgl-dev binutils-mingw-w64-x86-64 googletest libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake g++ make ninja-build qt6-base-dev libgl-dev binutils-mingw-w64-x86-64 googletest libgtest-dev libgmock-dev
+  libbenchmark-dev desktop-file-utils appstream adwaita-icon-theme libqt6printsupport6 poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,5 +23,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_EXTRA_ARGS:-}
+# Ninja builds a clean tree in about a third of make's time. A build folder
+# keeps the generator it was made with.
+generator=()
+if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+  generator=(-G Ninja)
+fi
+cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_EXTRA_ARGS:-}
 cmake --build "$build" -j"$jobs"

@@ -44,6 +44,21 @@ constexpr DWORD ICC_LINK_CLASS = 0x00008000;
 void InitCommonControls();
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
+// Mouse tracking: with TME_LEAVE the window gets one WM_MOUSELEAVE (posted)
+// when the mouse next leaves it; TME_CANCEL with TME_LEAVE withdraws the
+// request; TME_QUERY fills in the request that stands.
+constexpr DWORD TME_HOVER = 0x00000001;
+constexpr DWORD TME_LEAVE = 0x00000002;
+constexpr DWORD TME_QUERY = 0x40000000;
+constexpr DWORD TME_CANCEL = 0x80000000;
+struct TRACKMOUSEEVENT {
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+};
+BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request);
+
 // Styles shared by the bar-like controls (toolbar, rebar, status bar, header).
 constexpr DWORD CCS_TOP = 0x00000001;
 constexpr DWORD CCS_NOMOVEY = 0x00000002;
@@ -56,6 +71,12 @@ constexpr DWORD CCS_VERT = 0x00000080;
 constexpr DWORD CCS_LEFT = CCS_VERT | CCS_TOP;
 constexpr DWORD CCS_RIGHT = CCS_VERT | CCS_BOTTOM;
 constexpr DWORD CCS_NOMOVEX = CCS_VERT | CCS_NOMOVEY;
+
+// Messages every common control answers.
+constexpr UINT CCM_FIRST = 0x2000;
+constexpr UINT CCM_SETBKCOLOR = CCM_FIRST + 1;
+constexpr UINT CCM_SETUNICODEFORMAT = CCM_FIRST + 5;
+constexpr UINT CCM_GETUNICODEFORMAT = CCM_FIRST + 6;
 
 // The image-list API (ImageList_*, ILC_*, ILD_*, CLR_NONE, CLR_DEFAULT)
 // comes with this header from win/ImageList.h.
@@ -893,6 +914,7 @@ constexpr UINT SBT_NOBORDERS = 0x0100;
 constexpr UINT SBT_POPOUT = 0x0200;
 constexpr UINT SBT_RTLREADING = 0x0400;
 constexpr UINT SBT_NOTABPARSING = 0x0800;
+constexpr DWORD SBT_TOOLTIPS = 0x0800;  // window style: tips for cut or text-less panes
 
 // Messages.
 constexpr UINT SB_SETTEXT = WM_USER + 1;
@@ -907,7 +929,11 @@ constexpr UINT SB_GETRECT = WM_USER + 10;
 constexpr UINT SB_ISSIMPLE = WM_USER + 14;
 constexpr UINT SB_SETICON = WM_USER + 15;
 constexpr UINT SB_GETICON = WM_USER + 20;
-constexpr UINT SB_SETBKCOLOR = 0x2001;  // CCM_SETBKCOLOR
+constexpr UINT SB_SETTIPTEXT = WM_USER + 16;
+constexpr UINT SB_GETTIPTEXT = WM_USER + 18;
+constexpr UINT SB_SETBKCOLOR = CCM_SETBKCOLOR;
+constexpr UINT SB_SETUNICODEFORMAT = CCM_SETUNICODEFORMAT;
+constexpr UINT SB_GETUNICODEFORMAT = CCM_GETUNICODEFORMAT;
 
 constexpr UINT SBN_SIMPLEMODECHANGE = SBN_FIRST - 0;
 

@@ -1,5 +1,5 @@
-// The list-view control "SysListView32": one object per window, reached
-// from the window's extra bytes. The class procedure unpacks each LVM_*
+// The list-view control "SysListView32": one object per window, kept
+// by the window core. The class procedure unpacks each LVM_*
 // message once and calls the typed member below; the items live in a
 // ListItemStore shown by the Qt views of a ListViewPanel through one
 // ListViewModel. Image lists are borrowed, whatever LVS_SHAREIMAGELISTS
@@ -27,7 +27,7 @@ public:
     // The control behind a window of this class; null for any other window.
     static ListView* fromHandle(HWND hwnd);
 
-    ListView(HWND hwnd, DWORD style);
+    ListView(HWND hwnd, const CREATESTRUCT& cs);
     ~ListView();
     ListView(const ListView&) = delete;
     ListView& operator=(const ListView&) = delete;

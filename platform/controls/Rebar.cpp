@@ -4,10 +4,12 @@
 #include "controls/BarAlignment.h"
 #include "controls/RebarLayout.h"
 #include "controls/RebarState.h"
+#include "win/Accessible.h"
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
+#include "win/WindowHost.h"
 
 #include <QApplication>
 
@@ -20,7 +22,6 @@
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;          // extra-bytes slot that holds the Rebar object
 constexpr int kMaximizedWidth = 32767;  // a requested width that takes all the room a row has
 constexpr int kMaxLayoutPasses = 4;     // a layout that resizes the rebar lays out again, a few times at most
 
@@ -61,9 +62,7 @@ void Rebar::registerClass()
 
 Rebar* Rebar::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&Rebar::procedure))
-        return nullptr;
-    return reinterpret_cast<Rebar*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return attachedControl<Rebar>(hwnd, &Rebar::procedure);
 }
 
 Rebar::Rebar(HWND hwnd, const CREATESTRUCT&) : m(std::make_unique<State>()) { m->hwnd = hwnd; }
@@ -81,10 +80,7 @@ DWORD Rebar::style() const { return DWORD(GetWindowLong(m->hwnd, GWL_STYLE)); }
 LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* rebar = new Rebar(hwnd, cs ? *cs : none);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(rebar));
+        attachControl<Rebar>(hwnd, &Rebar::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Rebar* rb = fromHandle(hwnd);
@@ -96,8 +92,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     auto* rect = reinterpret_cast<RECT*>(lParam);
     switch (message) {
     case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
-        delete rb;
+        detachControl(hwnd, &Rebar::procedure, rb);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SIZE: {
         const int rows = rb->rowCount();
@@ -123,6 +118,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFONT: rb->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(rb->font());
+    case WM_GETACCESSIBLEINFO: rb->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_COMMAND:
     case WM_NOTIFY: {
         HWND target = rb->notifyWindow();

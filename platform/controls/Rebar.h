@@ -1,6 +1,6 @@
 // The rebar control "ReBarWindow32": bands in rows, each band holding a
 // child window behind a gripper, an image and a label, drawn by us. One
-// object per window, reached from the window's extra bytes. The class
+// object per window, kept by the window core. The class
 // procedure unpacks each RB_* message once and calls the typed member
 // below; the arithmetic of rows and bands lives in RebarLayout. The rebar
 // makes each band's child its own child and keeps it placed in its band;
@@ -20,6 +20,8 @@
 class QJsonObject;
 
 namespace win {
+
+struct AccessibleInfo;
 
 class Rebar {
 public:
@@ -79,6 +81,8 @@ public:
     HFONT font() const;
 
     void dump(QJsonObject& out) const;
+    // A pane with a grouping per band, named by its label and holding its child.
+    void describe(AccessibleInfo& info) const;
 
 private:
     struct State;

@@ -2,9 +2,12 @@
 #include "controls/ControlClass.h"
 
 #include "controls/BarAlignment.h"
+#include "controls/StatusBarState.h"
+#include "win/Accessible.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
+#include "win/WindowHost.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -16,7 +19,6 @@
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;        // extra-bytes slot that holds the StatusBar object
 constexpr int kMaxParts = 256;
 // SB_GETBORDERS: no border at the sides, two pixels above and below the
 // panes, two pixels between panes.
@@ -31,6 +33,17 @@ void dumpStatusBar(HWND hwnd, QJsonObject& out)
 {
     if (StatusBar* bar = StatusBar::fromHandle(hwnd))
         bar->dump(out);
+}
+
+// SB_SETTEXT keeps tabs (they align the text) and shows every other
+// control character as one space, so a newline never cuts the text.
+std::string paneText(const char* text)
+{
+    std::string value = text;
+    for (char& c : value)
+        if (c > 0 && c < ' ' && c != '\t')
+            c = ' ';
+    return value;
 }
 
 // A pane's text split at its tabs: before the first tab left-aligned,
@@ -49,25 +62,6 @@ std::vector<std::string> tabParts(const std::string& text)
 
 }  // namespace
 
-struct StatusBar::Pane {
-    int right = -1;          // right edge in client coordinates; -1 reaches the end
-    std::string text;
-    UINT type = 0;           // SBT_* drawing type
-    LPARAM data = 0;         // an owner-drawn pane's value
-    HICON icon = nullptr;    // SB_SETICON; not owned
-};
-
-struct StatusBar::State {
-    HWND hwnd = nullptr;
-    std::vector<Pane> panes = std::vector<Pane>(1);
-    Pane simplePane;                 // shown instead of the panes in simple mode
-    bool simple = false;
-    HFONT font = nullptr;            // WM_SETFONT; null is the desktop UI font
-    int minHeight = 0;               // SB_SETMINHEIGHT: least height of the drawing area
-    COLORREF bkColor = CLR_DEFAULT;  // SB_SETBKCOLOR; CLR_DEFAULT is the button face
-    bool aligning = false;           // align() is moving the window
-};
-
 // --- Class and lifetime ---
 
 void StatusBar::registerClass()
@@ -77,9 +71,7 @@ void StatusBar::registerClass()
 
 StatusBar* StatusBar::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&StatusBar::procedure))
-        return nullptr;
-    return reinterpret_cast<StatusBar*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return attachedControl<StatusBar>(hwnd, &StatusBar::procedure);
 }
 
 StatusBar::StatusBar(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -94,10 +86,7 @@ StatusBar::~StatusBar() = default;
 LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* bar = new StatusBar(hwnd, cs ? *cs : none);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(bar));
+        attachControl<StatusBar>(hwnd, &StatusBar::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     StatusBar* bar = fromHandle(hwnd);
@@ -106,11 +95,21 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     const int index = int(LOBYTE(LOWORD(wParam)));
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-    case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
-        delete bar;
+    case WM_CREATE:
+        if (GetWindowLong(hwnd, GWL_STYLE) & SBT_TOOLTIPS)
+            bar->createTooltip();
         return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_SIZE: bar->align(); return 0;
+    case WM_DESTROY:
+        bar->destroyTooltip();
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NOTIFY: return bar->notify(*reinterpret_cast<NMHDR*>(lParam));
+    case WM_NCDESTROY:
+        detachControl(hwnd, &StatusBar::procedure, bar);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_SIZE:
+        bar->align();
+        bar->syncTipTools();
+        return 0;
     case WM_ERASEBKGND: {
         RECT client;
         GetClientRect(hwnd, &client);
@@ -141,6 +140,7 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (bar->mouseNotify(NM_RCLICK, point) != 0 || !IsWindow(hwnd))
             return 0;
         return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_GETACCESSIBLEINFO: bar->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_SETFONT: bar->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(bar->font());
     case WM_SETTEXT:
@@ -165,7 +165,7 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case SB_SIMPLE: bar->setSimple(wParam != 0); return 0;
     case SB_ISSIMPLE: return bar->isSimple();
     case SB_SETMINHEIGHT: bar->setMinHeight(int(wParam)); return 0;
-    case SB_GETRECT: return lParam ? bar->partRect(index, *reinterpret_cast<RECT*>(lParam)) : FALSE;
+    case SB_GETRECT: return lParam ? bar->getRect(int(wParam), *reinterpret_cast<RECT*>(lParam)) : FALSE;
     case SB_GETBORDERS:
         if (!lParam)
             return FALSE;
@@ -174,6 +174,12 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case SB_SETICON: return bar->setIcon(int(LONG_PTR(wParam)), reinterpret_cast<HICON>(lParam));
     case SB_GETICON: return reinterpret_cast<LRESULT>(bar->icon(int(LONG_PTR(wParam))));
     case SB_SETBKCOLOR: return LRESULT(bar->setBkColor(COLORREF(lParam)));
+    case SB_SETTIPTEXT: bar->setTipText(int(wParam), reinterpret_cast<LPCSTR>(lParam)); return 0;
+    case SB_GETTIPTEXT:
+        bar->tipText(int(LOWORD(wParam)), reinterpret_cast<LPSTR>(lParam), int(HIWORD(wParam)));
+        return 0;
+    case SB_SETUNICODEFORMAT: return std::exchange(bar->m->unicode, BOOL(wParam != 0));
+    case SB_GETUNICODEFORMAT: return bar->m->unicode;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
@@ -204,6 +210,7 @@ BOOL StatusBar::setParts(int count, const int* rightEdges)
     for (int i = 0; i < count; ++i)
         m->panes[std::size_t(i)].right = rightEdges[i];
     InvalidateRect(m->hwnd, nullptr, TRUE);
+    syncTipTools();
     return TRUE;
 }
 
@@ -225,13 +232,14 @@ BOOL StatusBar::setText(int index, UINT type, LPARAM text)
     if (type & SBT_OWNERDRAW)
         data = text;
     else if (text)
-        value = reinterpret_cast<const char*>(text);
+        value = paneText(reinterpret_cast<const char*>(text));
     if (p->type == type && p->text == value && p->data == data)
         return TRUE;
     p->type = type;
     p->text = std::move(value);
     p->data = data;
     invalidatePane(index);
+    notifyAccessible(m->hwnd, AccessibleChange::Name, index == SB_SIMPLEID ? 0 : index);
     return TRUE;
 }
 
@@ -263,6 +271,7 @@ void StatusBar::setSimple(bool simple)
         return;
     m->simple = simple;
     InvalidateRect(m->hwnd, nullptr, TRUE);
+    syncTipTools();
     NMHDR nm{m->hwnd, UINT_PTR(GetDlgCtrlID(m->hwnd)), SBN_SIMPLEMODECHANGE};
     if (HWND parent = GetParent(m->hwnd))
         SendMessage(parent, WM_NOTIFY, WPARAM(nm.idFrom), reinterpret_cast<LPARAM>(&nm));
@@ -271,6 +280,15 @@ void StatusBar::setSimple(bool simple)
 bool StatusBar::isSimple() const { return m->simple; }
 
 void StatusBar::setMinHeight(int height) { m->minHeight = std::max(0, height); }
+
+// SB_GETRECT: in simple mode every part is the one pane; otherwise only
+// the parts that exist have a rectangle.
+BOOL StatusBar::getRect(int part, RECT& rect) const
+{
+    if (m->simple)
+        return partRect(int(SB_SIMPLEID), rect);
+    return part >= 0 && part < paneCount() ? partRect(part, rect) : FALSE;
+}
 
 BOOL StatusBar::partRect(int index, RECT& rect) const
 {
@@ -478,18 +496,43 @@ void StatusBar::paintPane(HDC dc, int index, const Pane& pane, RECT rect)
             SendMessage(parent, WM_DRAWITEM, WPARAM(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
         return;
     }
-    inside.left += kTextMargin;
-    inside.right -= kTextMargin;
     if (pane.icon) {
         int y = (inside.top + inside.bottom - kIconSize) / 2;
-        DrawIconEx(dc, inside.left, y, pane.icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
-        inside.left += kIconSize + kTextMargin;
+        DrawIconEx(dc, inside.left + kTextMargin, y, pane.icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
     }
+    inside = textArea(pane, rect);
     if (pane.type & SBT_NOTABPARSING) {
         DrawText(dc, pane.text.c_str(), -1, &inside, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         return;
     }
     paintPaneText(dc, pane.text, inside);
+}
+
+// Where a pane's text goes: inside its edge, past its icon, with margins.
+RECT StatusBar::textArea(const Pane& pane, RECT rect) const
+{
+    InflateRect(&rect, -kPaneEdge, -kPaneEdge);
+    rect.left += kTextMargin + (pane.icon ? kIconSize + kTextMargin : 0);
+    rect.right -= kTextMargin;
+    return rect;
+}
+
+bool StatusBar::textIsCut(int index) const
+{
+    const Pane* p = pane(index);
+    RECT r{};
+    if (!p || !partRect(index, r))
+        return false;
+    r = textArea(*p, r);
+    std::string shown = p->text;
+    shown.erase(std::remove(shown.begin(), shown.end(), '\t'), shown.end());
+    HDC dc = GetDC(m->hwnd);
+    HGDIOBJ old = SelectObject(dc, font());
+    SIZE extent{};
+    GetTextExtentPoint32(dc, shown.c_str(), int(shown.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(m->hwnd, dc);
+    return extent.cx > r.right - r.left;
 }
 
 void StatusBar::paintPaneText(HDC dc, const std::string& text, RECT rect)

@@ -1,11 +1,12 @@
 // The status bar control "msctls_statusbar32": a strip of panes along the
 // bottom (or top) of its parent, drawn by us. One object per window,
-// reached from the window's extra bytes. The class procedure unpacks each
+// kept by the window core. The class procedure unpacks each
 // SB_* message once and calls the typed member below. Panes are given by
 // their right edges (-1 reaches the end); each holds a text, drawn sunken,
 // raised (SBT_POPOUT) or without a border (SBT_NOBORDERS), or is drawn by
 // the parent (SBT_OWNERDRAW, WM_DRAWITEM). Simple mode shows one pane of
-// its own. The bar sizes itself from its font and aligns to its parent on
+// its own. With SBT_TOOLTIPS a pane whose text is cut or absent shows its
+// tip text (SB_SETTIPTEXT) in a tooltip of the bar's own. The bar sizes itself from its font and aligns to its parent on
 // WM_SIZE unless CCS_NORESIZE says otherwise.
 #pragma once
 
@@ -17,6 +18,8 @@
 class QJsonObject;
 
 namespace win {
+
+struct AccessibleInfo;
 
 class StatusBar {
 public:
@@ -42,11 +45,15 @@ public:
     void setSimple(bool simple);
     bool isSimple() const;
     void setMinHeight(int height);
+    BOOL getRect(int part, RECT& rect) const;
+    // index may be SB_SIMPLEID.
     BOOL partRect(int index, RECT& rect) const;
     void borders(int* out) const;
     BOOL setIcon(int index, HICON icon);
     HICON icon(int index) const;
     COLORREF setBkColor(COLORREF color);
+    void setTipText(int index, LPCSTR text);
+    void tipText(int index, LPSTR buffer, int size) const;
     void setFont(HFONT font, BOOL redraw);
     HFONT font() const;
 
@@ -56,6 +63,9 @@ public:
     void align();
 
     void dump(QJsonObject& out) const;
+    // A status bar with a static text per pane (the simple pane alone in
+    // simple mode), named by the pane's text.
+    void describe(AccessibleInfo& info) const;
 
 private:
     struct State;
@@ -72,8 +82,15 @@ private:
     LRESULT mouseNotify(UINT code, POINT point);
     void invalidatePane(int index);
 
+    void createTooltip();
+    void destroyTooltip();
+    void syncTipTools();
+    bool textIsCut(int index) const;
+    LRESULT notify(NMHDR& header);
+
     void paint(HDC dc);
     void paintPane(HDC dc, int index, const Pane& pane, RECT rect);
+    RECT textArea(const Pane& pane, RECT rect) const;
     void paintPaneText(HDC dc, const std::string& text, RECT rect);
     void paintGrip(HDC dc);
 

@@ -4,9 +4,11 @@
 #include "controls/ControlClass.h"
 
 #include "controls/ToolbarState.h"
+#include "win/Accessible.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
+#include "win/WindowHost.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,7 +19,6 @@
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;       // extra-bytes slot that holds the Toolbar object
 constexpr INT_PTR kLargestStringIndex = 0xFFFF;  // a larger iString is a pointer to the text
 
 void dumpToolbar(HWND hwnd, QJsonObject& out)
@@ -42,9 +43,7 @@ void Toolbar::registerClass()
 
 Toolbar* Toolbar::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&Toolbar::procedure))
-        return nullptr;
-    return reinterpret_cast<Toolbar*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return attachedControl<Toolbar>(hwnd, &Toolbar::procedure);
 }
 
 Toolbar::Toolbar(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -68,10 +67,7 @@ bool Toolbar::alive() const { return fromHandle(m->hwnd) == this; }
 LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* toolbar = new Toolbar(hwnd, cs ? *cs : none);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(toolbar));
+        attachControl<Toolbar>(hwnd, &Toolbar::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Toolbar* tb = fromHandle(hwnd);
@@ -93,8 +89,7 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         tb->m->tooltip = nullptr;
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
-        delete tb;
+        detachControl(hwnd, &Toolbar::procedure, tb);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCCALCSIZE: return tb->calcNonClient(*reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
     case WM_NCPAINT:
@@ -125,6 +120,7 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         if (int(LONG_PTR(wParam)) == GWL_STYLE && lParam)
             tb->styleChanged(*reinterpret_cast<const STYLESTRUCT*>(lParam));
         return 0;
+    case WM_GETACCESSIBLEINFO: tb->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_NOTIFY:
         if (lParam && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == tb->m->tooltip)
             return tb->forwardTooltipNotify(*reinterpret_cast<NMHDR*>(lParam));
@@ -487,6 +483,7 @@ BOOL Toolbar::setState(int id, BYTE state)
         relayout();
     else
         invalidateButton(index);
+    notifyAccessible(m->hwnd, AccessibleChange::State, index);
     return TRUE;
 }
 

@@ -1,6 +1,6 @@
 // The toolbar control "ToolbarWindow32": a row (or rows) of buttons with
-// images and labels, drawn by us. One object per window, reached from the
-// window's extra bytes. The class procedure unpacks each TB_* message once
+// images and labels, drawn by us. One object per window, kept by the
+// window core. The class procedure unpacks each TB_* message once
 // and calls the typed member below. Buttons talk to the notify window (the
 // parent, or TB_SETPARENT's window): WM_COMMAND on a click, TBN_DROPDOWN
 // on an arrow, TBN_HOTITEMCHANGE, NM_CLICK and NM_RCLICK, and tooltip text
@@ -18,6 +18,8 @@
 class QJsonObject;
 
 namespace win {
+
+struct AccessibleInfo;
 
 class Toolbar {
 public:
@@ -95,6 +97,9 @@ public:
     void styleChanged(const STYLESTRUCT& styles);
 
     void dump(QJsonObject& out) const;
+    // A tool bar with a part per button (separators and hidden ones too, so
+    // part and button indexes agree), named by label or tooltip.
+    void describe(AccessibleInfo& info) const;
 
 private:
     struct State;
@@ -130,6 +135,7 @@ private:
     void captureLost();
     void relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT forwardTooltipNotify(NMHDR& header);
+    std::string tooltipOf(const Button& button) const;
     int buttonAt(POINT point) const;
     bool tracksHot() const;
     bool changeHot(int index, DWORD reason);

@@ -2,6 +2,7 @@
 #include "controls/ControlClass.h"
 
 #include "controls/LeaveWatcher.h"
+#include "win/Accessible.h"
 #include "win/ResourceModule.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
@@ -20,7 +21,6 @@
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;              // extra-bytes slot that holds the Tooltip object
 constexpr UINT_PTR kShowTimer = 1;          // the initial or reshow delay ran out
 constexpr UINT_PTR kAutoPopTimer = 2;       // the tip has been up long enough
 constexpr int kDefaultInitialDelay = 500;   // the classic double-click time
@@ -115,9 +115,7 @@ void Tooltip::registerClass()
 
 Tooltip* Tooltip::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&Tooltip::procedure))
-        return nullptr;
-    return reinterpret_cast<Tooltip*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return attachedControl<Tooltip>(hwnd, &Tooltip::procedure);
 }
 
 Tooltip::Tooltip(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -137,10 +135,7 @@ Tooltip::~Tooltip() = default;
 LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* tip = new Tooltip(hwnd, cs ? *cs : none);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(tip));
+        attachControl<Tooltip>(hwnd, &Tooltip::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Tooltip* tip = fromHandle(hwnd);
@@ -153,8 +148,7 @@ LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         tip->releaseToolWindows();
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
-        delete tip;
+        detachControl(hwnd, &Tooltip::procedure, tip);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_TIMER: tip->timer(UINT_PTR(wParam)); return 0;
     case WM_NCHITTEST: return HTTRANSPARENT;
@@ -167,6 +161,7 @@ LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         EndPaint(hwnd, &ps);
         return 0;
     }
+    case WM_GETACCESSIBLEINFO: tip->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_SETFONT: tip->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(tip->font());
 
@@ -853,6 +848,12 @@ void Tooltip::dump(QJsonObject& out) const
         tools.append(entry);
     }
     out["tools"] = tools;
+}
+
+void Tooltip::describe(AccessibleInfo& info) const
+{
+    info.self.role = AccessibleRole::ToolTip;
+    info.self.name = m->showing ? m->shown : std::string();
 }
 
 }  // namespace win

@@ -1,6 +1,6 @@
 // The tooltip control "tooltips_class32": a small top-level popup that
 // shows a tool's text near the mouse after a delay. One object per window,
-// reached from the window's extra bytes. The class procedure unpacks each
+// kept by the window core. The class procedure unpacks each
 // TTM_* message once and calls the typed member below. Tools are windows
 // (TTF_IDISHWND) or rectangles of a window; their texts are strings,
 // string resources, or asked of the tool's window (TTN_GETDISPINFO). The
@@ -16,6 +16,8 @@
 class QJsonObject;
 
 namespace win {
+
+struct AccessibleInfo;
 
 class Tooltip {
 public:
@@ -65,6 +67,8 @@ public:
     const std::string& shownText() const;
 
     void dump(QJsonObject& out) const;
+    // A tooltip named by the text it shows.
+    void describe(AccessibleInfo& info) const;
 
 private:
     struct State;

@@ -1,23 +1,26 @@
 #include "controls/TreeView.h"
 #include "controls/ControlClass.h"
 
+#include "controls/TreeViewBranches.h"
 #include "controls/TreeViewState.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
 
 #include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include <cstring>
 
 namespace win {
 namespace {
 
-constexpr int kSelfOffset = 0;        // extra-bytes slot that holds the TreeView object
 constexpr int kDispTextLength = 260;  // room the parent gets for a TVN_GETDISPINFO text
 
 QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
@@ -55,13 +58,18 @@ bool isViewWork(QEvent::Type type)
 
 // The native widget: a QTreeView that expands only when the control says
 // so, flushes the model before it reads it, and asks the control before an
-// in-place edit opens.
+// in-place edit opens. It draws the classic branches, keeps its one column
+// as wide as the widest item shown (so a wide tree scrolls sideways), and
+// gives an item that the window cuts a tooltip with its whole name.
 class TreeViewWidget : public QTreeView {
 public:
     explicit TreeViewWidget(TreeViewModel* model) : m_model(model)
     {
         setModel(model);
         setHeaderHidden(true);
+        header()->setStretchLastSection(false);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         setUniformRowHeights(true);
         setItemsExpandable(false);
         setExpandsOnDoubleClick(false);
@@ -93,6 +101,28 @@ public:
         return true;
     }
 
+    void setBranchParts(bool lines, bool buttons)
+    {
+        if (lines == m_branches.lines() && buttons == m_branches.buttons())
+            return;
+        m_branches.setParts(lines, buttons);
+        viewport()->update();
+    }
+
+    // The whole name of the item at a point when the window cuts it; empty
+    // when it is shown whole.
+    QString cutName(const QPoint& point) const
+    {
+        QModelIndex index = indexAt(point);
+        if (!index.isValid())
+            return {};
+        QRect cell = visualRect(index);
+        int right = cell.left() + sizeHintForIndex(index).width();
+        if (cell.left() >= 0 && right <= viewport()->width())
+            return {};
+        return index.data(Qt::DisplayRole).toString();
+    }
+
     std::function<bool(const QModelIndex&)> onBeginLabelEdit;
     std::function<void()> onLabelEditClosed;
 
@@ -102,6 +132,43 @@ protected:
         if (m_model && isViewWork(event->type()))
             m_model->flush();
         return QTreeView::eventFilter(watched, event);
+    }
+
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QTreeView::viewportEvent(event);
+        auto* help = static_cast<QHelpEvent*>(event);
+        QString name = cutName(help->pos());
+        if (name.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), name, viewport(), visualRect(indexAt(help->pos())));
+        }
+        return true;
+    }
+
+    void updateGeometries() override
+    {
+        fitColumnToItems();
+        QTreeView::updateGeometries();
+    }
+
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override
+    {
+        TreeBranchRow row;
+        row.area = rect;
+        row.indent = indentation();
+        row.contentOffset = QPoint(horizontalOffset(), verticalOffset());
+        QModelIndex parent = index.parent();
+        row.lineFromAbove = parent.isValid() || index.row() > 0;
+        row.lineBelow = index.row() + 1 < model()->rowCount(parent);
+        row.hasChildren = model()->hasChildren(index);
+        row.expanded = isExpanded(index);
+        for (QModelIndex p = parent; p.isValid(); p = p.parent())
+            row.ancestorContinues.insert(row.ancestorContinues.begin(), p.row() + 1 < model()->rowCount(p.parent()));
+        m_branches.paint(*painter, row, palette());
     }
 
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
@@ -130,7 +197,22 @@ private:
         return trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
     }
 
+    // The column is as wide as the widest item shown, and never narrower
+    // than the window.
+    void fitColumnToItems()
+    {
+        if (m_fitting || !model() || model()->columnCount() == 0)
+            return;
+        m_fitting = true;
+        int width = std::max(viewport()->width(), sizeHintForColumn(0));
+        if (header()->sectionSize(0) != width)
+            header()->resizeSection(0, width);
+        m_fitting = false;
+    }
+
     TreeViewModel* m_model;
+    TreeViewBranches m_branches;
+    bool m_fitting = false;  // the column is being fitted: the geometry updates it causes are ours
 };
 
 TreeViewWidget* widgetOf(const QPointer<QTreeView>& view) { return static_cast<TreeViewWidget*>(view.data()); }
@@ -146,13 +228,12 @@ void TreeView::registerClass()
 
 TreeView* TreeView::fromHandle(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || GetClassLongPtr(hwnd, -24) != reinterpret_cast<ULONG_PTR>(&TreeView::procedure))
-        return nullptr;
-    return reinterpret_cast<TreeView*>(GetWindowLongPtr(hwnd, kSelfOffset));
+    return attachedControl<TreeView>(hwnd, &TreeView::procedure);
 }
 
-TreeView::TreeView(HWND hwnd, DWORD style) : m(std::make_unique<State>())
+TreeView::TreeView(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
 {
+    const DWORD style = DWORD(cs.style);
     m->hwnd = hwnd;
     m->model = std::make_unique<TreeViewModel>();
     TreeViewModel* model = m->model.get();
@@ -185,6 +266,12 @@ TreeView::~TreeView()
 
 bool TreeView::alive() const { return fromHandle(m->hwnd) == this; }
 
+void TreeView::applyBranchParts()
+{
+    if (TreeViewWidget* widget = widgetOf(m->view))
+        widget->setBranchParts((m->style & TVS_HASLINES) != 0, (m->style & TVS_HASBUTTONS) != 0);
+}
+
 TreeNode* TreeView::resolve(HTREEITEM item) const { return m->model->node(item); }
 
 void TreeView::connectView()
@@ -202,9 +289,7 @@ void TreeView::connectView()
 LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        auto* tree = new TreeView(hwnd, cs ? DWORD(cs->style) : 0);
-        SetWindowLongPtr(hwnd, kSelfOffset, reinterpret_cast<LONG_PTR>(tree));
+        attachControl<TreeView>(hwnd, &TreeView::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     TreeView* tree = fromHandle(hwnd);
@@ -217,8 +302,7 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         tree->deleteAllOnDestroy();
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
-        SetWindowLongPtr(hwnd, kSelfOffset, 0);
-        delete tree;
+        detachControl(hwnd, &TreeView::procedure, tree);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT: tree->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(tree->font());
@@ -500,8 +584,13 @@ void TreeView::showSelection()
         selection->clear();
         return;
     }
+    // Showing the selection never scrolls; the control scrolls where the
+    // classic one does (TVM_ENSUREVISIBLE, TVM_SELECTITEM, the user's keys).
     QModelIndex at = m->model->indexOf(m->caret);
+    bool autoScroll = m->view->hasAutoScroll();
+    m->view->setAutoScroll(false);
     selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m->view->setAutoScroll(autoScroll);
 }
 
 void TreeView::showExpanded(TreeNode* node, bool expanded)

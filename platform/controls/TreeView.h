@@ -1,5 +1,5 @@
-// The tree-view control "SysTreeView32": one object per window, reached
-// from the window's extra bytes. The class procedure unpacks each TVM_*
+// The tree-view control "SysTreeView32": one object per window, kept
+// by the window core. The class procedure unpacks each TVM_*
 // message once and calls the typed member below; the items are the nodes
 // of one TreeViewModel shown by a QTreeView. The item's state bits are the
 // truth for selection and expansion, and every change the user makes in
@@ -11,6 +11,7 @@
 #include "controls/CommCtrl.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QJsonObject;
@@ -29,7 +30,7 @@ public:
     // The control behind a window of this class; null for any other window.
     static TreeView* fromHandle(HWND hwnd);
 
-    TreeView(HWND hwnd, DWORD style);
+    TreeView(HWND hwnd, const CREATESTRUCT& cs);
     ~TreeView();
     TreeView(const TreeView&) = delete;
     TreeView& operator=(const TreeView&) = delete;
@@ -89,6 +90,7 @@ private:
     TreeNode* resolve(HTREEITEM item) const;
 
     void applyStyle(DWORD style);
+    void applyBranchParts();
     void applyColors();
     void connectView();
     void syncViewFromTree();
@@ -98,6 +100,11 @@ private:
     // The common path of every selection change; false when vetoed.
     bool changeSelection(TreeNode* node, UINT action);
     bool expandNode(TreeNode* node, UINT action);
+    // The viewport top of an item's row, or nothing when it is not shown.
+    std::optional<int> rowTop(const TreeNode* node) const;
+    // After an expansion: the item back at 'top', scrolled on only as far
+    // as its children need and never past the item itself.
+    void keepInPlace(const TreeNode* node, std::optional<int> top);
     void deleteSubtree(TreeNode* node, bool moveSelection);
     void moveSelectionAwayFrom(TreeNode* node);
     int sortedPosition(const TreeNode* parent, const std::string& text) const;

@@ -358,8 +358,10 @@ BOOL TreeView::expand(HTREEITEM item, UINT action)
     if (op == TVE_EXPAND && (node->state & TVIS_EXPANDEDONCE) && !(node->state & TVIS_EXPANDED)) {
         if (node->children.empty())
             return FALSE;
+        std::optional<int> top = rowTop(node);
         node->state |= TVIS_EXPANDED;
         showExpanded(node, true);
+        keepInPlace(node, top);
         return TRUE;
     }
     return expandNode(node, (action & ~TVE_ACTIONMASK) | op);
@@ -377,12 +379,14 @@ bool TreeView::expandNode(TreeNode* node, UINT action)
             return true;
         if (!nodeHasChildren(node))
             return false;
+        std::optional<int> top = rowTop(node);
         // The parent may insert the children now, or refuse.
         if (notifyTree(TVN_ITEMEXPANDING, TVE_EXPAND, nullptr, node) || !alive() || !(node = resolve(handle)))
             return false;
         node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
         m->model->itemChanged(node);
         showExpanded(node, true);
+        keepInPlace(node, top);
         notifyTree(TVN_ITEMEXPANDED, TVE_EXPAND, nullptr, node);
         return true;
     }
@@ -432,6 +436,36 @@ BOOL TreeView::selectItem(UINT code, HTREEITEM item)
         return TRUE;
     default: return FALSE;
     }
+}
+
+std::optional<int> TreeView::rowTop(const TreeNode* node) const
+{
+    if (!m->view || !isShown(node))
+        return std::nullopt;
+    m->model->flush();
+    QRect row = m->view->visualRect(m->model->indexOf(node));
+    if (!row.isValid())
+        return std::nullopt;
+    return row.top();
+}
+
+void TreeView::keepInPlace(const TreeNode* node, std::optional<int> top)
+{
+    if (!m->view || !top)
+        return;
+    m->model->flush();
+    QScrollBar* bar = m->view->verticalScrollBar();
+    QRect row = m->view->visualRect(m->model->indexOf(node));
+    if (!row.isValid())
+        return;
+    bar->setValue(bar->value() + row.top() - *top);
+    row = m->view->visualRect(m->model->indexOf(node));
+    if (node->children.empty())
+        return;
+    QRect last = m->view->visualRect(m->model->indexOf(node->children.back()));
+    int overflow = last.bottom() + 1 - m->view->viewport()->height();
+    if (overflow > 0)
+        bar->setValue(bar->value() + std::min(overflow, std::max(0, row.top())));
 }
 
 // Opens every closed ancestor (asking the parent for each, top down) and
@@ -656,7 +690,8 @@ HFONT TreeView::font() const { return m->font; }
 void TreeView::styleChanged(const STYLESTRUCT& styles) { applyStyle(styles.styleNew); }
 
 // Root decoration (lines and buttons beside top-level items) only with
-// TVS_LINESATROOT; the view draws lines and buttons in its own style.
+// TVS_LINESATROOT; TVS_HASLINES and TVS_HASBUTTONS switch the dotted lines
+// and the buttons on their own.
 void TreeView::applyStyle(DWORD style)
 {
     m->style = style;
@@ -665,6 +700,7 @@ void TreeView::applyStyle(DWORD style)
     if (!m->view)
         return;
     m->view->setRootIsDecorated((style & TVS_LINESATROOT) && (style & (TVS_HASBUTTONS | TVS_HASLINES)));
+    applyBranchParts();
     m->view->setEditTriggers(editable ? QAbstractItemView::SelectedClicked : QAbstractItemView::NoEditTriggers);
     applyColors();
 }

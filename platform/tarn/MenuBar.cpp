@@ -2,6 +2,8 @@
 
 #include "framework/CFrameWnd.h"
 #include "framework/CWinApp.h"
+#include "win/Accessible.h"
+#include "win/Mnemonic.h"
 #include "win/PopupMenu.h"
 
 #include <algorithm>
@@ -16,6 +18,7 @@ BEGIN_MESSAGE_MAP(CMenuBar, CToolBar)
     ON_WM_DESTROY()
     ON_NOTIFY_REFLECT_EX(TBN_HOTITEMCHANGE, OnHotItemChange)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, OnToolTipText)
+    ON_MESSAGE(win::WM_GETACCESSIBLEINFO, OnGetAccessibleInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -38,21 +41,6 @@ std::string itemText(HMENU menu, int index)
     if (tab != std::string::npos)
         text.erase(tab);
     return text;
-}
-
-// The character after a single '&', lower-cased, or 0.
-char mnemonicOf(const std::string& text)
-{
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return char(std::tolower(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
 }
 
 // The character a letter or digit key types, or 0.
@@ -235,7 +223,7 @@ int CMenuBar::itemByMnemonic(char ch) const
     ch = char(std::tolower(static_cast<unsigned char>(ch)));
     const int count = ::GetMenuItemCount(m_hMenu);
     for (int i = 0; i < count; ++i)
-        if (mnemonicOf(itemText(m_hMenu, i)) == ch && isItemEnabled(i))
+        if (win::mnemonicOf(itemText(m_hMenu, i)) == ch && isItemEnabled(i))
             return i;
     return -1;
 }

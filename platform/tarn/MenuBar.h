@@ -51,6 +51,8 @@ protected:
     // Menu titles: no flyby prompt, no tooltip.
     BOOL OnHotItemChange(NMHDR* header, LRESULT* result);
     BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
+    // The toolbar's description as a menu bar: its buttons are menu items.
+    LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
 
     // Replaces the buttons by the menu's top-level items.
     void rebuildButtons();

@@ -5,6 +5,7 @@
 #include "framework/CFrameWnd.h"
 #include "tarn/DockDragTracker.h"
 #include "tarn/TarnFrameWnd.h"
+#include "win/Accessible.h"
 #include "win/WinGdi.h"
 #include "win/WindowHost.h"
 
@@ -17,12 +18,12 @@ IMPLEMENT_DYNAMIC(CTarnExplorerBar, CTarnControlBar)
 BEGIN_MESSAGE_MAP(CTarnExplorerBar, CTarnControlBar)
     ON_WM_CREATE()
     ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_KEYDOWN()
     ON_WM_CAPTURECHANGED()
+    ON_MESSAGE(win::WM_GETACCESSIBLEINFO, OnGetAccessibleInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -190,16 +191,6 @@ CRect CTarnExplorerBar::GetChildRect() const
 HWND CTarnExplorerBar::GetDropTargetWindow() const { return m_dropTarget ? m_dropTarget->hwnd() : nullptr; }
 
 // --- Painting ---
-
-BOOL CTarnExplorerBar::OnEraseBkgnd(CDC* dc)
-{
-    if (!dc)
-        return FALSE;
-    CRect client;
-    GetClientRect(&client);
-    ::FillRect(dc->GetSafeHdc(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
-    return TRUE;
-}
 
 void CTarnExplorerBar::OnPaint()
 {
@@ -430,4 +421,26 @@ void CTarnExplorerBar::endCaptionDrag(bool dock)
     if (dock && alignment)
         if (CTarnFrameWnd* frame = GetSizeSite())
             frame->DockSizeBarAt(this, alignment);
+}
+
+LRESULT CTarnExplorerBar::OnGetAccessibleInfo(WPARAM, LPARAM lParam)
+{
+    auto& info = *reinterpret_cast<win::AccessibleInfo*>(lParam);
+    info.self.role = win::AccessibleRole::Pane;
+    info.self.name = m_strTitle.GetString();
+    win::AccessibleElement caption;
+    caption.role = win::AccessibleRole::TitleBar;
+    caption.name = m_strTitle.GetString();
+    caption.rect = GetCaptionRect();
+    info.parts.push_back(caption);
+    win::AccessibleElement close;
+    close.role = win::AccessibleRole::PushButton;
+    close.name = "Close";
+    close.rect = GetCloseButtonRect();
+    if (m_closeHot)
+        close.state |= win::AccessibleState::HotTracked;
+    if (m_closePressed && m_closePressedInside)
+        close.state |= win::AccessibleState::Pressed;
+    info.parts.push_back(close);
+    return 0;
 }

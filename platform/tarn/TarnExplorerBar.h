@@ -35,12 +35,13 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT cs);
     void OnPaint();
-    BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
     void OnCaptureChanged(CWnd* wnd);
+    // A pane named by the title, with its caption and close button.
+    LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

@@ -4,12 +4,16 @@
 #include "win/InputFilter.h"
 #include "win/Win32.h"
 #include "win/Window.h"
+#include "win/WindowAccessible.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QPixmap>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <cstdio>
@@ -43,8 +47,9 @@ void handleSignalByte(int signal)
             writeWindowDump(g_dumpPath);
         return;
     }
-    // SIGTERM and SIGINT end the program the orderly way: the loop ends with
-    // status 0 and the application's exit processing saves its settings.
+    // SIGTERM, SIGINT and SIGHUP end the program the orderly way from any
+    // state: every loop ends (open dialogs as Cancel) with status 0, and the
+    // application's exit processing saves its settings.
     PostQuitMessage(0);
 }
 
@@ -69,6 +74,7 @@ void installSignalPipe()
     sigaction(SIGUSR1, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 // The picture is of the first visible top-level window, the program's main
@@ -89,6 +95,69 @@ void takeScreenshot()
     }
 }
 
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The modes that need no display: they run on the offscreen platform. Any
+// other start without a display would run invisibly for ever.
+bool chooseOffscreenWithoutDisplay(const char* program)
+{
+    if (hasDisplay() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    if (!qEnvironmentVariableIsEmpty("PLATFORM_SCREENSHOT") || !qEnvironmentVariableIsEmpty("PLATFORM_DUMP")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    std::fprintf(stderr,
+                 "%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                 "Start it in a desktop session, or take a picture of its main window without one:\n"
+                 "  PLATFORM_SCREENSHOT=picture.png %s\n",
+                 program, program);
+    return false;
+}
+
+// The window manager's class (WM_CLASS on X11) is the application name, the
+// program's file name; the Wayland app id names the desktop entry. Both
+// match what the installed entry says (StartupWMClass and its file name),
+// so docks group the windows under the program's icon.
+void nameForDesktop()
+{
+    QString name = QCoreApplication::applicationName();
+    QGuiApplication::setDesktopFileName(QStringLiteral(PLATFORM_DESKTOP_ID_PREFIX ".") + name);
+}
+
+// The icon theme: the desktop's when it names one, else the full theme the
+// set-up installs; that theme also fills in icons the desktop's lacks.
+// Without either, file icons fall back to the built-in pictures. Platforms
+// without a desktop (offscreen) search no icon folders, so the XDG data
+// folders' are added.
+void chooseIconTheme()
+{
+    static const char* const fullThemes[] = {"Adwaita", "breeze"};
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString icons = data + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths.append(icons);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    for (const char* theme : fullThemes) {
+        const QString name = QString::fromLatin1(theme);
+        bool installed = false;
+        for (const QString& path : paths)
+            installed = installed || QFileInfo::exists(path + QLatin1Char('/') + name + QStringLiteral("/index.theme"));
+        if (!installed)
+            continue;
+        QIcon::setFallbackThemeName(name);
+        const QString desktop = QIcon::themeName();
+        if (desktop.isEmpty() || desktop == QLatin1String("hicolor"))
+            QIcon::setThemeName(name);
+        return;
+    }
+}
+
 }  // namespace
 
 void afterIdle()
@@ -97,22 +166,25 @@ void afterIdle()
         takeScreenshot();
 }
 
-void initializeApplication(int& argc, char** argv)
+bool initializeApplication(int& argc, char** argv)
 {
     if (!QApplication::instance()) {
-        bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-        if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!chooseOffscreenWithoutDisplay(argc > 0 && argv[0] ? argv[0] : "program"))
+            return false;
         new QApplication(argc, argv);
         g_ownsApplication = true;
     }
+    nameForDesktop();
+    chooseIconTheme();
     QApplication::setQuitOnLastWindowClosed(false);
     if (const char* dump = std::getenv("PLATFORM_DUMP"))
         g_dumpPath = dump;
     if (const char* shot = std::getenv("PLATFORM_SCREENSHOT"))
         g_screenshotPath = shot;
     InputFilter::install();
+    WindowAccessible::install();
     installSignalPipe();
+    return true;
 }
 
 void shutdownApplication()

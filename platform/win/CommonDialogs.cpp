@@ -2,11 +2,12 @@
 // boxes through QMessageBox, behind the replaceable seam.
 #include "win/CommonDialogs.h"
 
+#include "win/QtModalRun.h"
 #include "win/Win32.h"
-#include "win/WindowHost.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 #include <cstdio>
@@ -35,25 +36,34 @@ class QtDialogs : public DialogSeam {
 public:
     bool chooseFile(const FileDialogRequest& request, std::string& chosenPath) override
     {
-        QWidget* parent = hostWidget(request.owner);
-        QString filter = filterText(request);
-        QString path;
-        QFileDialog::Options options;
+        QtModalRun run(request.owner);
+        QFileDialog dialog(run.parentWidget(), qt(request.title), qt(request.initialPath), filterText(request));
+        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (!request.overwritePrompt)
-            options |= QFileDialog::DontConfirmOverwrite;
-        if (request.save)
-            path = QFileDialog::getSaveFileName(parent, qt(request.title), qt(request.initialPath), filter, nullptr, options);
-        else
-            path = QFileDialog::getOpenFileName(parent, qt(request.title), qt(request.initialPath), filter, nullptr, options);
-        if (path.isEmpty())
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (run.exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
-        chosenPath = path.toUtf8().toStdString();
-        return true;
+        chosenPath = dialog.selectedFiles().constFirst().toUtf8().toStdString();
+        return !chosenPath.empty();
+    }
+
+    bool chooseFolder(const FolderDialogRequest& request, std::string& chosenPath) override
+    {
+        QtModalRun run(request.owner);
+        QFileDialog dialog(run.parentWidget(), qt(request.title), qt(request.initialPath));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (run.exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        chosenPath = dialog.selectedFiles().constFirst().toUtf8().toStdString();
+        return !chosenPath.empty();
     }
 
     int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override
     {
-        QMessageBox box(hostWidget(owner));
+        QtModalRun run(owner);
+        QMessageBox box(run.parentWidget());
         box.setWindowTitle(qt(caption));
         box.setText(qt(text));
         switch (type & MB_ICONMASK) {
@@ -80,13 +90,9 @@ public:
         std::size_t defaultIndex = (type & MB_DEFBUTTON2) ? 1 : 0;
         if (defaultIndex < choices.size())
             box.setDefaultButton(choices[defaultIndex].button);
-        // A window of ours that owns the box takes no input while it is open.
-        bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-        if (ownerWasEnabled)
-            EnableWindow(owner, FALSE);
-        auto clicked = QMessageBox::StandardButton(box.exec());
-        if (ownerWasEnabled && IsWindow(owner))
-            EnableWindow(owner, TRUE);
+        // The default button also has the focus, so Return answers with it.
+        run.exec(box, box.defaultButton());
+        const QMessageBox::StandardButton clicked = run.endedByQuit() ? QMessageBox::NoButton : box.standardButton(box.clickedButton());
         for (const Choice& c : choices)
             if (c.button == clicked)
                 return c.result;
@@ -105,6 +111,12 @@ public:
     bool chooseFile(const FileDialogRequest& request, std::string&) override
     {
         write(std::string(request.save ? "save-file-dialog: " : "open-file-dialog: ") + request.title);
+        return false;
+    }
+
+    bool chooseFolder(const FolderDialogRequest& request, std::string&) override
+    {
+        write("folder-dialog: " + request.title);
         return false;
     }
 
@@ -191,6 +203,13 @@ BOOL runFileDialog(OPENFILENAME* ofn, bool save)
 }
 
 }  // namespace
+
+bool DialogSeam::chooseFolder(const FolderDialogRequest&, std::string&) { return false; }
+
+bool chooseFolder(const FolderDialogRequest& request, std::string& chosenPath)
+{
+    return dialogSeam().chooseFolder(request, chosenPath);
+}
 
 DialogSeam* setDialogSeam(DialogSeam* seam) { return std::exchange(g_seam, seam); }
 

@@ -410,7 +410,8 @@ INT_PTR runModalDialog(HWND dialog, HWND owner)
     bool quit = !runModalLoop([dialog] { return !dialogState(dialog) || dialogState(dialog)->ended; });
     popMessageFilter();
 
-    INT_PTR result = -1;
+    // A quit closes the dialog as a Cancel would.
+    INT_PTR result = IDCANCEL;
     if (!quit)
         dialogEnded(dialog, &result);
     // The owner is enabled again before the dialog goes, so the activation

@@ -23,7 +23,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND
 // shows the dialog, runs a nested loop in which the dialog manager sees
 // every message, until EndDialog. Then re-enables the owner, gives it the
 // activation back and destroys the dialog. Returns EndDialog's result, or
-// -1 when the loop ended on WM_QUIT.
+// IDCANCEL when the loop ended on WM_QUIT.
 INT_PTR runModalDialog(HWND dialog, HWND owner);
 
 // True once EndDialog was called for the dialog; *result receives the value.

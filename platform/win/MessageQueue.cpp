@@ -10,9 +10,11 @@
 #include "win/WindowHost.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QWidget>
 
 #include <deque>
 #include <functional>
@@ -63,6 +65,10 @@ void takeQuit()
     s.quitRequested = true;
     for (QEventLoop* loop : s.loops)
         loop->exit(s.quitCode);
+    // An open popup menu runs Qt's own loop; closing it ends that loop.
+    for (int i = 0; i < 16; ++i)
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
 }
 
 void scheduleDrain()

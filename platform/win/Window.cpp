@@ -2,6 +2,7 @@
 // a window: styles, ids, text, parents, properties, show and enable state.
 #include "win/Window.h"
 
+#include "win/Accessible.h"
 #include "win/HostWidget.h"
 #include "win/Input.h"
 #include "win/MenuStrip.h"
@@ -120,12 +121,15 @@ void finalDestroy(HWND hwnd)
 }
 
 // Qt disables a widget's child windows with it, but disabling an owner
-// leaves its owned windows (a modal dialog above it) usable.
-void keepOwnedWindowsEnabled(HWND owner)
+// leaves the windows it owns usable: a modal dialog above it, ours or a Qt
+// dialog (message box, file dialog). Windows disabled on their own stay so.
+void keepOwnedWindowsEnabled(QWidget* ownerHost)
 {
-    for (HWND other : g_topLevels)
-        if (Window* o = windowObject(other); o && o->owner == owner && !(o->style & WS_DISABLED) && o->host)
-            o->host->setEnabled(true);
+    for (QObject* child : ownerHost->children()) {
+        auto* widget = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
+        if (widget && widget->isWindow() && !widget->testAttribute(Qt::WA_ForceDisabled))
+            widget->setEnabled(true);
+    }
 }
 
 HWND rootOf(HWND hwnd)
@@ -162,6 +166,20 @@ QWidget* nativeWidget(HWND hwnd)
 {
     Window* w = windowObject(hwnd);
     return w ? w->native : nullptr;
+}
+
+void setControlInstance(HWND hwnd, WNDPROC kind, void* instance)
+{
+    if (Window* w = windowObject(hwnd)) {
+        w->controlKind = instance ? kind : nullptr;
+        w->control = instance;
+    }
+}
+
+void* controlInstance(HWND hwnd, WNDPROC kind)
+{
+    Window* w = windowObject(hwnd);
+    return w && w->controlKind == kind ? w->control : nullptr;
 }
 
 void setNativeWidget(HWND hwnd, QWidget* widget)
@@ -386,16 +404,18 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         w->style &= ~WS_DISABLED;
     else
         w->style |= WS_DISABLED;
-    if (w->host)
+    if (w->host) {
         w->host->setEnabled(enable);
-    if (!enable && !win::isChildStyle(w->style))
-        win::keepOwnedWindowsEnabled(hwnd);
+        if (!enable)
+            win::keepOwnedWindowsEnabled(w->host);
+    }
     if (!enable) {
         HWND focus = GetFocus();
         if (focus == hwnd || IsChild(hwnd, focus))
             SetFocus(nullptr);
     }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    win::notifyAccessible(hwnd, win::AccessibleChange::State);
     return wasDisabled;
 }
 

@@ -35,6 +35,8 @@ struct Window {
     std::unique_ptr<MenuStrip> menuStrip;  // shows menu above the client area
     HostWidget* host = nullptr;         // covers rect; deleted by the core
     QWidget* native = nullptr;          // native widget of a Qt-backed class, over the client area
+    WNDPROC controlKind = nullptr;      // class procedure of the built-in control behind control
+    void* control = nullptr;            // that control's object (setControlInstance)
     std::vector<LONG_PTR> extra;        // cbWndExtra bytes, one slot per pointer-sized offset
     LONG_PTR userData = 0;              // GWLP_USERDATA
     std::map<std::string, HANDLE> props;

@@ -27,6 +27,14 @@ HWND windowFromWidget(const QWidget* widget);
 void setNativeWidget(HWND hwnd, QWidget* widget);
 QWidget* nativeWidget(HWND hwnd);
 
+// The object of a built-in control behind a window, tagged with the
+// control's own class procedure. The control sets it at WM_NCCREATE and
+// clears it at WM_NCDESTROY; a superclass's window, or one whose procedure
+// was replaced, finds the same object, and a window of another control
+// finds none.
+void setControlInstance(HWND hwnd, WNDPROC kind, void* instance);
+void* controlInstance(HWND hwnd, WNDPROC kind);
+
 // Pre-translation: called for every input message and every posted message
 // before dispatch; returning true consumes the message.
 void setPreTranslateHook(std::function<bool(MSG&)> hook);
@@ -69,8 +77,11 @@ namespace win {
 
 // Creates the Qt application the window system runs on (once; later calls
 // return the existing one), installs the input filter, the SIGUSR1 dump and
-// SIGTERM/SIGINT handling, and reads PLATFORM_DUMP and PLATFORM_SCREENSHOT.
-void initializeApplication(int& argc, char** argv);
+// SIGTERM/SIGINT/SIGHUP handling, and reads PLATFORM_DUMP and PLATFORM_SCREENSHOT.
+// Without a display, the screenshot and dump modes run on the offscreen
+// platform; otherwise (no platform asked for either) it explains on standard
+// error and answers false, creating nothing.
+bool initializeApplication(int& argc, char** argv);
 
 // Ends what initializeApplication started: writes the exit dump when
 // PLATFORM_DUMP is set. Call once, after the last message loop.

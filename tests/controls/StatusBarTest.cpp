@@ -368,4 +368,148 @@ TEST_F(StatusBarTest, DumpListsPanes)
     EXPECT_FALSE(status["contents"].toObject()["simple"].toBool());
 }
 
+// --- Classic answers ---
+
+struct RectCase {
+    const char* name;
+    bool simple;
+    int part;
+    BOOL answer;
+};
+
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusBarRectTest : public StatusBarTest, public ::testing::WithParamInterface<RectCase> {};
+
+TEST_P(StatusBarRectTest, GetRectAnswersForTheShownParts)
+{
+    const RectCase& c = GetParam();
+    createBar(0);
+    setParts({100, -1});
+    SendMessage(bar, SB_SIMPLE, c.simple, 0);
+    RECT r{};
+    EXPECT_EQ(SendMessage(bar, SB_GETRECT, WPARAM(c.part), reinterpret_cast<LPARAM>(&r)), c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, StatusBarRectTest,
+                         ::testing::Values(RectCase{"first", false, 0, TRUE}, RectCase{"last", false, 1, TRUE},
+                                           RectCase{"minus_one", false, -1, FALSE},
+                                           RectCase{"past_the_end", false, 2, FALSE},
+                                           RectCase{"simple_id", false, int(SB_SIMPLEID), FALSE},
+                                           RectCase{"simple_mode", true, 0, TRUE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StatusBarTest, ControlCharactersOtherThanTabBecomeSpaces)
+{
+    struct Case {
+        const char* set;
+        const char* get;
+    };
+    const Case cases[] = {
+        {"one\ntwo", "one two"},
+        {"a\x01" "b\x1f" "c", "a b c"},
+        {"line\r\nend", "line  end"},
+        {"left\tcentre\tright", "left\tcentre\tright"},
+    };
+    createBar(0);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SendMessage(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>(c.set)));
+        char text[64] = {};
+        LRESULT answer = SendMessage(bar, SB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, c.get);
+        EXPECT_EQ(LOWORD(answer), std::strlen(c.get)) << c.get;
+        EXPECT_EQ(LOWORD(SendMessage(bar, SB_GETTEXTLENGTH, 0, 0)), std::strlen(c.get)) << c.get;
+    }
+}
+
+TEST_F(StatusBarTest, TabsCentreAndRightAlignWhatFollows)
+{
+    createBar(0);
+    SendMessage(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>("\tMMMM"));
+    QImage centred = win::hostWidget(bar)->grab().toImage();
+    SendMessage(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>("\t\tMMMM"));
+    QImage right = win::hostWidget(bar)->grab().toImage();
+    auto inkSpan = [](const QImage& image) {
+        const QRgb face = image.pixel(image.width() / 2, 1);
+        int first = image.width(), last = -1;
+        for (int x = 4; x < image.width() - 4; ++x)
+            for (int y = 4; y < image.height() - 4; ++y)
+                if (image.pixel(x, y) != face) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair<int, int>(first, last);
+    };
+    auto [cFirst, cLast] = inkSpan(centred);
+    auto [rFirst, rLast] = inkSpan(right);
+    ASSERT_LT(cFirst, cLast);
+    EXPECT_NEAR((cFirst + cLast) / 2, centred.width() / 2, 6) << "one tab centres";
+    EXPECT_GT(rLast, right.width() - 12) << "two tabs right-align";
+    EXPECT_GT(rFirst, right.width() / 2);
+}
+
+// The bar's tooltip: a top-level window of the tooltip class with a tool
+// for the bar's first pane.
+HWND tooltipOf(HWND bar)
+{
+    char name[64];
+    for (HWND w = GetWindow(GetAncestor(bar, GA_ROOT), GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        TOOLINFO tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = bar;
+        if (GetClassName(w, name, sizeof name) && std::strcmp(name, TOOLTIPS_CLASS) == 0
+            && SendMessage(w, TTM_GETTOOLINFO, 0, reinterpret_cast<LPARAM>(&tool)))
+            return w;
+    }
+    return nullptr;
+}
+
+std::string shownTip(HWND tooltip, HWND bar, int part)
+{
+    char text[80] = {};
+    TOOLINFO tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = bar;
+    tool.uId = UINT_PTR(part);
+    tool.lpszText = text;
+    SendMessage(tooltip, TTM_GETTEXT, 80, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+TEST_F(StatusBarTest, TipTextShowsForCutOrEmptyPanes)
+{
+    createBar(SBT_TOOLTIPS);
+    setParts({40, 240, -1});
+    SendMessage(bar, SB_SETTEXT, 0, reinterpret_cast<LPARAM>("A text far too long for its pane"));
+    SendMessage(bar, SB_SETTEXT, 1, reinterpret_cast<LPARAM>("Fits"));
+    const char* tips[] = {"whole text", "fits tip", "empty pane"};
+    for (int i = 0; i < 3; ++i)
+        SendMessage(bar, SB_SETTIPTEXT, WPARAM(i), reinterpret_cast<LPARAM>(tips[i]));
+
+    char text[32] = {};
+    SendMessage(bar, SB_GETTIPTEXT, MAKEWPARAM(0, sizeof text), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "whole text");
+    SendMessage(bar, SB_GETTIPTEXT, MAKEWPARAM(2, 6), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "empty") << "the buffer size bounds the copy";
+
+    HWND tooltip = tooltipOf(bar);
+    ASSERT_NE(tooltip, nullptr) << "SBT_TOOLTIPS gives the bar a tooltip of its own";
+    EXPECT_EQ(SendMessage(tooltip, TTM_GETTOOLCOUNT, 0, 0), 3);
+    EXPECT_EQ(shownTip(tooltip, bar, 0), "whole text") << "cut text";
+    EXPECT_EQ(shownTip(tooltip, bar, 1), "") << "the text is shown whole";
+    EXPECT_EQ(shownTip(tooltip, bar, 2), "empty pane") << "no text";
+
+    DestroyWindow(bar);
+    EXPECT_FALSE(IsWindow(tooltip));
+}
+
+TEST_F(StatusBarTest, UnicodeFormatIsKept)
+{
+    createBar(0);
+    EXPECT_FALSE(SendMessage(bar, SB_GETUNICODEFORMAT, 0, 0)) << "a narrow-character control";
+    EXPECT_FALSE(SendMessage(bar, SB_SETUNICODEFORMAT, TRUE, 0)) << "answers the previous format";
+    EXPECT_TRUE(SendMessage(bar, SB_GETUNICODEFORMAT, 0, 0));
+    EXPECT_TRUE(SendMessage(bar, SB_SETUNICODEFORMAT, FALSE, 0));
+}
+
 }  // namespace

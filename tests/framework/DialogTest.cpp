@@ -4,7 +4,12 @@
 // interface through PreTranslateMessage.
 #include "DialogTestSupport.h"
 
-#include <QCoreApplication>
+#include "win/WindowHost.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +62,57 @@ TEST_F(Dialogs, ModalRunOverTheMainWindowEndsTheWaysTheUserEndsIt)
         EXPECT_NEAR(centreOf(dialogRect).x, centreOf(ownerRect).x, 1);
         EXPECT_NEAR(centreOf(dialogRect).y, centreOf(ownerRect).y, 1);
     }
+}
+
+// The real message box of a failed validation, shown from inside the real
+// dialog: the box (over the dialog) and then the dialog again are enabled
+// and active, and keys answer both.
+TEST_F(Dialogs, AValidationBoxInsideTheDialogIsAnsweredByKeyAndTheDialogGoesOn)
+{
+    win::DialogSeam* recording = win::setDialogSeam(nullptr);
+    struct Seen {
+        bool enabled = false, active = false;
+    } dialogBefore, box, dialogAfter;
+    bool boxOverDialog = false;
+    CTestDialog dialog;
+    dialog.maxNameChars = 3;
+    // The activation follows a showing through the window system.
+    const auto look = [](QWidget* widget) {
+        for (int i = 0; i < 50 && !widget->isActiveWindow(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return Seen{widget->isEnabled(), widget->isActiveWindow()};
+    };
+    const INT_PTR result = run(dialog, [&](CTestDialog& d) {
+        QWidget* host = win::hostWidget(d.m_hWnd);
+        dialogBefore = look(host);
+        d.SetDlgItemText(IDC_TEST_NAME, "too long");
+        auto* poll = new QTimer(host);
+        QObject::connect(poll, &QTimer::timeout, [&, poll, host] {
+            QWidget* shown = QApplication::activeModalWidget();
+            if (!shown || shown == host)
+                return;
+            poll->stop();
+            box = look(shown);
+            boxOverDialog = shown->parentWidget() == host;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+        });
+        poll->start(20);
+        type(Qt::Key_Return, QStringLiteral("\r"));  // OK: the validation fails
+        dialogAfter = look(host);
+        d.SetDlgItemText(IDC_TEST_NAME, "ok");
+        type(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    win::setDialogSeam(recording);
+
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.m_name, "ok");
+    EXPECT_TRUE(dialogBefore.enabled && dialogBefore.active);
+    EXPECT_TRUE(box.enabled && box.active);
+    EXPECT_TRUE(boxOverDialog);
+    EXPECT_TRUE(dialogAfter.enabled);
+    EXPECT_TRUE(dialogAfter.active);
+    EXPECT_TRUE(owner.IsWindowEnabled());
 }
 
 TEST_F(Dialogs, ATemplatePlacedElsewhereKeepsItsPlaceOverTheGivenParent)

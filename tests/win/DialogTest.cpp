@@ -419,12 +419,12 @@ TEST_F(Dialogs, DialogBoxIsModalOverItsCentredOwner)
     EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (ownerRect.top + ownerRect.bottom) / 2, 1);
 }
 
-TEST_F(Dialogs, QuitDuringDialogBoxEndsItAndIsPostedAgain)
+TEST_F(Dialogs, QuitDuringDialogBoxEndsItAsCancelAndIsPostedAgain)
 {
     owner = recorder.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
     QTimer::singleShot(0, [] { PostQuitMessage(9); });
     QTimer::singleShot(3000, [&] { EndDialog(log.dialog, -2); });
-    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(kKeysDialog), owner, &recordingProc, 0), -1);
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(kKeysDialog), owner, &recordingProc, 0), IDCANCEL);
     EXPECT_FALSE(IsWindow(log.dialog));
     EXPECT_TRUE(IsWindowEnabled(owner));
     MSG msg{};
