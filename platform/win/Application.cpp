@@ -4,6 +4,7 @@
 #include "win/InputFilter.h"
 #include "win/Win32.h"
 #include "win/Window.h"
+#include "win/WindowAccessible.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
 
@@ -181,6 +182,7 @@ bool initializeApplication(int& argc, char** argv)
     if (const char* shot = std::getenv("PLATFORM_SCREENSHOT"))
         g_screenshotPath = shot;
     InputFilter::install();
+    WindowAccessible::install();
     installSignalPipe();
     return true;
 }
