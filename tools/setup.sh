@@ -7,8 +7,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
+# The icon theme gives file icons per type; FreeSans draws the stand-ins
+# shown for control characters in names (U+2409, U+240A).
 packages=(cmake g++ make ninja-build qt6-base-dev libgl-dev binutils-mingw-w64-x86-64 googletest libgtest-dev libgmock-dev
-  libbenchmark-dev desktop-file-utils appstream adwaita-icon-theme)
+  libbenchmark-dev desktop-file-utils appstream adwaita-icon-theme fonts-freefont-ttf)
 
 missing=()
 for p in "${packages[@]}"; do
