@@ -46,14 +46,13 @@ ListItemTexts& ListItemTexts::operator=(const ListItemTexts& other)
     return *this;
 }
 
+// A swap: the source takes the old texts and frees them in its own time.
+// Items move this way in bulk when an insert shifts a block.
 ListItemTexts& ListItemTexts::operator=(ListItemTexts&& other) noexcept
 {
-    if (this != &other) {
-        std::free(m_block);
-        m_block = std::exchange(other.m_block, nullptr);
-        m_count = std::exchange(other.m_count, 0);
-        m_bytes = std::exchange(other.m_bytes, 0);
-    }
+    std::swap(m_block, other.m_block);
+    std::swap(m_count, other.m_count);
+    std::swap(m_bytes, other.m_bytes);
     return *this;
 }
 

@@ -90,6 +90,11 @@ TEST(ListItemTextsTest, CopiesAreIndependentAndMovesLeaveNothing)
     EXPECT_TRUE(copy.empty());  // NOLINT: a moved-from object is empty by design
     copy = moved;
     EXPECT_EQ(copy[0], "other");
+    ListItemTexts other;
+    other.push_back("kept apart");
+    other = std::move(copy);
+    EXPECT_EQ(other[0], "other");
+    EXPECT_EQ(moved[0], "other");
 }
 
 }  // namespace
