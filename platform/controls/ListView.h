@@ -110,6 +110,7 @@ private:
     bool changeState(int index, UINT state, UINT mask, bool fromQt);
     void clearStateElsewhere(int keep, UINT bit);
     int sortedPosition(std::string_view text) const;
+    void showFirstScreenful();
     QVariant decoration(int image) const;
 
     bool beginLabelEdit(int index);

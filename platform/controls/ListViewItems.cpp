@@ -209,8 +209,22 @@ int ListView::insertItem(const LVITEM& item)
     }
     if (state & (LVIS_SELECTED | LVIS_FOCUSED))
         pushStateToQt(index, 0, state);
+    showFirstScreenful();
     notifyItem(LVN_INSERTITEM, index);
     return index;
+}
+
+// A long fill that has not yet returned to the event loop shows the rows
+// it holds as soon as they fill a screen, once: the list does not look
+// empty while a huge folder is read. Only the list paints; no other event
+// is processed, so nothing of the program runs before the fill ends.
+void ListView::showFirstScreenful()
+{
+    constexpr int kScreenful = 256;  // more rows than any screen shows
+    if (m->screenfulShown || m->store.count() < kScreenful || !m->model->batchOpen() || !m->panel)
+        return;
+    m->screenfulShown = true;
+    m->panel->paintNow();
 }
 
 BOOL ListView::setItem(const LVITEM& item)
@@ -295,6 +309,7 @@ BOOL ListView::deleteItem(int index)
 // hears LVN_DELETEITEM for each item, as the classic control does.
 BOOL ListView::deleteAllItems()
 {
+    m->screenfulShown = false;  // a refill shows its first screenful again
     if (m->store.count() == 0)
         return TRUE;
     bool quiet = notifyItem(LVN_DELETEALLITEMS, -1) != 0;
