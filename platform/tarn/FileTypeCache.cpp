@@ -1,6 +1,5 @@
 #include "tarn/FileTypeCache.h"
 
-#include "win/DrawnIcons.h"
 #include "win/FileType.h"
 #include "win/ImageList.h"
 #include "win/StandardPaths.h"
@@ -21,17 +20,11 @@ constexpr int smallIconSize = 16;
 constexpr int largeIconSize = 32;
 constexpr unsigned executableBits = S_IXUSR | S_IXGRP | S_IXOTH;
 
-// The theme's icon for the type at the size, else the drawn folder or page.
-HICON iconAt(const std::string& themeName, bool folder, int size)
+// Adds the type's picture at the list's size and at twice it, for
+// screens at 200 %.
+int addIcon(HIMAGELIST list, const std::string& themeName, bool folder, int size)
 {
-    HICON icon = themeName.empty() ? nullptr : win::themeIconAt(themeName, size);
-    if (icon)
-        return icon;
-    return folder ? win::drawnFolderIcon(size) : win::drawnPageIcon(size);
-}
-
-int addIcon(HIMAGELIST list, HICON icon)
-{
+    HICON icon = win::fileIcon(themeName, folder, size);
     int index = ImageList_AddIcon(list, icon);
     DestroyIcon(icon);
     return index;
@@ -198,8 +191,8 @@ int FileTypeCache::iconFor(const FileType& type)
     auto found = m_images.find(name);
     if (found != m_images.end())
         return found->second;
-    int index = addIcon(m_small, iconAt(themeName, type.isFolder(), smallIconSize));
-    addIcon(m_large, iconAt(themeName, type.isFolder(), largeIconSize));
+    int index = addIcon(m_small, themeName, type.isFolder(), smallIconSize);
+    addIcon(m_large, themeName, type.isFolder(), largeIconSize);
     m_images.emplace(name, index);
     return index;
 }

@@ -1,17 +1,13 @@
 #include "win/DrawnIcons.h"
 
-#include "win/Icon.h"
-
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace win {
 
-namespace {
-
 // A plain folder: a tab and a body in manila, for desktops without a theme.
-QImage folderImage(int size)
+QImage drawnFolderImage(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -27,7 +23,7 @@ QImage folderImage(int size)
 }
 
 // A plain page with a folded corner.
-QImage pageImage(int size)
+QImage drawnPageImage(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -48,11 +44,5 @@ QImage pageImage(int size)
                                     QPointF(12.5 * unit, 4.5 * unit)}));
     return image;
 }
-
-}  // namespace
-
-HICON drawnFolderIcon(int size) { return createIconFromImage(folderImage(size)); }
-
-HICON drawnPageIcon(int size) { return createIconFromImage(pageImage(size)); }
 
 }  // namespace win

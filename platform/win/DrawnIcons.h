@@ -1,13 +1,13 @@
-// Plain drawn file icons, for desktops without an icon theme: a manila
+// Plain drawn file pictures, for desktops without an icon theme: a manila
 // folder and a page with a folded corner, drawn for the size asked.
+// Platform code only.
 #pragma once
 
-#include "win/WinTypes.h"
+class QImage;
 
 namespace win {
 
-// The caller destroys the icons.
-HICON drawnFolderIcon(int size);
-HICON drawnPageIcon(int size);
+QImage drawnFolderImage(int size);
+QImage drawnPageImage(int size);
 
 }  // namespace win

@@ -1,5 +1,6 @@
 #include "win/ThemeIcons.h"
 
+#include "win/DrawnIcons.h"
 #include "win/Icon.h"
 
 #include <QGuiApplication>
@@ -8,6 +9,24 @@
 #include <QPixmap>
 
 namespace win {
+
+namespace {
+
+// The icon's picture of size pixels, drawn for that many (a theme's own
+// image of the size, where it has one).
+QImage iconImageAt(const QIcon& icon, bool folder, int size)
+{
+    if (!icon.isNull()) {
+        QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(1.0);
+            return image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    return folder ? drawnFolderImage(size) : drawnPageImage(size);
+}
+
+}  // namespace
 
 std::string firstThemeIconName(const std::vector<std::string>& names)
 {
@@ -19,15 +38,10 @@ std::string firstThemeIconName(const std::vector<std::string>& names)
     return std::string();
 }
 
-HICON themeIconAt(const std::string& name, int size)
+HICON fileIcon(const std::string& themeName, bool folder, int size)
 {
-    const QIcon icon = QIcon::fromTheme(QString::fromStdString(name));
-    if (icon.isNull())
-        return nullptr;
-    const QImage image = icon.pixmap(QSize(size, size)).toImage();
-    if (image.isNull())
-        return nullptr;
-    return createIconFromImage(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QIcon icon = themeName.empty() ? QIcon() : QIcon::fromTheme(QString::fromStdString(themeName));
+    return createIconFromImages(iconImageAt(icon, folder, size), iconImageAt(icon, folder, 2 * size));
 }
 
 }  // namespace win
