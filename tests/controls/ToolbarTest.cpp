@@ -8,9 +8,9 @@
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
+#include "support/Pump.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +30,7 @@
 namespace {
 
 using testing_support::MessageRecorder;
+using testing_support::pumpUntil;
 
 constexpr int kToolbarId = 77;
 constexpr int kBack = 32790;
@@ -103,15 +104,6 @@ HIMAGELIST solidImages(std::vector<COLORREF> colors)
     ImageList_Add(list, strip, nullptr);
     DeleteObject(strip);
     return list;
-}
-
-bool pumpUntil(const std::function<bool()>& done, int milliseconds = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 class ToolbarTest : public ::testing::Test {

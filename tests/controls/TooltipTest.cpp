@@ -7,6 +7,7 @@
 #include "support/MessageRecorder.h"
 #include "win/Win32.h"
 #include "win/WindowHost.h"
+#include "support/Pump.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,27 +24,11 @@
 namespace {
 
 using testing_support::MessageRecorder;
+using testing_support::pumpFor;
+using testing_support::pumpUntil;
 
 constexpr int kShortDelay = 10;
 constexpr UINT kResourceTip = 302;  // "Delete (Delete)" in the test resources
-
-bool pumpUntil(const std::function<bool()>& done, int milliseconds = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-// Lets the short delays pass without the condition of interest coming true.
-void pumpFor(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 void relay(HWND tip, HWND from, UINT message, int x, int y)
 {

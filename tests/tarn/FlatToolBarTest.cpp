@@ -8,12 +8,15 @@
 #include "tarn/CoolBar.h"
 #include "framework/afxwin.h"
 #include "win/PopupMenu.h"
+#include "support/Pump.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+using testing_support::pumpMessages;
 
 constexpr UINT IDR_COOLFRAME = 400;     // the frame's menu
 constexpr UINT IDR_FLATBAR = 430;       // New, Open, separator, Copy and their strip
@@ -97,17 +100,6 @@ BEGIN_MESSAGE_MAP(CRebarTestFrame, CFrameWnd)
     ON_COMMAND_RANGE(ID_EDIT_UNDO, ID_EDIT_UNDO, OnCommandSeen)
 END_MESSAGE_MAP()
 
-// Delivers the posted messages, as a turn of the message loop does: a
-// menu's choice is posted to its owner.
-void pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 // What a tracked popup held, and who owned it.
 struct TrackedMenu {
     std::vector<UINT> ids;
@@ -132,7 +124,7 @@ protected:
         app.m_pMainWnd = frame;
         frame->MoveWindow(0, 0, 480, 320);
         frame->ShowWindow(SW_SHOW);
-        pump();
+        pumpMessages();
         app.OnIdle(0);
     }
     void TearDown() override
@@ -169,7 +161,7 @@ protected:
         const POINT screen = tarn_test::toScreen(bar, client);
         tarn_test::sendMouse(bar.m_hWnd, QEvent::MouseButtonPress, screen, true);
         tarn_test::sendMouse(bar.m_hWnd, QEvent::MouseButtonRelease, screen, false);
-        pump();
+        pumpMessages();
     }
     int buttonWidth(UINT id)
     {
@@ -285,7 +277,7 @@ TEST_F(FlatToolBarTest, InARebarBandCommandsStillReachTheFrame)
     const HWND rebarFrameHwnd = rebarFrame->m_hWnd;
     rebarFrame->MoveWindow(0, 0, 480, 320);
     rebarFrame->ShowWindow(SW_SHOW);
-    pump();
+    pumpMessages();
     CFlatToolBar& inBand = rebarFrame->m_wndRebar.m_wndToolBar;
     ASSERT_EQ(::GetParent(inBand.m_hWnd), rebarFrame->m_wndRebar.m_hWnd);
 

@@ -7,6 +7,7 @@
 #include "win/Win32.h"
 #include "win/Window.h"
 #include "win/WindowHost.h"
+#include "support/Pump.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include <vector>
 
 using testing_support::MessageRecorder;
+using testing_support::pumpPosted;
 using testing_support::RecordedMessage;
 
 namespace {
@@ -53,14 +55,6 @@ TEST(MenuStripLayout, ItemsWrapIntoRows)
 
 constexpr UINT kMenuMessages[] = {WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT,
                                   WM_EXITMENULOOP, WM_COMMAND};
-
-void pumpPosted()
-{
-    QCoreApplication::processEvents();
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-}
 
 // A frame with the menu File (New 100, Exit 101), View (Toolbar 200), Help (grey popup).
 struct StripFixture : ::testing::Test {

@@ -5,6 +5,7 @@
 #include "win/Menu.h"
 #include "win/PopupMenu.h"
 #include "win/Win32.h"
+#include "support/Pump.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,6 +20,7 @@
 #include <vector>
 
 using testing_support::MessageRecorder;
+using testing_support::pumpPosted;
 using testing_support::RecordedMessage;
 
 namespace {
@@ -34,13 +36,6 @@ std::vector<RecordedMessage> menuTraffic(const MessageRecorder& recorder)
             if (m.message == kind)
                 out.push_back(m);
     return out;
-}
-
-void pumpPosted()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
 }
 
 // A File popup: New 100, Grey 102 (grey), separator, Recent > (One 3, Two 4), Big 5 (checked).
