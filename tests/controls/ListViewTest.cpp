@@ -348,6 +348,8 @@ struct DeleteAllCase {
     std::size_t perItemNotices; // LVN_DELETEITEM notifications that follow
 };
 
+void PrintTo(const DeleteAllCase& c, std::ostream* os) { *os << c.name; }
+
 class ListViewDeleteAllTest : public ListViewTest, public ::testing::WithParamInterface<DeleteAllCase> {};
 
 TEST_P(ListViewDeleteAllTest, DeleteAllThenRefill)
@@ -644,6 +646,8 @@ struct LabelEditCase {
     LRESULT parentAnswer;  // to LVN_ENDLABELEDIT
     const char* resultingText;
 };
+
+void PrintTo(const LabelEditCase& c, std::ostream* os) { *os << c.name; }
 
 class ListViewLabelEditTest : public ListViewTest, public ::testing::WithParamInterface<LabelEditCase> {};
 

@@ -260,6 +260,8 @@ struct InsertCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
+
 class TreeInsertOrderTest : public TreeViewTest, public ::testing::WithParamInterface<InsertCase> {};
 
 TEST_P(TreeInsertOrderTest, ChildrenLandWhereTheInsertAfterValueSays)
