@@ -7,6 +7,7 @@
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
+#include "support/NoticeLog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -42,20 +43,10 @@ struct Notice {
     UINT changed = 0;      // NMLISTVIEW::uChanged
 };
 
-struct ParentLog {
-    std::vector<Notice> notices;
+struct ParentLog : testing_support::NoticeLog<Notice> {
     std::vector<POINT> contextMenus;
     LRESULT answerDeleteAll = 0;
     LRESULT answerEndLabelEdit = 0;
-
-    std::vector<Notice> withCode(UINT code) const
-    {
-        std::vector<Notice> out;
-        for (const Notice& n : notices)
-            if (n.code == code)
-                out.push_back(n);
-        return out;
-    }
 };
 
 ParentLog* g_log = nullptr;

@@ -4,6 +4,7 @@
 // hot images, check groups, placement in the parent, tooltips and the dump.
 #include "controls/CommCtrl.h"
 #include "support/MessageRecorder.h"
+#include "support/NoticeLog.h"
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
@@ -150,7 +151,7 @@ protected:
             } else {
                 result = 0;
             }
-            notices.push_back(n);
+            log.notices.push_back(n);
             return true;
         });
         parent = recorder.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 600, 300);
@@ -193,20 +194,11 @@ protected:
         return list;
     }
 
-    std::vector<Notice> noticesOf(UINT code) const
-    {
-        std::vector<Notice> out;
-        for (const Notice& n : notices)
-            if (n.code == code)
-                out.push_back(n);
-        return out;
-    }
-
     std::vector<testing_support::RecordedMessage> commands() const { return recorder.of(WM_COMMAND); }
 
     MessageRecorder recorder;
     HWND parent = nullptr;
-    std::vector<Notice> notices;
+    testing_support::NoticeLog<Notice> log;
     std::vector<HIMAGELIST> lists;
     LRESULT dropDownAnswer = TBDDRET_DEFAULT;
     LRESULT hotAnswer = 0;
@@ -455,8 +447,8 @@ TEST_F(ToolbarTest, ClickSendsCommandToTheParent)
     EXPECT_EQ(cmds[0].hwnd, parent);
     EXPECT_EQ(cmds[0].wParam, MAKEWPARAM(kUp, BN_CLICKED));
     EXPECT_EQ(cmds[0].lParam, reinterpret_cast<LPARAM>(tb));
-    ASSERT_EQ(noticesOf(NM_CLICK).size(), 1u);
-    EXPECT_EQ(noticesOf(NM_CLICK)[0].item, kUp);
+    ASSERT_EQ(log.withCode(NM_CLICK).size(), 1u);
+    EXPECT_EQ(log.withCode(NM_CLICK)[0].item, kUp);
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -484,7 +476,7 @@ TEST_F(ToolbarTest, ArrowClickDropsDownInsteadOfCommand)
     RECT back = itemRect(tb, 0);
     recorder.clear();
     click(tb, POINT{back.right - 4, (back.top + back.bottom) / 2});
-    auto drops = noticesOf(TBN_DROPDOWN);
+    auto drops = log.withCode(TBN_DROPDOWN);
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0].item, kBack);
     EXPECT_EQ(drops[0].from, tb);
@@ -496,7 +488,7 @@ TEST_F(ToolbarTest, ArrowClickDropsDownInsteadOfCommand)
     click(tb, POINT{back.left + 4, (back.top + back.bottom) / 2});
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(LOWORD(commands()[0].wParam), kBack);
-    EXPECT_EQ(noticesOf(TBN_DROPDOWN).size(), 1u);
+    EXPECT_EQ(log.withCode(TBN_DROPDOWN).size(), 1u);
 }
 
 TEST_F(ToolbarTest, DropDownWithoutArrowStyleDropsFromTheWholeButton)
@@ -505,8 +497,8 @@ TEST_F(ToolbarTest, DropDownWithoutArrowStyleDropsFromTheWholeButton)
     RECT forward = itemRect(tb, 1);
     recorder.clear();
     click(tb, POINT{forward.left + 3, forward.top + 3});
-    ASSERT_EQ(noticesOf(TBN_DROPDOWN).size(), 1u);
-    EXPECT_EQ(noticesOf(TBN_DROPDOWN)[0].item, kForward);
+    ASSERT_EQ(log.withCode(TBN_DROPDOWN).size(), 1u);
+    EXPECT_EQ(log.withCode(TBN_DROPDOWN)[0].item, kForward);
     EXPECT_TRUE(commands().empty());
 
     // Treated as pressed, the drop-down goes on as a click.
@@ -557,7 +549,7 @@ TEST_F(ToolbarTest, RightClickReportsTheButton)
     POINT up = centerOf(itemRect(tb, 3));
     SendMessage(tb, WM_RBUTTONUP, 0, pt(up.x, up.y));
     SendMessage(tb, WM_RBUTTONUP, 0, pt(395, 5));
-    auto clicks = noticesOf(NM_RCLICK);
+    auto clicks = log.withCode(NM_RCLICK);
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0].item, kUp);
     EXPECT_EQ(clicks[1].item, -1);
@@ -601,7 +593,7 @@ TEST_F(ToolbarTest, HotItemFollowsTheMouse)
     POINT up = centerOf(itemRect(tb, 3));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(up.x, up.y));
     EXPECT_EQ(SendMessage(tb, TB_GETHOTITEM, 0, 0), 3);
-    auto changes = noticesOf(TBN_HOTITEMCHANGE);
+    auto changes = log.withCode(TBN_HOTITEMCHANGE);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].old, 0);
     EXPECT_EQ(changes[0].item, kUp);
@@ -620,7 +612,7 @@ TEST_F(ToolbarTest, HotItemFollowsTheMouse)
     EXPECT_EQ(SendMessage(tb, TB_GETHOTITEM, 0, 0), 0);
     SendMessage(tb, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(SendMessage(tb, TB_GETHOTITEM, 0, 0), -1);
-    EXPECT_EQ(noticesOf(TBN_HOTITEMCHANGE).back().flags, HICF_MOUSE | HICF_LEAVING);
+    EXPECT_EQ(log.withCode(TBN_HOTITEMCHANGE).back().flags, HICF_MOUSE | HICF_LEAVING);
 
     // The notify window may refuse a change.
     hotAnswer = 1;
@@ -701,7 +693,7 @@ TEST_F(ToolbarTest, TooltipTextComesFromTheParent)
     POINT up = centerOf(itemRect(tb, 3));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(up.x, up.y));
     ASSERT_TRUE(pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; }));
-    auto asks = noticesOf(TTN_GETDISPINFO);
+    auto asks = log.withCode(TTN_GETDISPINFO);
     ASSERT_FALSE(asks.empty());
     EXPECT_EQ(asks.back().idFrom, UINT_PTR(kUp));  // the command id names the tool
     EXPECT_EQ(asks.back().from, tip);
@@ -732,7 +724,7 @@ TEST_F(ToolbarTest, NoTooltipWhenTheParentHasNoText)
     tipText.clear();
     POINT back = centerOf(itemRect(tb, 0));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(back.x, back.y));
-    ASSERT_TRUE(pumpUntil([this] { return !noticesOf(TTN_GETDISPINFO).empty(); }));
+    ASSERT_TRUE(pumpUntil([this] { return !log.withCode(TTN_GETDISPINFO).empty(); }));
     QApplication::processEvents();
     EXPECT_FALSE(IsWindowVisible(tip));
 }
@@ -854,16 +846,16 @@ TEST_F(ToolbarTest, SetHotItemAnswersThePreviousAndReportsRealChanges)
     SendMessage(tb, TB_ENABLEBUTTON, kForward, FALSE);
     EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, 0, 0), -1);
     EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, 0, 0), 0);
-    EXPECT_EQ(noticesOf(TBN_HOTITEMCHANGE).size(), 1u) << "the same item again is no change";
+    EXPECT_EQ(log.withCode(TBN_HOTITEMCHANGE).size(), 1u) << "the same item again is no change";
     EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, 1, 0), 0);
-    auto changes = noticesOf(TBN_HOTITEMCHANGE);
+    auto changes = log.withCode(TBN_HOTITEMCHANGE);
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[1].old, kBack);
     EXPECT_EQ(changes[1].item, kForward) << "a disabled button's id all the same";
     EXPECT_EQ(SendMessage(tb, TB_GETHOTITEM, 0, 0), 1);
     EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, WPARAM(-1), 0), 1);
     EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, WPARAM(-1), 0), -1);
-    EXPECT_EQ(noticesOf(TBN_HOTITEMCHANGE).size(), 3u);
+    EXPECT_EQ(log.withCode(TBN_HOTITEMCHANGE).size(), 3u);
 }
 
 TEST_F(ToolbarTest, InfoTipIsAskedBeforeTheTooltipsOwnQuestion)
@@ -877,10 +869,10 @@ TEST_F(ToolbarTest, InfoTipIsAskedBeforeTheTooltipsOwnQuestion)
     POINT up = centerOf(itemRect(tb, 3));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(up.x, up.y));
     ASSERT_TRUE(pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; }));
-    auto infoTips = noticesOf(TBN_GETINFOTIP);
+    auto infoTips = log.withCode(TBN_GETINFOTIP);
     ASSERT_EQ(infoTips.size(), 1u);
     EXPECT_EQ(infoTips[0].item, kUp);
-    EXPECT_TRUE(noticesOf(TTN_GETDISPINFO).empty()) << "the info tip answered";
+    EXPECT_TRUE(log.withCode(TTN_GETDISPINFO).empty()) << "the info tip answered";
     char text[80] = {};
     TOOLINFO ti{};
     ti.cbSize = sizeof ti;
@@ -892,12 +884,12 @@ TEST_F(ToolbarTest, InfoTipIsAskedBeforeTheTooltipsOwnQuestion)
 
     // Left empty, the tooltip's own question follows it.
     infoTipText.clear();
-    notices.clear();
+    log.notices.clear();
     POINT back = centerOf(itemRect(tb, 0));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(back.x, back.y));
-    ASSERT_TRUE(pumpUntil([this] { return !noticesOf(TTN_GETDISPINFO).empty(); }));
+    ASSERT_TRUE(pumpUntil([this] { return !log.withCode(TTN_GETDISPINFO).empty(); }));
     std::vector<UINT> order;
-    for (const Notice& n : notices)
+    for (const Notice& n : log.notices)
         if (n.code == TBN_GETINFOTIP || n.code == TTN_GETDISPINFO)
             order.push_back(n.code);
     EXPECT_EQ(order, (std::vector<UINT>{TBN_GETINFOTIP, TTN_GETDISPINFO}));
@@ -932,11 +924,11 @@ TEST_F(ToolbarTest, CustomDrawLetsTheOwnerColourOrDrawEachButton)
         }
     };
     SendMessage(tb, TB_ENABLEBUTTON, kForward, FALSE);
-    notices.clear();
+    log.notices.clear();
     QImage image = win::hostWidget(tb)->grab().toImage();
 
     std::vector<std::pair<DWORD, int>> stages;
-    for (const Notice& n : noticesOf(NM_CUSTOMDRAW))
+    for (const Notice& n : log.withCode(NM_CUSTOMDRAW))
         stages.emplace_back(n.flags, n.flags & CDDS_ITEM ? n.item : 0);
     const std::vector<std::pair<DWORD, int>> expected{{CDDS_PREPAINT, 0},       {CDDS_ITEMPREPAINT, kBack},
                                                       {CDDS_ITEMPREPAINT, kForward}, {CDDS_ITEMPREPAINT, kUp},
