@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks for building and testing, then
-# configures and builds the project in build/. Sourced by run-ferngrove.sh
-# and run-tests.sh.
+# configures and builds the project in build/. Sourced by run-ferngrove.sh,
+# run-knobwell.sh and run-tests.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
+# The icon theme gives file icons per type; FreeSans draws the stand-ins
+# shown for control characters in names (U+2409, U+240A); Liberation Sans
+# stands in for the dialog templates' "MS Sans Serif".
 packages=(cmake g++ make ninja-build qt6-base-dev libgl-dev binutils-mingw-w64-x86-64 googletest libgtest-dev libgmock-dev
-  libbenchmark-dev desktop-file-utils appstream adwaita-icon-theme)
+  libbenchmark-dev desktop-file-utils appstream adwaita-icon-theme libqt6printsupport6 poppler-utils
+  fonts-freefont-ttf fonts-liberation)
 
 missing=()
 for p in "${packages[@]}"; do

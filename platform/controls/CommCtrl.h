@@ -120,6 +120,51 @@ constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
 constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
 constexpr UINT NM_HOVER = NM_FIRST - 13;
 
+// NM_CUSTOMDRAW: the stage being drawn (dwDrawStage).
+constexpr DWORD CDDS_PREPAINT = 0x00000001;
+constexpr DWORD CDDS_POSTPAINT = 0x00000002;
+constexpr DWORD CDDS_PREERASE = 0x00000003;
+constexpr DWORD CDDS_POSTERASE = 0x00000004;
+constexpr DWORD CDDS_ITEM = 0x00010000;
+constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+constexpr DWORD CDDS_ITEMPOSTPAINT = CDDS_ITEM | CDDS_POSTPAINT;
+constexpr DWORD CDDS_ITEMPREERASE = CDDS_ITEM | CDDS_PREERASE;
+constexpr DWORD CDDS_ITEMPOSTERASE = CDDS_ITEM | CDDS_POSTERASE;
+constexpr DWORD CDDS_SUBITEM = 0x00020000;
+
+// NM_CUSTOMDRAW answers.
+constexpr LRESULT CDRF_DODEFAULT = 0x00000000;
+constexpr LRESULT CDRF_NEWFONT = 0x00000002;
+constexpr LRESULT CDRF_SKIPDEFAULT = 0x00000004;
+constexpr LRESULT CDRF_DOERASE = 0x00000008;
+constexpr LRESULT CDRF_NOTIFYPOSTPAINT = 0x00000010;
+constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x00000020;
+constexpr LRESULT CDRF_NOTIFYSUBITEMDRAW = 0x00000020;
+constexpr LRESULT CDRF_NOTIFYPOSTERASE = 0x00000040;
+constexpr LRESULT CDRF_SKIPPOSTPAINT = 0x00000100;
+
+// NMCUSTOMDRAW::uItemState.
+constexpr UINT CDIS_SELECTED = 0x0001;
+constexpr UINT CDIS_GRAYED = 0x0002;
+constexpr UINT CDIS_DISABLED = 0x0004;
+constexpr UINT CDIS_CHECKED = 0x0008;
+constexpr UINT CDIS_FOCUS = 0x0010;
+constexpr UINT CDIS_DEFAULT = 0x0020;
+constexpr UINT CDIS_HOT = 0x0040;
+constexpr UINT CDIS_MARKED = 0x0080;
+constexpr UINT CDIS_INDETERMINATE = 0x0100;
+
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage;
+    HDC hdc;
+    RECT rc;
+    DWORD_PTR dwItemSpec;  // the item: a toolbar's command id, a list's index, a tree's HTREEITEM
+    UINT uItemState;       // CDIS_* bits
+    LPARAM lItemlParam;
+};
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
+
 // ===========================================================================
 // List view ("SysListView32")
 // ===========================================================================
@@ -603,6 +648,7 @@ constexpr UINT TBN_TOOLBARCHANGE = TBN_FIRST - 8;
 constexpr UINT TBN_DROPDOWN = TBN_FIRST - 10;
 constexpr UINT TBN_HOTITEMCHANGE = TBN_FIRST - 13;
 constexpr UINT TBN_DELETINGBUTTON = TBN_FIRST - 15;
+constexpr UINT TBN_GETINFOTIP = TBN_FIRST - 18;
 
 // TBN_DROPDOWN answers.
 constexpr LRESULT TBDDRET_DEFAULT = 0;
@@ -701,6 +747,42 @@ struct NMTBHOTITEM {
 };
 using LPNMTBHOTITEM = NMTBHOTITEM*;
 
+// TBN_GETINFOTIP: the notify window may write a button's tooltip text into
+// pszText (cchTextMax bytes); left empty, the tooltip asks on its own.
+struct NMTBGETINFOTIP {
+    NMHDR hdr;
+    LPSTR pszText;
+    int cchTextMax;
+    int iItem;
+    LPARAM lParam;
+};
+using LPNMTBGETINFOTIP = NMTBGETINFOTIP*;
+
+// NM_CUSTOMDRAW of a toolbar: an item pre-paint answer may change the
+// colours (clrText for the label) and, with CDRF_NEWFONT, the font in hdc.
+struct NMTBCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    HBRUSH hbrMonoDither;
+    HBRUSH hbrLines;
+    HPEN hpenLines;
+    COLORREF clrText;
+    COLORREF clrMark;
+    COLORREF clrTextHighlight;
+    COLORREF clrBtnFace;
+    COLORREF clrBtnHighlight;
+    COLORREF clrHighlightHotTrack;
+    RECT rcText;
+    int nStringBkMode;
+    int nHLStringBkMode;
+    int iListGap;
+};
+using LPNMTBCUSTOMDRAW = NMTBCUSTOMDRAW*;
+
+// Toolbar-only NM_CUSTOMDRAW answers for an item.
+constexpr LRESULT TBCDRF_NOEDGES = 0x00010000;
+constexpr LRESULT TBCDRF_NOOFFSET = 0x00040000;
+constexpr LRESULT TBCDRF_NOBACKGROUND = 0x00400000;
+
 // NM_CLICK / NM_RCLICK of a toolbar or status bar: the button's command id
 // (toolbar) or the pane index (status bar), -1 for none.
 struct NMMOUSE {
@@ -742,6 +824,8 @@ constexpr UINT RBBS_NOGRIPPER = 0x00000100;
 constexpr UINT RBBS_USECHEVRON = 0x00000200;
 constexpr UINT RBBS_HIDETITLE = 0x00000400;
 constexpr UINT RBBS_TOPALIGN = 0x00000800;
+// Reported in fStyle once RBBIM_HEADERSIZE has fixed the band's header width.
+constexpr UINT RBBS_FIXEDHEADERSIZE = 0x40000000;
 
 // REBARBANDINFO::fMask: which fields are given or asked for.
 constexpr UINT RBBIM_STYLE = 0x00000001;
@@ -1064,6 +1148,8 @@ constexpr UINT TVM_ENDEDITLABELNOW = TV_FIRST + 22;
 constexpr UINT TVM_GETISEARCHSTRING = TV_FIRST + 23;
 constexpr UINT TVM_SETITEMHEIGHT = TV_FIRST + 27;
 constexpr UINT TVM_GETITEMHEIGHT = TV_FIRST + 28;
+constexpr UINT TVM_SETSCROLLTIME = TV_FIRST + 33;
+constexpr UINT TVM_GETSCROLLTIME = TV_FIRST + 34;
 constexpr UINT TVM_SETBKCOLOR = TV_FIRST + 29;
 constexpr UINT TVM_SETTEXTCOLOR = TV_FIRST + 30;
 constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;
@@ -1258,6 +1344,15 @@ constexpr UINT TTTOOLINFO_V2_SIZE = UINT(offsetof(TOOLINFO, lpReserved));
 
 // TTN_GETDISPINFO: the receiver fills lpszText (a pointer, a resource id
 // with hinst, or a copy into szText).
+// NM_CUSTOMDRAW of a tooltip, sent to the tool's window: uDrawFlags are
+// the DrawText flags of the tip's text. At CDDS_PREPAINT the owner may set
+// the text colour (and, answering CDRF_NEWFONT, the font) in hdc.
+struct NMTTCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    UINT uDrawFlags;
+};
+using LPNMTTCUSTOMDRAW = NMTTCUSTOMDRAW*;
+
 struct NMTTDISPINFO {
     NMHDR hdr;
     LPSTR lpszText;

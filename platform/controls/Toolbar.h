@@ -52,7 +52,8 @@ public:
     BOOL setState(int id, BYTE state);
     int state(int id) const;
     BOOL setStateBit(int id, BYTE bit, bool on);
-    BOOL hasStateBit(int id, BYTE bit) const;
+    LRESULT hasStateBit(int id, BYTE bit) const;
+    void uncheckGroupOf(int index);
 
     // Images and strings (ToolbarImages.cpp).
     int addBitmap(int count, const TBADDBITMAP& bitmap);
@@ -135,6 +136,8 @@ private:
     void captureLost();
     void relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT forwardTooltipNotify(NMHDR& header);
+    bool answerInfoTip(NMTTDISPINFO& request);
+    void recutBitmaps();
     std::string tooltipOf(const Button& button) const;
     int buttonAt(POINT point) const;
     bool tracksHot() const;
@@ -149,10 +152,13 @@ private:
 
     // Painting (ToolbarPaint.cpp).
     void paint(HDC dc);
+    bool paintItem(HDC dc, int index, LRESULT stages);
+    NMTBCUSTOMDRAW customDraw(HDC dc, DWORD stage, const RECT& rect, int index) const;
     void paintSeparator(HDC dc, const RECT& rect) const;
-    void paintButton(HDC dc, int index) const;
+    void paintButton(HDC dc, int index, const NMTBCUSTOMDRAW& look, LRESULT answer) const;
     void paintImage(HDC dc, const Button& button, int x, int y, bool hot, bool enabled) const;
-    void paintLabel(HDC dc, const Button& button, RECT rect, bool enabled) const;
+    void paintLabel(HDC dc, const Button& button, RECT rect, bool enabled, const NMTBCUSTOMDRAW& look,
+                    LRESULT answer) const;
     void paintArrow(HDC dc, const RECT& rect, bool enabled) const;
 
     std::unique_ptr<State> m;

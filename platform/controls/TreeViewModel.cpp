@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace win {
 namespace {
@@ -13,7 +14,20 @@ QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(
 
 }  // namespace
 
-TreeViewModel::TreeViewModel(QObject* parent) : BatchedModel(parent) {}
+namespace {
+
+// Each tree's item handles carry a tag of their own, so an item of one tree
+// is never taken for an item of another.
+std::uint32_t nextTreeTag()
+{
+    static std::uint32_t last = 0;
+    last = (last % 0xFFFF) + 1;
+    return last;
+}
+
+}  // namespace
+
+TreeViewModel::TreeViewModel(QObject* parent) : BatchedModel(parent), m_nodes(nextTreeTag()) {}
 
 TreeViewModel::~TreeViewModel()
 {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,8 @@ protected:
                 nm->uFlags |= answerFlags;
             }
             result = 0;
+            if (hdr->code == NM_CUSTOMDRAW && customDraw)
+                result = customDraw(reinterpret_cast<NMTTCUSTOMDRAW*>(lParam));
             return true;
         });
         parent = recorder.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 400, 300);
@@ -151,6 +154,7 @@ protected:
     std::string answer;
     bool answerResource = false;
     UINT answerFlags = 0;
+    std::function<LRESULT(NMTTCUSTOMDRAW*)> customDraw;
 };
 
 TEST_F(TooltipTest, WindowToolShowsItsTextAfterTheDelay)
@@ -411,5 +415,82 @@ TEST_F(TooltipTest, MaxTipWidthWrapsLongTexts)
     EXPECT_LT(wrapped.right - wrapped.left, oneLine.right - oneLine.left);
     EXPECT_GT(wrapped.bottom - wrapped.top, oneLine.bottom - oneLine.top);
 }
+
+TEST_F(TooltipTest, CreationNormalisesTheStyle)
+{
+    struct Case {
+        DWORD asked;
+        DWORD got;
+    };
+    const Case cases[] = {
+        {0x7fffffff | WS_POPUP, 0xbe3fffff},
+        {0, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER},
+        {WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER | TTS_ALWAYSTIP | TTS_NOPREFIX},
+        {WS_CHILD | WS_POPUP | WS_MAXIMIZE | TTS_BALLOON, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER | TTS_BALLOON},
+    };
+    for (const Case& c : cases) {
+        HWND made = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, c.asked & ~WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                                   nullptr, nullptr);
+        ASSERT_NE(made, nullptr) << std::hex << c.asked;
+        EXPECT_EQ(DWORD(GetWindowLong(made, GWL_STYLE)) | (c.asked & WS_VISIBLE), c.got) << std::hex << c.asked;
+        EXPECT_EQ(GetParent(made), parent) << "an owned popup, never a child";
+        DestroyWindow(made);
+    }
+}
+
+// A program that pumps with PeekMessage alone, never entering the loop,
+// still sees the tip come up after the initial delay.
+TEST_F(TooltipTest, RelayedTipShowsUnderAPeekMessageLoop)
+{
+    HWND plain = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, 0, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
+    SendMessage(plain, TTM_SETDELAYTIME, TTDT_INITIAL, 50);
+    TOOLINFO ti = rectTool(parent, 1, RECT{0, 0, 100, 100}, const_cast<LPSTR>("Hello"));
+    ASSERT_TRUE(SendMessage(plain, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+    relay(plain, parent, WM_MOUSEMOVE, 10, 10);
+    relay(plain, parent, WM_MOUSEMOVE, 12, 10);
+    QElapsedTimer clock;
+    clock.start();
+    MSG msg;
+    while (!IsWindowVisible(plain) && clock.elapsed() < 3000)
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+    EXPECT_TRUE(IsWindowVisible(plain));
+    EXPECT_GE(clock.elapsed(), 40);
+    DestroyWindow(plain);
+}
+
+// The tool's window may colour the tip's text or draw it itself.
+TEST_F(TooltipTest, CustomDrawReachesTheToolWindow)
+{
+    TOOLINFO ti = windowTool(parent, button, const_cast<LPSTR>("A long enough tip"));
+    ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+    relay(tip, button, WM_MOUSEMOVE, 5, 5);
+    ASSERT_TRUE(waitForTip());
+    auto count = [this](auto wanted) {
+        QImage image = win::hostWidget(tip)->grab().toImage();
+        int n = 0;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                n += wanted(image.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto dark = [](QRgb p) { return qGray(p) < 90; };
+    auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; };
+    std::vector<DWORD> stages;
+    customDraw = [&stages](NMTTCUSTOMDRAW* cd) -> LRESULT {
+        stages.push_back(cd->nmcd.dwDrawStage);
+        if (cd->nmcd.dwDrawStage == CDDS_PREPAINT)
+            SetTextColor(cd->nmcd.hdc, RGB(255, 0, 0));
+        return CDRF_NOTIFYPOSTPAINT;
+    };
+    EXPECT_GT(count(red), 5);
+    EXPECT_EQ(stages, (std::vector<DWORD>{CDDS_PREPAINT, CDDS_POSTPAINT}));
+
+    customDraw = [](NMTTCUSTOMDRAW*) -> LRESULT { return CDRF_SKIPDEFAULT; };
+    EXPECT_EQ(count(dark), 0) << "the owner drew nothing, so no text";
+    customDraw = nullptr;
+    EXPECT_GT(count(dark), 5);
+}
+
 
 }  // namespace
