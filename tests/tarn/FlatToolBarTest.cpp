@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {ID_FILE_OPEN}},
         DropDownCase{"WholeDropDownButtonOnlyDrops", IDR_FLATBAR_MENU, FALSE, 0, false, 1, {}},
         DropDownCase{"ArrowWithoutItsMenuResourceDropsNothing", IDR_NOTHING, TRUE, ID_EDIT_UNDO, true, 0, {}}),
-    [](const ::testing::TestParamInfo<DropDownCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DropDownCase>& testCase) { return std::string(testCase.param.name); });
 
 // In a rebar the arrow's choice and the body's click both still reach the
 // frame, which owns the dropped menu.
