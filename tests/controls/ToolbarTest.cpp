@@ -888,11 +888,7 @@ TEST_F(ToolbarTest, InfoTipIsAskedBeforeTheTooltipsOwnQuestion)
     POINT back = centerOf(itemRect(tb, 0));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(back.x, back.y));
     ASSERT_TRUE(pumpUntil([this] { return !log.withCode(TTN_GETDISPINFO).empty(); }));
-    std::vector<UINT> order;
-    for (const Notice& n : log.notices)
-        if (n.code == TBN_GETINFOTIP || n.code == TTN_GETDISPINFO)
-            order.push_back(n.code);
-    EXPECT_EQ(order, (std::vector<UINT>{TBN_GETINFOTIP, TTN_GETDISPINFO}));
+    EXPECT_EQ(log.codesAmong({TBN_GETINFOTIP, TTN_GETDISPINFO}), (std::vector<UINT>{TBN_GETINFOTIP, TTN_GETDISPINFO}));
 }
 
 // --- Custom draw ---

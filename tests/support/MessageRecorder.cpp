@@ -55,6 +55,25 @@ std::vector<UINT> MessageRecorder::sequenceFor(HWND hwnd) const
     return out;
 }
 
+std::vector<RecordedMessage> MessageRecorder::of(std::span<const UINT> kinds) const
+{
+    std::vector<RecordedMessage> out;
+    for (const RecordedMessage& m : m_messages)
+        for (UINT kind : kinds)
+            if (m.message == kind)
+                out.push_back(m);
+    return out;
+}
+
+std::vector<HWND> MessageRecorder::windowsOf(UINT message) const
+{
+    std::vector<HWND> out;
+    for (const RecordedMessage& m : m_messages)
+        if (m.message == message)
+            out.push_back(m.hwnd);
+    return out;
+}
+
 int MessageRecorder::count(UINT message, HWND hwnd) const
 {
     int n = 0;

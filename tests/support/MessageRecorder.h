@@ -6,6 +6,7 @@
 #include "win/Win32.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     // The messages of one kind, or to one window, in order.
     std::vector<RecordedMessage> of(UINT message) const;
     std::vector<UINT> sequenceFor(HWND hwnd) const;
+    // The messages of any of these kinds, in order.
+    std::vector<RecordedMessage> of(std::span<const UINT> kinds) const;
+    // The windows a message reached, in order.
+    std::vector<HWND> windowsOf(UINT message) const;
     int count(UINT message, HWND hwnd = nullptr) const;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "win/WinTypes.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace testing_support {
@@ -29,6 +30,16 @@ struct NoticeLog {
         std::vector<UINT> out;
         for (const Notice& n : notices)
             out.push_back(n.code);
+        return out;
+    }
+    // The codes of these kinds only, in order.
+    std::vector<UINT> codesAmong(std::initializer_list<UINT> kinds) const
+    {
+        std::vector<UINT> out;
+        for (const Notice& n : notices)
+            for (UINT kind : kinds)
+                if (n.code == kind)
+                    out.push_back(n.code);
         return out;
     }
 };

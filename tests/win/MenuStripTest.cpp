@@ -86,15 +86,7 @@ struct StripFixture : ::testing::Test {
 
     win::MenuStrip& strip() { return *win::windowObject(frame)->menuStrip; }
 
-    std::vector<RecordedMessage> traffic() const
-    {
-        std::vector<RecordedMessage> out;
-        for (const RecordedMessage& m : recorder.messages())
-            for (UINT kind : kMenuMessages)
-                if (m.message == kind)
-                    out.push_back(m);
-        return out;
-    }
+    std::vector<RecordedMessage> traffic() const { return recorder.of(kMenuMessages); }
 
     std::vector<UINT> trafficKinds() const
     {

@@ -28,15 +28,7 @@ namespace {
 constexpr UINT kMenuMessages[] = {WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT,
                                   WM_EXITMENULOOP, WM_COMMAND, WM_SYSCOMMAND};
 
-std::vector<RecordedMessage> menuTraffic(const MessageRecorder& recorder)
-{
-    std::vector<RecordedMessage> out;
-    for (const RecordedMessage& m : recorder.messages())
-        for (UINT kind : kMenuMessages)
-            if (m.message == kind)
-                out.push_back(m);
-    return out;
-}
+std::vector<RecordedMessage> menuTraffic(const MessageRecorder& recorder) { return recorder.of(kMenuMessages); }
 
 // A File popup: New 100, Grey 102 (grey), separator, Recent > (One 3, Two 4), Big 5 (checked).
 struct PopupFixture : ::testing::Test {
