@@ -5,7 +5,11 @@
 // iconic painting rule.
 #include "KnobwellRun.h"
 
+#include "win/Icon.h"
 #include "win/ResourceFormats.h"
+
+#include <QImage>
+#include <QPalette>
 
 #include <map>
 
@@ -304,6 +308,102 @@ TEST(KnobwellResources, DialogTemplatesAreAsDesigned)
     EXPECT_EQ(about.items[1].style, 0x50020080u);
     EXPECT_EQ(about.items[3].id, IDOK);
     EXPECT_EQ(about.items[3].style, 0x50030001u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace knobwell_testing;
+
+// Minimized by the window manager, the dialog reports it through IsIconic
+// and paints the program icon, centred by the iconic rule, in place of its
+// controls.
+TEST_F(KnobwellDialogTest, AMinimizedDialogPaintsItsIconCentred)
+{
+    bool iconic = false, restored = true;
+    QImage painted, icon;
+    RECT client{};
+    runProgram([&] {
+        QWidget* host = win::hostWidget(dialogWindow());
+        host->setWindowState(Qt::WindowMinimized);
+        QApplication::processEvents();
+        iconic = IsIconic(dialogWindow()) != FALSE;
+        GetClientRect(dialogWindow(), &client);
+        // The dialog's own painting, without the child windows over it.
+        painted = QImage(host->size(), QImage::Format_ARGB32);
+        painted.fill(Qt::transparent);
+        host->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        icon = win::iconImage(mainDialog()->m_icon, QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)))
+                   .convertToFormat(QImage::Format_ARGB32);
+        host->setWindowState(Qt::WindowNoState);
+        QApplication::processEvents();
+        restored = IsIconic(dialogWindow()) != FALSE;
+        EndDialog(dialogWindow(), IDOK);
+    });
+    EXPECT_TRUE(iconic);
+    EXPECT_FALSE(restored);
+    ASSERT_FALSE(icon.isNull());
+    const CPoint at = IconicIconOrigin(client.right, client.bottom, icon.width(), icon.height());
+    int opaque = 0, matching = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            if (qAlpha(icon.pixel(x, y)) != 255)
+                continue;
+            ++opaque;
+            matching += (painted.pixel(at.x + x, at.y + y) & 0xFFFFFF) == (icon.pixel(x, y) & 0xFFFFFF);
+        }
+    EXPECT_GT(opaque, 100);
+    EXPECT_EQ(matching, opaque);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace knobwell_testing;
+
+QRgb rgbOf(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Under a dark desktop palette the library's controls draw in its colours:
+// the flat buttons' face, the list's body and the search edits' fields.
+TEST_F(KnobwellDialogTest, ADarkPaletteDarkensTheFlatControls)
+{
+    const QPalette previous = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    QImage shot;
+    QPoint buttonCorner, listBody, fieldInside;
+    QRgb face = 0, base = 0;
+    runProgram([&] {
+        face = rgbOf(GetSysColor(COLOR_BTNFACE));
+        base = rgbOf(GetSysColor(COLOR_WINDOW));
+        QWidget* host = win::hostWidget(dialogWindow());
+        auto inDialog = [&](HWND hwnd, int dx, int dy) {
+            RECT r{};
+            GetWindowRect(hwnd, &r);
+            MapWindowPoints(nullptr, dialogWindow(), reinterpret_cast<POINT*>(&r), 2);
+            return QPoint(dx >= 0 ? r.left + dx : r.right + dx, dy >= 0 ? r.top + dy : r.bottom + dy);
+        };
+        buttonCorner = inDialog(groupButton(IDC_GROUP_BUTTON1), 1, 1);
+        listBody = inDialog(item(IDC_FLAT_LIST), 200, -10);
+        fieldInside = inDialog(item(IDC_FILE_EDIT), 100, 5);
+        shot = host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EndDialog(dialogWindow(), IDOK);
+    });
+    QApplication::setPalette(previous);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_LT(qGray(face), 80);
+    EXPECT_LT(qGray(base), 80);
+    EXPECT_EQ(shot.pixel(buttonCorner), face);
+    EXPECT_EQ(shot.pixel(listBody), base);
+    EXPECT_EQ(shot.pixel(fieldInside), base);
 }
 
 }  // namespace
