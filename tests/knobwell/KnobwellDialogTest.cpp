@@ -115,6 +115,21 @@ TEST_F(KnobwellDialogTest, ShowsTheControlsAsTheStartUpFillsThem)
     EXPECT_TRUE(buttonsPresent);
 }
 
+// The template sits at (0, 0) and the dialog has no owner: it opens in
+// the middle of the work area.
+TEST_F(KnobwellDialogTest, OpensCentredOnTheWorkArea)
+{
+    RECT window{}, area{};
+    runProgram([&] {
+        GetWindowRect(dialogWindow(), &window);
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+        EndDialog(dialogWindow(), IDOK);
+    });
+    ASSERT_GT(area.right - area.left, window.right - window.left);
+    EXPECT_NEAR((window.left + window.right) / 2, (area.left + area.right) / 2, 1);
+    EXPECT_NEAR((window.top + window.bottom) / 2, (area.top + area.bottom) / 2, 1);
+}
+
 TEST_F(KnobwellDialogTest, EveryWayOfEndingEndsTheProgram)
 {
     struct Case {
