@@ -1,8 +1,9 @@
 // The main dialog as the program runs it: its controls filled as the
 // template and the start-up give them, the search edits' kinds, the data
-// exchange of the popup edit on OK only, every way of ending, the system
-// menu's About entry and the other system commands, the icons, and the
-// iconic painting rule.
+// exchange of the popup edit on OK only, its place on the screen, every way
+// of ending, the system menu's About entry and the other system commands,
+// the icons, the iconic painting rule and the minimized dialog's icon, and
+// the colours of a dark palette.
 #include "KnobwellRun.h"
 
 #include "win/Icon.h"

@@ -13,6 +13,7 @@
 #include "win/WindowHost.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -209,7 +210,7 @@ TEST_F(FlatControls, FlatButtonClicksReachTheParentAndSetIconAnswersWithThePrevi
     EXPECT_EQ(win::iconSize(icon), QSize(14, 12));
 }
 
-TEST_F(FlatControls, ListHeaderIsFlatWithAThinSeparator)
+TEST_F(FlatControls, ListHeaderIsFlatWithAThinSeparatorAndDarkensWhenPressed)
 {
     CTarnListCtrl list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 330, 150), &parent, kOtherId));
@@ -242,6 +243,20 @@ TEST_F(FlatControls, ListHeaderIsFlatWithAThinSeparator)
     for (int x = 150; x < 175; ++x)
         separators += qGray(image.pixel(x, 3)) < qGray(face) - 30;
     EXPECT_EQ(separators, 1);
+
+    // Pressed, the section's face darkens.
+    QHeaderView* header = win::hostWidget(list.m_hWnd)->findChild<QHeaderView*>();
+    ASSERT_NE(header, nullptr);
+    const QPoint inFirst(40, header->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inFirst), QPointF(header->viewport()->mapToGlobal(inFirst)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &press);
+    const QImage pressed = render(list.m_hWnd);
+    EXPECT_LT(qGray(pressed.pixel(100, 2)), qGray(face) - 10);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(inFirst), QPointF(header->viewport()->mapToGlobal(inFirst)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &release);
+    EXPECT_EQ(render(list.m_hWnd).pixel(100, 2), face);
 }
 
 TEST_F(FlatControls, FlatComboBoxAnswersItsMessagesAndRaisesItsBorderUnderThePointer)
