@@ -2,8 +2,8 @@
 // looks (flat at rest, raised under the pointer, sunken when pressed, a
 // focus rectangle from the keyboard only, the icon centred and greyed when
 // disabled), its SetIcon answer and its click reaching the parent; the
-// list control's flat header; the flat combo box's border and its CB_
-// messages; the search edit's setting kept until it has a window.
+// list control's flat header; the flat combo box's border, flat arrow and
+// its CB_ messages; the search edit's setting kept until it has a window.
 #include "framework/CWinApp.h"
 #include "tarn/TarnFlatButton.h"
 #include "tarn/TarnFlatComboBox.h"
@@ -279,6 +279,16 @@ TEST_F(FlatControls, FlatComboBoxAnswersItsMessagesAndRaisesItsBorderUnderThePoi
     const QImage rest = render(combo.m_hWnd);
     EXPECT_EQ(rest.pixel(0, 0), shadow);
     EXPECT_EQ(rest.pixel(rest.width() - 1, rest.height() - 1), shadow);
+    // The drop-down button is a flat face-coloured strip with a dark arrow
+    // in its middle.
+    const QRgb face = toRgb(GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(rest.pixel(rest.width() - 4, 3), face);
+    EXPECT_EQ(rest.pixel(rest.width() - 4, rest.height() - 4), face);
+    int ink = 0;
+    for (int x = rest.width() - 20; x < rest.width() - 1; ++x)
+        for (int y = 2; y < rest.height() - 2; ++y)
+            ink += qGray(rest.pixel(x, y)) < 80;
+    EXPECT_GT(ink, 3);
 
     sendMouse(combo.m_hWnd, QEvent::MouseMove, QPoint(20, 8), Qt::NoButton, Qt::NoButton);
     EXPECT_TRUE(combo.IsRaised());
