@@ -423,3 +423,79 @@ TEST_F(KnobwellDialogTest, ADarkPaletteDarkensTheFlatControls)
 }
 
 }  // namespace
+
+namespace {
+
+const void* resourceData(UINT id, LPCSTR type, std::size_t& size)
+{
+    HRSRC resource = FindResource(nullptr, MAKEINTRESOURCE(id), type);
+    size = resource ? SizeofResource(nullptr, resource) : 0;
+    return resource ? LockResource(LoadResource(nullptr, resource)) : nullptr;
+}
+
+// The other resources as the program and the desktop read them: the
+// strings, the popup menu, the button strip, the icon's two images and the
+// version record.
+TEST(KnobwellResources, StringsMenuImagesAndVersionAreAsDesigned)
+{
+    const std::pair<UINT, const char*> strings[] = {
+        {101, "&About Knobwell..."}, {102, "New"}, {103, "Delete (Delete)"}, {104, "Move Item Up (Alt+Up Arrow)"},
+        {105, "Move Item Down (Alt+Down Arrow)"}, {106, "Name"}, {107, "Value"},
+    };
+    for (const auto& [id, text] : strings) {
+        char buffer[256] = {};
+        LoadString(nullptr, id, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, text) << id;
+    }
+
+    HMENU menu = LoadMenu(nullptr, MAKEINTRESOURCE(IDR_POPUP_MENU));
+    ASSERT_NE(menu, nullptr);
+    char title[64] = {};
+    GetMenuString(menu, 0, title, sizeof title, MF_BYPOSITION);
+    EXPECT_STREQ(title, "_POPUP_");
+    HMENU popup = GetSubMenu(menu, 0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(GetMenuItemCount(popup), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(GetMenuItemID(popup, i), UINT(32771 + i));
+    DestroyMenu(menu);
+
+    std::size_t size = 0;
+    const auto* bitmap = static_cast<const BITMAPINFOHEADER*>(resourceData(IDB_BUTTON_GROUP, RT_BITMAP, size));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->biWidth, 56);
+    EXPECT_EQ(bitmap->biHeight, 12);
+    EXPECT_EQ(bitmap->biBitCount, 4);
+
+    const void* groupData = resourceData(IDR_MAINFRAME, RT_GROUP_ICON, size);
+    const win::GroupIcon group = win::parseGroupIcon(groupData, size);
+    ASSERT_TRUE(group.valid);
+    std::vector<std::pair<int, int>> sizes;
+    for (const win::GroupIconEntry& entry : group.entries)
+        sizes.emplace_back(entry.width, entry.bitCount);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{32, 4}, {16, 4}}));
+
+    const void* versionData = resourceData(1, RT_VERSION, size);
+    const win::VersionInfo version = win::parseVersionInfo(versionData, size);
+    ASSERT_TRUE(version.hasFixedInfo);
+    EXPECT_EQ(version.fileVersionMS, 0x00010000u);
+    EXPECT_EQ(version.fileVersionLS, 0x00000001u);
+    EXPECT_EQ(version.productVersionMS, 0x00010000u);
+    EXPECT_EQ(version.fileFlagsMask, 0x3Fu);
+    EXPECT_EQ(version.fileOS, 4u);
+    EXPECT_EQ(version.fileType, 1u);
+    EXPECT_EQ(version.value("FileVersion"), "1, 0, 0, 1");
+    EXPECT_EQ(version.value("ProductVersion"), "1, 0, 0, 1");
+    EXPECT_EQ(version.value("CompanyName"), "");
+    EXPECT_EQ(version.value("InternalName"), "Knobwell");
+    const win::DialogTemplate about = [] {
+        std::size_t n = 0;
+        const void* data = resourceData(IDD_ABOUTBOX, RT_DIALOG, n);
+        return win::parseDialogTemplate(data, n);
+    }();
+    ASSERT_GE(about.items.size(), 3u);
+    EXPECT_EQ(version.value("LegalCopyright"), about.items[2].title.text);
+    EXPECT_EQ(version.translations, (std::vector<std::pair<WORD, WORD>>{{0x0409, 0x04B0}}));
+}
+
+}  // namespace
