@@ -1,5 +1,7 @@
 #include "support/MessageRecorder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 namespace testing_support {
@@ -93,6 +95,16 @@ LRESULT MessageRecorder::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             return result;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void expectMessages(const std::vector<RecordedMessage>& got, std::span<const ExpectedMessage> expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].message, expected[i].message) << "message " << i;
+        EXPECT_EQ(got[i].wParam, expected[i].wParam) << "message " << i;
+        EXPECT_EQ(got[i].lParam, expected[i].lParam) << "message " << i;
+    }
 }
 
 }  // namespace testing_support

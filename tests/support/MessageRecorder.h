@@ -19,6 +19,17 @@ struct RecordedMessage {
     LPARAM lParam;
 };
 
+// A message a test expects, with its parameters.
+struct ExpectedMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Checks that the messages are exactly these, in order, each with its
+// parameters; a mismatch names the message's place.
+void expectMessages(const std::vector<RecordedMessage>& got, std::span<const ExpectedMessage> expected);
+
 class MessageRecorder {
 public:
     static constexpr const char* className = "TestRecorder";

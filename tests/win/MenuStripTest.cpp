@@ -21,6 +21,8 @@
 #include <functional>
 #include <vector>
 
+using testing_support::ExpectedMessage;
+using testing_support::expectMessages;
 using testing_support::MessageRecorder;
 using testing_support::pumpPosted;
 using testing_support::RecordedMessage;
@@ -127,12 +129,7 @@ TEST_F(StripFixture, OpeningAnItemRunsOneMenuLoop)
     win::setPopupMenuDriver([](HMENU, HWND) { return UINT(101); });
     strip().openItem(0);
     pumpPosted();
-    struct Expected {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    const Expected expected[] = {
+    const ExpectedMessage expected[] = {
         {WM_ENTERMENULOOP, FALSE, 0},
         {WM_INITMENU, WPARAM(bar), 0},
         {WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP | MF_HILITE), LPARAM(bar)},
@@ -142,13 +139,7 @@ TEST_F(StripFixture, OpeningAnItemRunsOneMenuLoop)
         {WM_EXITMENULOOP, FALSE, 0},
         {WM_COMMAND, MAKEWPARAM(101, 0), 0},
     };
-    std::vector<RecordedMessage> got = traffic();
-    ASSERT_EQ(got.size(), std::size(expected));
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].message, expected[i].message) << "message " << i;
-        EXPECT_EQ(got[i].wParam, expected[i].wParam) << "message " << i;
-        EXPECT_EQ(got[i].lParam, expected[i].lParam) << "message " << i;
-    }
+    expectMessages(traffic(), expected);
 }
 
 TEST_F(StripFixture, MnemonicsOpenEnabledItemsOnly)

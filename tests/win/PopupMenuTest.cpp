@@ -19,6 +19,8 @@
 #include <functional>
 #include <vector>
 
+using testing_support::ExpectedMessage;
+using testing_support::expectMessages;
 using testing_support::MessageRecorder;
 using testing_support::pumpPosted;
 using testing_support::RecordedMessage;
@@ -64,12 +66,7 @@ TEST_F(PopupFixture, DrivenChoiceSendsTheClassicSequence)
     EXPECT_EQ(recorder.count(WM_COMMAND), 0) << "the command is posted, not sent";
     pumpPosted();
 
-    struct Expected {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    const Expected expected[] = {
+    const ExpectedMessage expected[] = {
         {WM_ENTERMENULOOP, TRUE, 0},
         {WM_INITMENU, WPARAM(file), 0},
         {WM_INITMENUPOPUP, WPARAM(file), MAKELPARAM(0, 0)},
@@ -80,13 +77,7 @@ TEST_F(PopupFixture, DrivenChoiceSendsTheClassicSequence)
         {WM_EXITMENULOOP, TRUE, 0},
         {WM_COMMAND, MAKEWPARAM(4, 0), 0},
     };
-    std::vector<RecordedMessage> got = menuTraffic(recorder);
-    ASSERT_EQ(got.size(), std::size(expected));
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].message, expected[i].message) << "message " << i;
-        EXPECT_EQ(got[i].wParam, expected[i].wParam) << "message " << i;
-        EXPECT_EQ(got[i].lParam, expected[i].lParam) << "message " << i;
-    }
+    expectMessages(menuTraffic(recorder), expected);
 }
 
 TEST_F(PopupFixture, OwnerUpdatesItemsBeforeThePopupShows)
