@@ -76,6 +76,15 @@ std::vector<HWND> MessageRecorder::windowsOf(UINT message) const
     return out;
 }
 
+std::vector<WPARAM> MessageRecorder::commandsFrom(HWND control, HWND to) const
+{
+    std::vector<WPARAM> out;
+    for (const RecordedMessage& m : m_messages)
+        if (m.message == WM_COMMAND && m.hwnd == to && reinterpret_cast<HWND>(m.lParam) == control)
+            out.push_back(m.wParam);
+    return out;
+}
+
 int MessageRecorder::count(UINT message, HWND hwnd) const
 {
     int n = 0;

@@ -55,6 +55,8 @@ public:
     std::vector<RecordedMessage> of(std::span<const UINT> kinds) const;
     // The windows a message reached, in order.
     std::vector<HWND> windowsOf(UINT message) const;
+    // The WM_COMMAND wParams (id and code) that window got from the control.
+    std::vector<WPARAM> commandsFrom(HWND control, HWND to) const;
     int count(UINT message, HWND hwnd = nullptr) const;
 
 private:
