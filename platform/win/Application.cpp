@@ -2,6 +2,7 @@
 
 #include "win/HostWidget.h"
 #include "win/InputFilter.h"
+#include "win/StandardPalette.h"
 #include "win/Win32.h"
 #include "win/Window.h"
 #include "win/WindowAccessible.h"
@@ -142,6 +143,7 @@ bool initializeApplication(int& argc, char** argv)
         g_ownsApplication = true;
     }
     nameForDesktop();
+    applyPaletteFromEnvironment();
     QApplication::setQuitOnLastWindowClosed(false);
     if (const char* dump = std::getenv("PLATFORM_DUMP"))
         g_dumpPath = dump;
