@@ -287,6 +287,8 @@ void CWinApp::OnFileOpen()
 
 void CWinApp::OnFilePrintSetup() {}
 
+void CWinApp::OnHelp() {}
+
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd)
