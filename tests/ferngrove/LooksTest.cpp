@@ -4,9 +4,7 @@
 // around it, and texts are drawn in the palette's colours.
 #include "FerngroveRun.h"
 
-#include "support/AccessibleTree.h"
-#include "win/GdiObjects.h"
-#include "win/HostWidget.h"
+#include "support/LooksCheck.h"
 #include "win/StandardPalette.h"
 
 #include <QFontMetrics>
@@ -20,6 +18,8 @@ namespace {
 
 using testing_support::AccessibleNode;
 using testing_support::AccessibleWalk;
+using testing_support::clippedTexts;
+using testing_support::foreignShare;
 using testing_support::walkAccessible;
 
 class Looks : public ferngrove_testing::FerngroveRun, public ::testing::WithParamInterface<const char*> {
@@ -36,87 +36,6 @@ protected:
     {
         FerngroveRun::TearDown();
         QApplication::setPalette(previousPalette);
-    }
-
-    // The window a node belongs to: its own host's, or its nearest host
-    // ancestor's for a drawn part.
-    static HWND windowOf(const AccessibleWalk& tree, const AccessibleNode* node)
-    {
-        for (; node; node = node->parentIndex >= 0 ? &tree.nodes[std::size_t(node->parentIndex)] : nullptr)
-            if (auto* host = dynamic_cast<win::HostWidget*>(node->iface->object()))
-                return host->hwnd();
-        return nullptr;
-    }
-
-    // Nodes inside a Qt widget speak for Qt's drawing, not ours.
-    static bool drawnByQt(const AccessibleWalk& tree, const AccessibleNode* node)
-    {
-        for (; node; node = node->parentIndex >= 0 ? &tree.nodes[std::size_t(node->parentIndex)] : nullptr)
-            if (node->iface->object() && !dynamic_cast<win::HostWidget*>(node->iface->object()))
-                return true;
-        return false;
-    }
-
-    // What the windows around a node leave of the screen.
-    static QRect sightOf(const AccessibleWalk& tree, const AccessibleNode* node)
-    {
-        QRect sight = node->rect;
-        for (int i = node->parentIndex; i >= 0; i = tree.nodes[std::size_t(i)].parentIndex)
-            sight = sight.intersected(tree.nodes[std::size_t(i)].rect);
-        return sight;
-    }
-
-    // Every named text of ours: whole in sight, and as wide (and, for
-    // wrapping statics, as tall) as its font needs.
-    static std::vector<std::string> clippedTexts(const AccessibleWalk& tree)
-    {
-        std::vector<std::string> clipped;
-        for (const AccessibleNode& node : tree.nodes) {
-            if (node.name.isEmpty() || node.state.invisible || node.state.offscreen || drawnByQt(tree, &node))
-                continue;
-            if (node.role == QAccessible::Window || node.role == QAccessible::Dialog ||
-                node.role == QAccessible::Grouping || node.role == QAccessible::Pane)
-                continue;  // captions the window manager draws; bands and panes hold others
-            if (node.role == QAccessible::Button && node.name == "Close" && !node.iface->object())
-                continue;  // the explorer bar's close button shows a cross, not its name
-            const std::string what = testing_support::roleName(node.role) + " \"" + node.name.toStdString() + "\"";
-            if (sightOf(tree, &node) != node.rect)
-                clipped.push_back(what + " is cut by the window around it");
-            HWND hwnd = windowOf(tree, &node);
-            QFontMetrics metrics(win::qFont(reinterpret_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0))));
-            const bool wraps = node.role == QAccessible::StaticText && node.iface->object();
-            const QSize need = wraps ? metrics.boundingRect(QRect(0, 0, node.rect.width(), 10000),
-                                                            Qt::TextWordWrap, node.name).size()
-                                     : QSize(metrics.horizontalAdvance(node.name), metrics.height());
-            if (need.width() > node.rect.width() || need.height() > node.rect.height())
-                clipped.push_back(what + " needs " + std::to_string(need.width()) + "x" +
-                                  std::to_string(need.height()) + " in " + std::to_string(node.rect.width()) +
-                                  "x" + std::to_string(node.rect.height()));
-        }
-        return clipped;
-    }
-
-    // The share of a text's pixels that are neither the background, the
-    // text colour nor a blend of the two.
-    static double foreignShare(const QImage& image, const QRect& area, QColor back, QColor fore, bool& sawText)
-    {
-        const double fr = fore.red() - back.red(), fg = fore.green() - back.green(), fb = fore.blue() - back.blue();
-        const double span = fr * fr + fg * fg + fb * fb;
-        int foreign = 0, count = 0;
-        sawText = false;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QColor p = image.pixelColor(x, y);
-                const double pr = p.red() - back.red(), pg = p.green() - back.green(), pb = p.blue() - back.blue();
-                const double t = span > 0 ? std::clamp((pr * fr + pg * fg + pb * fb) / span, 0.0, 1.0) : 0.0;
-                const double dr = pr - t * fr, dg = pg - t * fg, db = pb - t * fb;
-                if (std::sqrt(dr * dr + dg * dg + db * db) > 40)
-                    ++foreign;
-                if (t > 0.5)
-                    sawText = true;
-                ++count;
-            }
-        return count ? double(foreign) / count : 0.0;
     }
 
     QPalette previousPalette;
