@@ -418,7 +418,10 @@ void ListViewPanel::setMode(DWORD lvsType)
     if (m_mode != LVS_REPORT)
         layOutIconView();
     QAbstractItemView* view = currentView();
-    bool hadFocus = hasFocus() || (focusWidget() && isAncestorOf(focusWidget()));
+    // Only a panel that holds the focus now keeps it (focusWidget() names
+    // the last child that had it, even when the focus is elsewhere).
+    QWidget* focus = QApplication::focusWidget();
+    bool hadFocus = focus && (focus == this || isAncestorOf(focus));
     m_stack->setCurrentWidget(view);
     setFocusProxy(view);
     if (hadFocus)

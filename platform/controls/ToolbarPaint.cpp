@@ -47,6 +47,7 @@ void Toolbar::paint(HDC dc)
         else
             paintButton(dc, int(i));
     }
+    paintFocus(dc);
 }
 
 // A flat toolbar shows its separators as etched lines; a raised one leaves
