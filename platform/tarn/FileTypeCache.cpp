@@ -83,9 +83,14 @@ QIcon themeIcon(const std::vector<std::string>& names, std::string& found)
 QImage iconImageAt(const QIcon& icon, bool folder, int size)
 {
     if (!icon.isNull()) {
-        QImage image = icon.pixmap(QSize(size, size)).toImage();
-        if (!image.isNull())
-            return image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // An image list holds images of its own size: rendered at a device
+        // pixel ratio of 1, so a high-density screen does not shrink them.
+        QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+        if (!image.isNull()) {
+            image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            image.setDevicePixelRatio(1.0);
+            return image;
+        }
     }
     return folder ? drawnFolder(size) : drawnPage(size);
 }
