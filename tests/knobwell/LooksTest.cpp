@@ -10,6 +10,9 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 using knobwell_testing::KnobwellRun;
@@ -89,6 +92,27 @@ TEST_P(KnobwellLooks, LabelsAreDrawnInThePalettesColours)
         EndDialog(dialogWindow(), IDOK);
     });
     EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST_P(KnobwellLooks, GroupButtonImagesStandOutFromTheFace)
+{
+    std::vector<int> contrasts;
+    runProgram([&] {
+        QCoreApplication::processEvents();
+        const int face = QApplication::palette().color(QPalette::Window).lightness();
+        for (int id : {IDC_GROUP_BUTTON1, IDC_GROUP_BUTTON2, IDC_GROUP_BUTTON3, IDC_GROUP_BUTTON4}) {
+            const QImage image = win::hostWidget(groupButton(id))->grab().toImage();
+            int most = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    most = std::max(most, std::abs(image.pixelColor(x, y).lightness() - face));
+            contrasts.push_back(most);
+        }
+        EndDialog(dialogWindow(), IDOK);
+    });
+    ASSERT_EQ(contrasts.size(), 4u);
+    for (int contrast : contrasts)
+        EXPECT_GE(contrast, 100) << "an image too close to the face to be seen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, KnobwellLooks, ::testing::Values("light", "dark", "high-contrast"),
