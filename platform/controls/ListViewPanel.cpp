@@ -6,13 +6,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QListView>
 #include <QPainter>
+#include <QPen>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
-#include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 
@@ -168,6 +169,29 @@ public:
     int contentWidth(int column) const { return this->sizeHintForColumn(column); }
 
 protected:
+    // An empty list that has the focus shows it with a focus rectangle
+    // round its area, as there is no current item to show it on.
+    void paintEvent(QPaintEvent* event) override
+    {
+        Base::paintEvent(event);
+        if (!this->hasFocus() || !this->model() || this->model()->rowCount(this->rootIndex()) > 0)
+            return;
+        // The classic dotted rectangle, in the text colour.
+        QPainter painter(this->viewport());
+        painter.setPen(QPen(this->palette().color(QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(this->viewport()->rect().adjusted(1, 1, -2, -2));
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        Base::focusInEvent(event);
+        this->viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        Base::focusOutEvent(event);
+        this->viewport()->update();
+    }
+
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
     {
         if (opensEditor(index, trigger) && m_panel->onBeginLabelEdit && !m_panel->onBeginLabelEdit(index.row()))

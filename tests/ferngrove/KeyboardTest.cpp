@@ -100,4 +100,19 @@ TEST_F(Keyboard, ToolbarButtonsWorkFromTheKeyboard)
     EXPECT_EQ(hot(), -1);
 }
 
+TEST_F(Keyboard, AnEmptyListShowsItHasTheFocus)
+{
+    ASSERT_TRUE(startRun());
+    QCoreApplication::processEvents();
+    HWND view = mainFrame().GetActiveView()->m_hWnd;
+    ASSERT_EQ(SendMessage(view, LVM_GETITEMCOUNT, 0, 0), 0);
+    QWidget* shown = win::hostWidget(view);
+    SetFocus(toolbar());
+    QCoreApplication::processEvents();
+    const QImage unfocused = shown->grab().toImage();
+    SetFocus(view);
+    QCoreApplication::processEvents();
+    EXPECT_NE(shown->grab().toImage(), unfocused);
+}
+
 }  // namespace
