@@ -116,8 +116,8 @@ TEST_P(Looks, BarsDrawTheirTextsInThePalettesColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Looks, ::testing::Values("light", "dark", "high-contrast"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& testCase) {
+                             std::string name = testCase.param;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });

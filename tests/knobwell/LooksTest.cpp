@@ -116,8 +116,8 @@ TEST_P(KnobwellLooks, GroupButtonImagesStandOutFromTheFace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, KnobwellLooks, ::testing::Values("light", "dark", "high-contrast"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& testCase) {
+                             std::string name = testCase.param;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
