@@ -2,7 +2,7 @@
 
 #include "framework/AfxMsgMap.h"
 #include "controls/CommCtrl.h"
-#include "win/DisabledIcon.h"
+#include "win/FaceIcons.h"
 #include "win/WinGdi.h"
 
 IMPLEMENT_DYNAMIC(CTarnFlatButton, CButton)
@@ -129,9 +129,8 @@ void CTarnFlatButton::drawIcon(HDC dc, const RECT& rect, UINT state) const
         ++x;
         ++y;
     }
-    if (!(state & ODS_DISABLED)) {
-        ::DrawIconEx(dc, x, y, m_icon, cx, cy, 0, nullptr, DI_NORMAL);
-        return;
-    }
-    win::drawDisabledIcon(dc, m_icon, x, y, cx, cy);
+    if (state & ODS_DISABLED)
+        win::drawDisabledIcon(dc, m_icon, x, y, cx, cy);
+    else
+        win::drawIconOnFace(dc, m_icon, x, y, cx, cy);
 }
