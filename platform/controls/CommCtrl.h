@@ -165,6 +165,25 @@ struct NMCUSTOMDRAW {
 };
 using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
 
+// NM_CUSTOMDRAW of a list view: an item (or, with CDDS_SUBITEM, a cell)
+// pre-paint answer may change clrText and clrTextBk and, with
+// CDRF_NEWFONT, the font in hdc.
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText;
+    COLORREF clrTextBk;
+    int iSubItem;
+    DWORD dwItemType;
+    COLORREF clrFace;
+    int iIconEffect;
+    int iIconPhase;
+    int iPartId;
+    int iStateId;
+    RECT rcText;
+    UINT uAlign;
+};
+using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
+
 // ===========================================================================
 // List view ("SysListView32")
 // ===========================================================================

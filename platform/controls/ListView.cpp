@@ -114,6 +114,7 @@ void ListView::connectViews()
     };
     panel->onBeginLabelEdit = [this](int row) { return beginLabelEdit(row); };
     panel->onLabelEditClosed = [this] { labelEditClosed(); };
+    connectCustomDraw();
 
     QItemSelectionModel* selection = panel->selectionModel();
     QObject::connect(selection, &QItemSelectionModel::selectionChanged, panel,

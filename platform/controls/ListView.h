@@ -16,6 +16,9 @@ class QJsonObject;
 class QItemSelection;
 class QModelIndex;
 class QVariant;
+class QPainter;
+class QRect;
+class QStyleOptionViewItem;
 
 namespace win {
 
@@ -92,6 +95,14 @@ private:
     struct State;
 
     LRESULT notify(NMHDR& header, UINT code) const;
+
+    // Custom draw (ListViewDraw.cpp).
+    void connectCustomDraw();
+    LRESULT sendCustomDraw(QPainter* painter, NMLVCUSTOMDRAW& cd, const QRect& rect);
+    void customDrawView(QPainter* painter, bool after);
+    bool customDrawCell(QPainter* painter, QStyleOptionViewItem& option, int row, int column);
+    void customDrawCellDone(QPainter* painter, const QRect& rect, int row, int column);
+    void applyLook(QStyleOptionViewItem& option, COLORREF text, COLORREF back) const;
     LRESULT notifyItem(UINT code, int index, UINT newState = 0, UINT oldState = 0, UINT changed = 0) const;
     LRESULT notifyActivate(UINT code, POINT point, WPARAM keys);
     bool alive() const;

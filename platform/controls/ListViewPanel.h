@@ -16,6 +16,8 @@ class QAbstractItemView;
 class QHeaderView;
 class QItemSelectionModel;
 class QListView;
+class QPainter;
+class QStyleOptionViewItem;
 class QStackedLayout;
 class QTreeView;
 
@@ -70,6 +72,15 @@ public:
     std::function<bool(int row)> onBeginLabelEdit;
     // An edit closed without committing a text.
     std::function<void()> onLabelEditClosed;
+    // Custom draw of the report view. onPaintView runs before (after false)
+    // and after each paint of the rows; onPaintCell before each cell, and
+    // may change its option or answer false to leave it undrawn;
+    // onCellPainted after it. painter draws in the viewport's coordinates.
+    std::function<void(QPainter* painter, bool after)> onPaintView;
+    std::function<bool(QPainter* painter, QStyleOptionViewItem& option, int row, int column)> onPaintCell;
+    std::function<void(QPainter* painter, const QRect& rect, int row, int column)> onCellPainted;
+    // Where the report view's viewport lies in the window's client area.
+    QPoint viewportOffset() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

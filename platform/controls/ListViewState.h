@@ -8,11 +8,13 @@
 #include "controls/ListViewModel.h"
 #include "controls/ListViewPanel.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QPointer>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace win {
 
@@ -37,6 +39,13 @@ struct ListView::State {
     mutable std::map<int, QPixmap> pixmaps;
     mutable HIMAGELIST pixmapList = nullptr;
     mutable int pixmapGeneration = -1;
+    // Custom draw: the owner's answer to this paint's pre-paint, to the
+    // item being drawn, and the font it chose for it (CDRF_NEWFONT).
+    LRESULT drawStages = 0;
+    LRESULT itemAnswer = 0;
+    COLORREF itemText = CLR_DEFAULT;
+    COLORREF itemBack = CLR_DEFAULT;
+    std::optional<QFont> drawFont;
 };
 
 // Sets a flag for the lifetime of the guard and restores it after.

@@ -17,12 +17,14 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ struct ParentLog {
     std::vector<POINT> contextMenus;
     LRESULT answerDeleteAll = 0;
     LRESULT answerEndLabelEdit = 0;
+    std::function<LRESULT(NMLVCUSTOMDRAW*)> customDraw;
 
     std::vector<Notice> withCode(UINT code) const
     {
@@ -79,6 +82,14 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             n.oldState = nm->uOldState;
             n.changed = nm->uChanged;
             break;
+        }
+        case NM_CUSTOMDRAW: {
+            auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+            n.item = int(cd->nmcd.dwItemSpec);
+            n.subItem = cd->iSubItem;
+            n.newState = cd->nmcd.dwDrawStage;
+            g_log->notices.push_back(n);
+            return g_log->customDraw ? g_log->customDraw(cd) : CDRF_DODEFAULT;
         }
         case NM_CLICK:
         case NM_DBLCLK:
@@ -825,6 +836,57 @@ TEST_F(ListViewTest, FindItemIgnoresCase)
         find.psz = c.text;
         EXPECT_EQ(send(LVM_FINDITEM, WPARAM(c.start), reinterpret_cast<LPARAM>(&find)), c.found) << c.text;
     }
+}
+
+// --- Custom draw ---
+
+TEST_F(ListViewTest, CustomDrawColoursSkipsAndReportsTheReportViewsItems)
+{
+    addColumn(0, "Name", 100);
+    addColumn(1, "Size", 80);
+    for (const char* name : {"green", "owner", "cells"})
+        insertItem(int(send(LVM_GETITEMCOUNT)), name);
+    HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+    log.customDraw = [red](NMLVCUSTOMDRAW* cd) -> LRESULT {
+        switch (cd->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        case CDDS_ITEMPREPAINT:
+            if (cd->nmcd.dwItemSpec == 0) {
+                cd->clrTextBk = RGB(0, 200, 0);
+                return CDRF_DODEFAULT;
+            }
+            if (cd->nmcd.dwItemSpec == 1) {
+                FillRect(cd->nmcd.hdc, &cd->nmcd.rc, red);
+                return CDRF_SKIPDEFAULT;
+            }
+            return CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        default: return CDRF_DODEFAULT;
+        }
+    };
+    QApplication::processEvents();
+    log.notices.clear();
+    QWidget* viewport = reportView()->viewport();
+    QImage image = viewport->grab().toImage();
+
+    std::vector<std::vector<int>> stages;
+    for (const Notice& n : log.withCode(NM_CUSTOMDRAW)) {
+        const bool item = (n.newState & CDDS_ITEM) != 0;
+        stages.push_back({int(n.newState), item ? n.item : -1, item ? n.subItem : -1});
+        if (n.newState == CDDS_POSTPAINT)
+            break;
+    }
+    const int sub = int(CDDS_ITEMPREPAINT | CDDS_SUBITEM);
+    const std::vector<std::vector<int>> expected{
+        {int(CDDS_PREPAINT), -1, -1},    {int(CDDS_ITEMPREPAINT), 0, 0}, {int(CDDS_ITEMPREPAINT), 1, 0},
+        {int(CDDS_ITEMPREPAINT), 2, 0},  {sub, 2, 1},                    {int(CDDS_ITEMPOSTPAINT), 2, -1 + 1},
+        {int(CDDS_POSTPAINT), -1, -1}};
+    EXPECT_EQ(stages, expected);
+
+    QRect green = reportView()->visualRect(reportView()->model()->index(0, 1));
+    EXPECT_EQ(image.pixelColor(green.center() + QPoint(20, 0)), QColor(0, 200, 0)) << "the owner's background";
+    QRect owner = reportView()->visualRect(reportView()->model()->index(1, 0));
+    EXPECT_EQ(image.pixelColor(owner.left() + 3, owner.center().y()), QColor(220, 0, 0)) << "the owner drew it";
+    DeleteObject(red);
 }
 
 }  // namespace
