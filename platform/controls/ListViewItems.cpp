@@ -10,11 +10,13 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
 #include <QListView>
 #include <QPalette>
 #include <QTreeView>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -26,16 +28,16 @@ constexpr int kDefaultColumnWidth = 60;
 
 // The text an LVITEM or LVCOLUMN carries; the callback marker and a null
 // pointer read as no text.
-std::string textFrom(LPCSTR text)
+std::string_view textFrom(LPCSTR text)
 {
     if (!text || text == LPSTR_TEXTCALLBACK)
         return {};
-    return std::string(text);
+    return std::string_view(text);
 }
 
 // Copies text into a caller's buffer of size characters, always ending
 // it; returns the characters copied without the terminator.
-int copyOut(const std::string& text, LPSTR buffer, int size)
+int copyOut(std::string_view text, LPSTR buffer, int size)
 {
     if (!buffer || buffer == LPSTR_TEXTCALLBACK || size <= 0)
         return 0;
@@ -45,7 +47,7 @@ int copyOut(const std::string& text, LPSTR buffer, int size)
     return n;
 }
 
-bool sameTextIgnoringCase(const std::string& a, const char* b, bool prefixOnly)
+bool sameTextIgnoringCase(std::string_view a, const char* b, bool prefixOnly)
 {
     std::size_t n = std::strlen(b);
     if (prefixOnly ? a.size() < n : a.size() != n)
@@ -53,7 +55,18 @@ bool sameTextIgnoringCase(const std::string& a, const char* b, bool prefixOnly)
     return strncasecmp(a.data(), b, n) == 0;
 }
 
-int compareIgnoringCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
+// As strcasecmp, on texts that need no terminator.
+int compareIgnoringCase(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca - cb;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 }  // namespace
 
@@ -150,7 +163,7 @@ void ListView::applyColumnWidths()
 
 // --- Items ---
 
-int ListView::sortedPosition(const std::string& text) const
+int ListView::sortedPosition(std::string_view text) const
 {
     bool descending = (m->style & LVS_SORTDESCENDING) && !(m->style & LVS_SORTASCENDING);
     int low = 0;
@@ -172,8 +185,6 @@ int ListView::insertItem(const LVITEM& item)
     if (item.iSubItem != 0 || item.iItem < 0)
         return -1;
     ListItem it;
-    // Room for every column's text at once: a listing sets them all next.
-    it.texts.reserve(std::size_t(std::max(1, m->store.columnCount())));
     if (item.mask & LVIF_TEXT)
         it.texts.push_back(textFrom(item.pszText));
     if (item.mask & LVIF_IMAGE)
@@ -207,8 +218,24 @@ int ListView::insertItem(const LVITEM& item)
     }
     if (!alive())
         return -1;
+    showFirstScreenful();
+    if (!alive())
+        return -1;
     notifyItem(LVN_INSERTITEM, index);
     return index;
+}
+
+// A long fill that has not yet returned to the event loop shows the rows
+// it holds as soon as they fill a screen, once: the list does not look
+// empty while a huge folder is read. Only the list paints; no other event
+// is processed, so nothing of the program runs before the fill ends.
+void ListView::showFirstScreenful()
+{
+    constexpr int kScreenful = 256;  // more rows than any screen shows
+    if (m->screenfulShown || m->store.count() < kScreenful || !m->model->batchOpen() || !m->panel)
+        return;
+    m->screenfulShown = true;
+    m->panel->paintNow();
 }
 
 BOOL ListView::setItem(const LVITEM& item)
@@ -323,6 +350,7 @@ BOOL ListView::deleteItem(int index)
 // hears LVN_DELETEITEM for each item, as the classic control does.
 BOOL ListView::deleteAllItems()
 {
+    m->screenfulShown = false;  // a refill shows its first screenful again
     if (m->store.count() == 0)
         return TRUE;
     bool quiet = notifyItem(LVN_DELETEALLITEMS, -1) != 0;
@@ -478,6 +506,10 @@ QVariant ListView::decoration(int image) const
         m->pixmapList = list;
         m->pixmapGeneration = generation;
     }
+    // Images with a sharp version go as an icon, which draws that version on
+    // high-density screens.
+    if (imageListHasSharpImage(list, image))
+        return imageListIcon(list, image);
     auto it = m->pixmaps.find(image);
     if (it == m->pixmaps.end())
         it = m->pixmaps.emplace(image, imageListPixmap(list, image)).first;
