@@ -184,6 +184,17 @@ struct NMLVCUSTOMDRAW {
 };
 using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
 
+// NM_CUSTOMDRAW of a tree view: dwItemSpec is the HTREEITEM; an item
+// pre-paint answer may change clrText and clrTextBk and, with
+// CDRF_NEWFONT, the font in hdc.
+struct NMTVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText;
+    COLORREF clrTextBk;
+    int iLevel;
+};
+using LPNMTVCUSTOMDRAW = NMTVCUSTOMDRAW*;
+
 // ===========================================================================
 // List view ("SysListView32")
 // ===========================================================================
