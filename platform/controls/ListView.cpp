@@ -224,6 +224,10 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case LVM_GETTEXTCOLOR: return LRESULT(view->textColor());
     case LVM_SETTEXTBKCOLOR: return view->setTextBkColor(COLORREF(lParam));
     case LVM_GETTEXTBKCOLOR: return LRESULT(view->textBkColor());
+    case LVM_SETVIEW: return view->setView(DWORD(wParam));
+    case LVM_GETVIEW: return LRESULT(view->m->style & LVS_TYPEMASK);
+    case LVM_GETCOLUMNORDERARRAY: return view->columnOrder(int(wParam), reinterpret_cast<int*>(lParam));
+    case LVM_SETCOLUMNORDERARRAY: return view->setColumnOrder(int(wParam), reinterpret_cast<const int*>(lParam));
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

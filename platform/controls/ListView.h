@@ -42,6 +42,9 @@ public:
     BOOL getColumn(int index, LVCOLUMN& column) const;
     BOOL deleteColumn(int index);
     int columnWidth(int index) const;
+    BOOL columnOrder(int count, int* order) const;
+    BOOL setColumnOrder(int count, const int* order);
+    int setView(DWORD view);
     BOOL setColumnWidth(int index, int width);
 
     // Items.

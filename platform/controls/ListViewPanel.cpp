@@ -460,6 +460,15 @@ void ListViewPanel::detach()
     m_report->setModel(nullptr);
 }
 
+int ListViewPanel::columnAt(int position) const { return m_report->header()->logicalIndex(position); }
+
+void ListViewPanel::setColumnOrder(const std::vector<int>& order)
+{
+    QHeaderView* head = m_report->header();
+    for (int position = 0; position < int(order.size()); ++position)
+        head->moveSection(head->visualIndex(order[std::size_t(position)]), position);
+}
+
 QPoint ListViewPanel::viewportOffset() const
 {
     return m_report->viewport()->mapTo(this, QPoint(0, 0));

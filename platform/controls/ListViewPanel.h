@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QAbstractItemView;
 class QHeaderView;
@@ -56,6 +57,9 @@ public:
     void setIconSizes(int smallSize, int largeSize);
 
     void setColumnWidth(int column, int width);
+    // The column shown at a position, left to right, and a new order.
+    int columnAt(int position) const;
+    void setColumnOrder(const std::vector<int>& order);
     int columnWidth(int column) const;
     // The width a column needs for its items (and, with header true, its title).
     int fittingColumnWidth(int column, bool header) const;

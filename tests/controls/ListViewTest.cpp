@@ -946,4 +946,41 @@ TEST_F(ListViewTest, ALongFillShowsItsFirstScreenfulBeforeItEnds)
     }
 }
 
+TEST_F(ListViewTest, ViewAndColumnOrderMessages)
+{
+    addBrowserColumns();
+    insertItem(0, "a");
+    EXPECT_EQ(send(LVM_GETVIEW), LRESULT(LV_VIEW_DETAILS));
+    struct Case {
+        DWORD view;
+        LRESULT answer;
+        DWORD style;  // LVS_TYPEMASK afterwards
+    };
+    const Case cases[] = {
+        {LV_VIEW_LIST, 1, LVS_LIST},
+        {LV_VIEW_ICON, 1, LVS_ICON},
+        {LV_VIEW_SMALLICON, 1, LVS_SMALLICON},
+        {LV_VIEW_TILE, -1, LVS_SMALLICON},  // no tiles: refused, nothing changes
+        {LV_VIEW_DETAILS, 1, LVS_REPORT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(send(LVM_SETVIEW, c.view), c.answer) << c.view;
+        EXPECT_EQ(DWORD(GetWindowLong(list, GWL_STYLE)) & LVS_TYPEMASK, c.style) << c.view;
+        EXPECT_EQ(send(LVM_GETVIEW), LRESULT(c.style)) << c.view;
+    }
+
+    int order[4] = {};
+    ASSERT_TRUE(send(LVM_GETCOLUMNORDERARRAY, 4, reinterpret_cast<LPARAM>(order)));
+    EXPECT_EQ(std::vector<int>(order, order + 4), (std::vector<int>{0, 1, 2, 3}));
+    const int wanted[4] = {2, 0, 3, 1};
+    ASSERT_TRUE(send(LVM_SETCOLUMNORDERARRAY, 4, reinterpret_cast<LPARAM>(wanted)));
+    ASSERT_TRUE(send(LVM_GETCOLUMNORDERARRAY, 4, reinterpret_cast<LPARAM>(order)));
+    EXPECT_EQ(std::vector<int>(order, order + 4), (std::vector<int>{2, 0, 3, 1}));
+    EXPECT_EQ(reportView()->header()->logicalIndex(0), 2) << "the report view shows the new order";
+    const int twice[4] = {0, 0, 1, 2};
+    EXPECT_FALSE(send(LVM_SETCOLUMNORDERARRAY, 4, reinterpret_cast<LPARAM>(twice)));
+    EXPECT_FALSE(send(LVM_SETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(wanted)));
+    EXPECT_FALSE(send(LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order)));
+}
+
 }  // namespace
