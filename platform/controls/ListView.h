@@ -45,6 +45,7 @@ public:
     BOOL columnOrder(int count, int* order) const;
     BOOL setColumnOrder(int count, const int* order);
     int setView(DWORD view);
+    BOOL itemPosition(int index, POINT& point) const;
     BOOL setColumnWidth(int index, int width);
 
     // Items.

@@ -556,6 +556,16 @@ BOOL ListView::ensureVisible(int index)
     return TRUE;
 }
 
+// The top-left corner of the item's whole rectangle, in every mode.
+BOOL ListView::itemPosition(int index, POINT& point) const
+{
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    if (!m->store.item(index) || !itemRect(index, bounds))
+        return FALSE;
+    point = POINT{bounds.left, bounds.top};
+    return TRUE;
+}
+
 BOOL ListView::itemRect(int index, RECT& rect) const
 {
     if (!m->panel)

@@ -517,6 +517,13 @@ void ListViewPanel::setMode(DWORD lvsType)
         view->scrollTo(current);
 }
 
+SIZE ListViewPanel::iconSpacing(bool small) const
+{
+    QFontMetrics metrics = m_icons->fontMetrics();
+    return IconLayout::defaultCell(small ? LVS_SMALLICON : LVS_ICON, small ? m_smallIcon : m_largeIcon,
+                                   std::max(1, metrics.averageCharWidth()), metrics.height());
+}
+
 void ListViewPanel::layOutIconView()
 {
     auto* view = static_cast<IconView*>(m_icons);

@@ -87,6 +87,8 @@ public:
     std::function<void(QPainter* painter, bool after)> onPaintView;
     std::function<bool(QPainter* painter, QStyleOptionViewItem& option, int row, int column)> onPaintCell;
     std::function<void(QPainter* painter, const QRect& rect, int row, int column)> onCellPainted;
+    // The cell of the large (or small) icon mode in the view's font.
+    SIZE iconSpacing(bool small) const;
     // Where the report view's viewport lies in the window's client area.
     QPoint viewportOffset() const;
 

@@ -983,4 +983,36 @@ TEST_F(ListViewTest, ViewAndColumnOrderMessages)
     EXPECT_FALSE(send(LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order)));
 }
 
+TEST_F(ListViewTest, ItemPositionInEveryModeAndIconSpacing)
+{
+    addBrowserColumns();
+    for (const char* name : {"a", "b", "c"})
+        insertItem(int(send(LVM_GETITEMCOUNT)), name);
+    for (DWORD view : {LV_VIEW_DETAILS, LV_VIEW_LIST, LV_VIEW_ICON, LV_VIEW_SMALLICON}) {
+        send(LVM_SETVIEW, view);
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            POINT at{-99, -99};
+            ASSERT_TRUE(send(LVM_GETITEMPOSITION, WPARAM(i), reinterpret_cast<LPARAM>(&at))) << view;
+            RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+            ASSERT_TRUE(send(LVM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&bounds)));
+            EXPECT_EQ((std::vector<LONG>{at.x, at.y}), (std::vector<LONG>{bounds.left, bounds.top})) << view;
+        }
+        POINT first{};
+        POINT second{};
+        send(LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&first));
+        send(LVM_GETITEMPOSITION, 1, reinterpret_cast<LPARAM>(&second));
+        EXPECT_TRUE(first.x != second.x || first.y != second.y) << "items stand apart in mode " << view;
+    }
+    POINT none{};
+    EXPECT_FALSE(send(LVM_GETITEMPOSITION, 7, reinterpret_cast<LPARAM>(&none)));
+
+    const LRESULT large = send(LVM_GETITEMSPACING, FALSE);
+    const LRESULT small = send(LVM_GETITEMSPACING, TRUE);
+    EXPECT_GT(LOWORD(large), 32);
+    EXPECT_GT(HIWORD(large), 32) << "a large icon and its label";
+    EXPECT_GT(LOWORD(small), 16);
+    EXPECT_LT(HIWORD(small), HIWORD(large));
+}
+
 }  // namespace
