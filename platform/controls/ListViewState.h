@@ -3,13 +3,13 @@
 // columns and looks in ListViewItems.cpp).
 #pragma once
 
+#include "controls/ImageListPixmaps.h"
 #include "controls/ListItemStore.h"
 #include "controls/ListView.h"
 #include "controls/ListViewModel.h"
 #include "controls/ListViewPanel.h"
 
 #include <QFont>
-#include <QPixmap>
 #include <QPointer>
 
 #include <map>
@@ -35,11 +35,7 @@ struct ListView::State {
     bool syncing = false;                    // store and Qt selection are being aligned: ignore Qt's signals
     int editingRow = -1;                     // the item whose label is being edited, or -1
     bool screenfulShown = false;             // this fill painted its first screenful already
-    // Pictures of the image indexes of the list shown now, with the list's
-    // generation they were taken at.
-    mutable std::map<int, QPixmap> pixmaps;
-    mutable HIMAGELIST pixmapList = nullptr;
-    mutable int pixmapGeneration = -1;
+    mutable ImageListPixmaps pixmaps;       // pictures of the shown list's image indexes
     // Custom draw: the owner's answer to this paint's pre-paint, to the
     // item being drawn, and the font it chose for it (CDRF_NEWFONT).
     LRESULT drawStages = 0;
@@ -49,17 +45,5 @@ struct ListView::State {
     std::optional<QFont> drawFont;
 };
 
-// Sets a flag for the lifetime of the guard and restores it after.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_old; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
 
 }  // namespace win
