@@ -7,13 +7,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QListView>
 #include <QPainter>
+#include <QPen>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
-#include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 
@@ -169,6 +170,29 @@ public:
     int contentWidth(int column) const { return this->sizeHintForColumn(column); }
 
 protected:
+    // An empty list that has the focus shows it with a focus rectangle
+    // round its area, as there is no current item to show it on.
+    void paintEvent(QPaintEvent* event) override
+    {
+        Base::paintEvent(event);
+        if (!this->hasFocus() || !this->model() || this->model()->rowCount(this->rootIndex()) > 0)
+            return;
+        // The classic dotted rectangle, in the text colour.
+        QPainter painter(this->viewport());
+        painter.setPen(QPen(this->palette().color(QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(this->viewport()->rect().adjusted(1, 1, -2, -2));
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        Base::focusInEvent(event);
+        this->viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        Base::focusOutEvent(event);
+        this->viewport()->update();
+    }
+
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
     {
         if (opensEditor(index, trigger) && m_panel->onBeginLabelEdit && !m_panel->onBeginLabelEdit(index.row()))
@@ -483,7 +507,10 @@ void ListViewPanel::setMode(DWORD lvsType)
     if (m_mode != LVS_REPORT)
         layOutIconView();
     QAbstractItemView* view = currentView();
-    bool hadFocus = hasFocus() || (focusWidget() && isAncestorOf(focusWidget()));
+    // Only a panel that holds the focus now keeps it (focusWidget() names
+    // the last child that had it, even when the focus is elsewhere).
+    QWidget* focus = QApplication::focusWidget();
+    bool hadFocus = focus && (focus == this || isAncestorOf(focus));
     m_stack->setCurrentWidget(view);
     setFocusProxy(view);
     if (hadFocus)
