@@ -223,7 +223,67 @@ private:
     ListViewPanel* m_panel;
 };
 
-using ReportView = LabelEditingView<QTreeView>;
+// The report view gives the panel its custom-draw stages: the view before
+// and after the rows, and each cell through ReportDelegate.
+class ReportView : public LabelEditingView<QTreeView> {
+public:
+    explicit ReportView(ListViewPanel* panel) : LabelEditingView<QTreeView>(panel), m_owner(panel) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (m_owner->onPaintView) {
+            QPainter before(viewport());
+            m_owner->onPaintView(&before, false);
+        }
+        LabelEditingView<QTreeView>::paintEvent(event);
+        if (m_owner->onPaintView) {
+            QPainter after(viewport());
+            m_owner->onPaintView(&after, true);
+        }
+    }
+
+private:
+    ListViewPanel* m_owner;
+};
+
+class ReportDelegate : public QStyledItemDelegate {
+public:
+    explicit ReportDelegate(ListViewPanel* panel) : QStyledItemDelegate(panel), m_panel(panel) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!m_panel->onPaintCell) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem look = option;
+        QStyledItemDelegate::initStyleOption(&look, index);
+        if (!m_panel->onPaintCell(painter, look, index.row(), index.column()))
+            return;
+        // The owner's colours and font win over what the model gives.
+        m_look = &look;
+        QStyledItemDelegate::paint(painter, option, index);
+        m_look = nullptr;
+        if (m_panel->onCellPainted)
+            m_panel->onCellPainted(painter, option.rect, index.row(), index.column());
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_look)
+            return;
+        option->palette = m_look->palette;
+        option->backgroundBrush = m_look->backgroundBrush;
+        option->font = m_look->font;
+    }
+
+private:
+    ListViewPanel* m_panel;
+    mutable const QStyleOptionViewItem* m_look = nullptr;
+};
 
 // The icon modes' view: items on the delegate's fixed cells, and in large
 // icons the focused item's whole label drawn last, over its neighbours.
@@ -311,6 +371,7 @@ void ListViewPanel::buildReportView()
 {
     auto* view = new ReportView(this);
     m_report = view;
+    view->setItemDelegate(new ReportDelegate(this));
     view->setModel(m_model);
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
@@ -388,12 +449,29 @@ void ListViewPanel::detach()
     onColumnResized = nullptr;
     onBeginLabelEdit = nullptr;
     onLabelEditClosed = nullptr;
+    onPaintView = nullptr;
+    onPaintCell = nullptr;
+    onCellPainted = nullptr;
     if (!m_model)
         return;
     m_model->flush();
     m_model = nullptr;
     m_icons->setModel(nullptr);
     m_report->setModel(nullptr);
+}
+
+int ListViewPanel::columnAt(int position) const { return m_report->header()->logicalIndex(position); }
+
+void ListViewPanel::setColumnOrder(const std::vector<int>& order)
+{
+    QHeaderView* head = m_report->header();
+    for (int position = 0; position < int(order.size()); ++position)
+        head->moveSection(head->visualIndex(order[std::size_t(position)]), position);
+}
+
+QPoint ListViewPanel::viewportOffset() const
+{
+    return m_report->viewport()->mapTo(this, QPoint(0, 0));
 }
 
 QAbstractItemView* ListViewPanel::viewFor(DWORD lvsType) const
@@ -440,6 +518,13 @@ void ListViewPanel::setMode(DWORD lvsType)
     QModelIndex current = selectionModel()->currentIndex();
     if (current.isValid())
         view->scrollTo(current);
+}
+
+SIZE ListViewPanel::iconSpacing(bool small) const
+{
+    QFontMetrics metrics = m_icons->fontMetrics();
+    return IconLayout::defaultCell(small ? LVS_SMALLICON : LVS_ICON, small ? m_smallIcon : m_largeIcon,
+                                   std::max(1, metrics.averageCharWidth()), metrics.height());
 }
 
 void ListViewPanel::layOutIconView()
