@@ -5,6 +5,7 @@
 #include "controls/CommCtrl.h"
 #include "support/MessageRecorder.h"
 #include "support/NoticeLog.h"
+#include "support/TooltipText.h"
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
@@ -32,6 +33,7 @@ namespace {
 
 using testing_support::MessageRecorder;
 using testing_support::pumpUntil;
+using testing_support::toolTipText;
 
 constexpr int kToolbarId = 77;
 constexpr int kBack = 32790;
@@ -698,14 +700,7 @@ TEST_F(ToolbarTest, TooltipTextComesFromTheParent)
     EXPECT_EQ(asks.back().idFrom, UINT_PTR(kUp));  // the command id names the tool
     EXPECT_EQ(asks.back().from, tip);
     EXPECT_TRUE(SendMessage(tip, TTM_GETCURRENTTOOL, 0, 0));
-    char text[80] = {};
-    TOOLINFO ti{};
-    ti.cbSize = sizeof ti;
-    ti.hwnd = tb;
-    ti.uId = kUp;
-    ti.lpszText = text;
-    SendMessage(tip, TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&ti));
-    EXPECT_STREQ(text, "Go up one level");
+    EXPECT_EQ(toolTipText(tip, tb, kUp), "Go up one level");
 
     // A click hides the tip.
     SendMessage(tb, WM_LBUTTONDOWN, MK_LBUTTON, pt(up.x, up.y));
@@ -873,14 +868,7 @@ TEST_F(ToolbarTest, InfoTipIsAskedBeforeTheTooltipsOwnQuestion)
     ASSERT_EQ(infoTips.size(), 1u);
     EXPECT_EQ(infoTips[0].item, kUp);
     EXPECT_TRUE(log.withCode(TTN_GETDISPINFO).empty()) << "the info tip answered";
-    char text[80] = {};
-    TOOLINFO ti{};
-    ti.cbSize = sizeof ti;
-    ti.hwnd = tb;
-    ti.uId = kUp;
-    ti.lpszText = text;
-    SendMessage(tip, TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&ti));
-    EXPECT_STREQ(text, "Up one level, from the info tip");
+    EXPECT_EQ(toolTipText(tip, tb, kUp), "Up one level, from the info tip");
 
     // Left empty, the tooltip's own question follows it.
     infoTipText.clear();

@@ -1,5 +1,5 @@
-// The text a tooltip control shows for its current tool, as its owner
-// would ask for it; "<none>" when no tool is current.
+// The text a tooltip control gives for its current tool ("<none>" when no
+// tool is current) or for a tool named by its window and id.
 #pragma once
 
 #include "controls/CommCtrl.h"
@@ -16,6 +16,18 @@ inline std::string currentTipText(HWND tip)
     if (!SendMessage(tip, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&ti)))
         return "<none>";
     char buffer[256] = {};
+    ti.lpszText = buffer;
+    SendMessage(tip, TTM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(&ti));
+    return buffer;
+}
+
+inline std::string toolTipText(HWND tip, HWND toolWindow, UINT_PTR id)
+{
+    char buffer[256] = {};
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = toolWindow;
+    ti.uId = id;
     ti.lpszText = buffer;
     SendMessage(tip, TTM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(&ti));
     return buffer;
