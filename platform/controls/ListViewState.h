@@ -8,10 +8,12 @@
 #include "controls/ListViewModel.h"
 #include "controls/ListViewPanel.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
 
 #include <map>
+
 #include <memory>
 
 namespace win {
@@ -33,6 +35,7 @@ struct ListView::State {
     bool syncing = false;                    // store and Qt selection are being aligned: ignore Qt's signals
     int editingRow = -1;                     // the item whose label is being edited, or -1
     bool screenfulShown = false;             // this fill painted its first screenful already
+    QElapsedTimer fillClock;                 // started when a fill first held a screenful
     // Pictures of the image indexes of the list shown now, with the list's
     // generation they were taken at.
     mutable std::map<int, QPixmap> pixmaps;
