@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
 #include <QListView>
 #include <QPalette>
 #include <QTreeView>
@@ -515,6 +516,10 @@ QVariant ListView::decoration(int image) const
         m->pixmapList = list;
         m->pixmapGeneration = generation;
     }
+    // Images with a sharp version go as an icon, which draws that version on
+    // high-density screens.
+    if (imageListHasSharpImage(list, image))
+        return imageListIcon(list, image);
     auto it = m->pixmaps.find(image);
     if (it == m->pixmaps.end())
         it = m->pixmaps.emplace(image, imageListPixmap(list, image)).first;

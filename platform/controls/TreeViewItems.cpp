@@ -7,6 +7,7 @@
 #include "win/Win32.h"
 
 #include <QFontMetrics>
+#include <QIcon>
 #include <QPalette>
 #include <QScrollBar>
 
@@ -532,6 +533,10 @@ QVariant TreeView::decoration(const TreeNode* node) const
         m->pixmapList = list;
         m->pixmapGeneration = generation;
     }
+    // Images with a sharp version go as an icon, which draws that version on
+    // high-density screens.
+    if (imageListHasSharpImage(list, image))
+        return imageListIcon(list, image);
     auto it = m->pixmaps.find(image);
     if (it == m->pixmaps.end())
         it = m->pixmaps.emplace(image, imageListPixmap(list, image)).first;

@@ -448,6 +448,8 @@ TEST(Gdi, ABitmapLivesInOneMemoryDcAtATime)
     DeleteDC(second);
 }
 
+// UI faces take the desktop family at the point size; the dialog
+// templates' classic faces take their stand-in at the classic cell height.
 TEST(Gdi, FontMappingTakesTheDesktopFamilyAtThePointSize)
 {
     HDC dc = win::createMeasuringDC();
@@ -456,11 +458,26 @@ TEST(Gdi, FontMappingTakesTheDesktopFamilyAtThePointSize)
     lf.lfWeight = FW_BOLD;
     lf.lfItalic = 1;
     lf.lfUnderline = 1;
+    std::strcpy(lf.lfFaceName, "Tahoma");
+    QFont desktop = win::qFont(CreateFontIndirect(&lf));
+    EXPECT_EQ(desktop.family(), QApplication::font().family());
+    EXPECT_EQ(desktop.pointSize(), 8);
+
+    const int classicCell = (-lf.lfHeight * 13 + 5) / 11;
+    for (const char* face : {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2"}) {
+        std::strcpy(lf.lfFaceName, face);
+        QFont standIn = win::qFont(CreateFontIndirect(&lf));
+        EXPECT_EQ(standIn.family(), "Liberation Sans") << face;
+        QFontMetrics metrics(standIn);
+        EXPECT_GE(metrics.ascent() + metrics.descent(), classicCell) << face;
+        QFont smaller = standIn;
+        smaller.setPixelSize(standIn.pixelSize() - 1);
+        EXPECT_LT(QFontMetrics(smaller).ascent() + QFontMetrics(smaller).descent(), classicCell) << face;
+    }
+
     std::strcpy(lf.lfFaceName, "MS Sans Serif");
     HFONT font = CreateFontIndirect(&lf);
     QFont mapped = win::qFont(font);
-    EXPECT_EQ(mapped.family(), QApplication::font().family());
-    EXPECT_EQ(mapped.pointSize(), 8);
     EXPECT_EQ(mapped.weight(), QFont::Bold);
     EXPECT_TRUE(mapped.italic());
     EXPECT_TRUE(mapped.underline());
@@ -477,7 +494,7 @@ TEST(Gdi, FontMappingTakesTheDesktopFamilyAtThePointSize)
     SelectObject(dc, font);
     char face[LF_FACESIZE];
     EXPECT_GT(GetTextFace(dc, LF_FACESIZE, face), 0);
-    EXPECT_EQ(QString(face), QApplication::font().family());
+    EXPECT_EQ(QString(face), "Liberation Sans") << "the face the font maps to";
     EXPECT_EQ(win::qFont(nullptr), QApplication::font());
     win::destroyDC(dc);
     DeleteObject(font);
