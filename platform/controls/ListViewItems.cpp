@@ -2,6 +2,8 @@
 // and looks. The class procedure and notifications are in ListView.cpp.
 #include "controls/ListView.h"
 
+#include "controls/FlagGuard.h"
+#include "controls/ItemViewLooks.h"
 #include "controls/ListViewState.h"
 #include "win/GdiObjects.h"
 #include "win/ImageList.h"
@@ -150,6 +152,34 @@ BOOL ListView::setColumnWidth(int index, int width)
     c->width = std::max(0, width);
     if (m->panel && !m->model->batchOpen())
         m->panel->setColumnWidth(index, c->width);
+    return TRUE;
+}
+
+// The columns left to right, as indexes.
+BOOL ListView::columnOrder(int count, int* order) const
+{
+    const int columns = m->store.columnCount();
+    if (!order || count < columns)
+        return FALSE;
+    for (int i = 0; i < columns; ++i)
+        order[i] = m->panel ? m->panel->columnAt(i) : i;
+    return TRUE;
+}
+
+// Takes an order only when it names every column once.
+BOOL ListView::setColumnOrder(int count, const int* order)
+{
+    const int columns = m->store.columnCount();
+    if (!order || count != columns)
+        return FALSE;
+    std::vector<bool> seen(std::size_t(columns), false);
+    for (int i = 0; i < count; ++i) {
+        if (order[i] < 0 || order[i] >= columns || seen[std::size_t(order[i])])
+            return FALSE;
+        seen[std::size_t(order[i])] = true;
+    }
+    if (m->panel)
+        m->panel->setColumnOrder(std::vector<int>(order, order + count));
     return TRUE;
 }
 
@@ -510,22 +540,14 @@ QVariant ListView::decoration(int image) const
     HIMAGELIST list = (m->style & LVS_TYPEMASK) == LVS_ICON ? m->images[LVSIL_NORMAL] : m->images[LVSIL_SMALL];
     if (!list || image < 0)
         return {};
-    int generation = imageListGeneration(list);
-    if (list != m->pixmapList || generation != m->pixmapGeneration) {
-        m->pixmaps.clear();
-        m->pixmapList = list;
-        m->pixmapGeneration = generation;
-    }
     // Images with a sharp version go as an icon, which draws that version on
     // high-density screens.
     if (imageListHasSharpImage(list, image))
         return imageListIcon(list, image);
-    auto it = m->pixmaps.find(image);
-    if (it == m->pixmaps.end())
-        it = m->pixmaps.emplace(image, imageListPixmap(list, image)).first;
-    if (it->second.isNull())
+    const QPixmap& picture = m->pixmaps.pixmap(list, image);
+    if (picture.isNull())
         return {};
-    return it->second;
+    return picture;
 }
 
 // --- Geometry ---
@@ -535,6 +557,16 @@ BOOL ListView::ensureVisible(int index)
     if (!m->store.item(index) || !m->panel)
         return FALSE;
     m->panel->ensureVisible(index);
+    return TRUE;
+}
+
+// The top-left corner of the item's whole rectangle, in every mode.
+BOOL ListView::itemPosition(int index, POINT& point) const
+{
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    if (!m->store.item(index) || !itemRect(index, bounds))
+        return FALSE;
+    point = POINT{bounds.left, bounds.top};
     return TRUE;
 }
 
@@ -664,12 +696,7 @@ void ListView::applyColors()
 {
     if (!m->panel)
         return;
-    QPalette palette = m->panel->palette();
-    if (m->bkColor != CLR_DEFAULT && m->bkColor != CLR_NONE)
-        palette.setColor(QPalette::Base, qColor(m->bkColor));
-    if (m->textColor != CLR_DEFAULT && m->textColor != CLR_NONE)
-        palette.setColor(QPalette::Text, qColor(m->textColor));
-    m->panel->setPalette(palette);
+    m->panel->setPalette(viewPalette(m->panel, m->bkColor, m->textColor));
 }
 
 void ListView::setFont(HFONT font, BOOL redraw)
@@ -677,14 +704,24 @@ void ListView::setFont(HFONT font, BOOL redraw)
     m->font = font;
     if (!m->panel)
         return;
-    m->panel->setFont(qFont(font));
-    if (redraw)
-        m->panel->update();
+    setViewFont(m->panel, font, redraw);
 }
 
 HFONT ListView::font() const { return m->font; }
 
 void ListView::styleChanged(const STYLESTRUCT& styles) { applyStyle(styles.styleNew); }
+
+// LVM_SETVIEW changes the mode as the LVS_TYPEMASK style does, and the
+// style with it; tiles are not offered.
+int ListView::setView(DWORD view)
+{
+    if (view > LV_VIEW_LIST)
+        return -1;
+    const DWORD style = DWORD(GetWindowLong(m->hwnd, GWL_STYLE));
+    if ((style & LVS_TYPEMASK) != view)
+        SetWindowLong(m->hwnd, GWL_STYLE, LONG((style & ~LVS_TYPEMASK) | view));
+    return 1;
+}
 
 void ListView::applyStyle(DWORD style)
 {

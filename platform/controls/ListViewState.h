@@ -3,18 +3,18 @@
 // columns and looks in ListViewItems.cpp).
 #pragma once
 
+#include "controls/ImageListPixmaps.h"
 #include "controls/ListItemStore.h"
 #include "controls/ListView.h"
 #include "controls/ListViewModel.h"
 #include "controls/ListViewPanel.h"
 
 #include <QElapsedTimer>
-#include <QPixmap>
+#include <QFont>
 #include <QPointer>
 
-#include <map>
-
 #include <memory>
+#include <optional>
 
 namespace win {
 
@@ -36,24 +36,15 @@ struct ListView::State {
     int editingRow = -1;                     // the item whose label is being edited, or -1
     bool screenfulShown = false;             // this fill painted its first screenful already
     QElapsedTimer fillClock;                 // started when a fill first held a screenful
-    // Pictures of the image indexes of the list shown now, with the list's
-    // generation they were taken at.
-    mutable std::map<int, QPixmap> pixmaps;
-    mutable HIMAGELIST pixmapList = nullptr;
-    mutable int pixmapGeneration = -1;
+    mutable ImageListPixmaps pixmaps;       // pictures of the shown list's image indexes
+    // Custom draw: the owner's answer to this paint's pre-paint, to the
+    // item being drawn, and the font it chose for it (CDRF_NEWFONT).
+    LRESULT drawStages = 0;
+    LRESULT itemAnswer = 0;
+    COLORREF itemText = CLR_DEFAULT;
+    COLORREF itemBack = CLR_DEFAULT;
+    std::optional<QFont> drawFont;
 };
 
-// Sets a flag for the lifetime of the guard and restores it after.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_old; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
 
 }  // namespace win

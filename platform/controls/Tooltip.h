@@ -71,6 +71,8 @@ public:
     void dump(QJsonObject& out) const;
     // A tooltip named by the text it shows.
     void describe(AccessibleInfo& info) const;
+    // The text of the tool that is the window (TTF_IDISHWND); FALSE without one.
+    BOOL tipFor(HWND window, std::string& text);
 
 private:
     struct State;
@@ -104,6 +106,7 @@ private:
 
     int ownFrame() const;
     void paint(HDC dc);
+    LRESULT notifyCustomDraw(NMTTCUSTOMDRAW& cd);
 
     std::unique_ptr<State> m;
 };

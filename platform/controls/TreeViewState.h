@@ -3,15 +3,17 @@
 // items, expansion, geometry and looks in TreeViewItems.cpp).
 #pragma once
 
+#include "controls/ImageListPixmaps.h"
 #include "controls/TreeView.h"
 #include "controls/TreeViewModel.h"
 
-#include <QPixmap>
+#include <QFont>
 #include <QPointer>
 #include <QTreeView>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace win {
 
@@ -22,6 +24,9 @@ struct TreeView::State {
     QPointer<QTreeView> view;               // the native widget; the window core deletes it
     HIMAGELIST images[3] = {};              // normal and state lists; borrowed, never destroyed here
     TreeNode* caret = nullptr;              // the selected item, or null
+    LRESULT drawStages = 0;                 // the owner's answer to this paint's pre-paint
+    LRESULT itemAnswer = 0;                 // ... and to the item being drawn
+    std::optional<QFont> drawFont;          // the font it chose for the item (CDRF_NEWFONT)
     HFONT font = nullptr;                   // as given by WM_SETFONT; null is the default font
     COLORREF bkColor = CLR_DEFAULT;         // CLR_DEFAULT follows the palette
     COLORREF textColor = CLR_DEFAULT;
@@ -31,24 +36,8 @@ struct TreeView::State {
     bool syncing = false;                   // the view is being aligned with the tree: ignore its signals
     bool destroying = false;                // WM_DESTROY arrived: no more selection notifications
     TreeNode* editing = nullptr;            // the item whose label is being edited
-    // Pictures of image indexes of the normal list, with the list's
-    // generation they were taken at.
-    mutable std::map<int, QPixmap> pixmaps;
-    mutable HIMAGELIST pixmapList = nullptr;
-    mutable int pixmapGeneration = -1;
+    mutable ImageListPixmaps pixmaps;       // pictures of the shown list's image indexes
 };
 
-// Sets a flag for the lifetime of the guard and restores it after.
-class TreeFlagGuard {
-public:
-    explicit TreeFlagGuard(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~TreeFlagGuard() { m_flag = m_old; }
-    TreeFlagGuard(const TreeFlagGuard&) = delete;
-    TreeFlagGuard& operator=(const TreeFlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
 
 }  // namespace win

@@ -1,5 +1,6 @@
 // Drawing through device contexts: each test paints into a QImage through a
 // DC and checks the pixels a user would see.
+#include "support/MessageRecorder.h"
 #include "win/DeviceContext.h"
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
@@ -630,3 +631,49 @@ TEST(Gdi, LogicalAndDevicePointsDifferByTheOrigins)
     EXPECT_EQ(p[1].y, 0);
     win::destroyDC(dc);
 }
+
+namespace {
+
+// Code that checks its own drawing reads it back from the window's DC once
+// the window has painted.
+TEST(Gdi, GetPixelOnAWindowDcReadsWhatThePaintDrew)
+{
+    testing_support::MessageRecorder recorder;
+    recorder.setHandler([](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (message != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT left{0, 0, 20, 40};
+        RECT right{20, 0, 40, 40};
+        HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200));
+        FillRect(dc, &left, red);
+        FillRect(dc, &right, blue);
+        DeleteObject(red);
+        DeleteObject(blue);
+        EndPaint(hwnd, &ps);
+        result = 0;
+        return true;
+    });
+    HWND top = recorder.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150);
+    HWND child = recorder.create(WS_CHILD | WS_VISIBLE | WS_BORDER, 60, 30, 60, 50, top);
+    UpdateWindow(top);
+
+    HDC dc = GetDC(child);
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(200, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 25, 5), RGB(0, 0, 200));
+    EXPECT_EQ(GetPixel(dc, 500, 5), CLR_INVALID);
+    ReleaseDC(child, dc);
+    // The window DC starts at the border.
+    HDC window = GetWindowDC(child);
+    EXPECT_EQ(GetPixel(window, 6, 6), RGB(200, 0, 0));
+    EXPECT_NE(GetPixel(window, 0, 0), RGB(200, 0, 0));
+    ReleaseDC(child, window);
+    HDC topDc = GetDC(top);
+    EXPECT_EQ(GetPixel(topDc, 25, 5), RGB(0, 0, 200));
+    ReleaseDC(top, topDc);
+    DestroyWindow(top);
+}
+
+}  // namespace
