@@ -256,13 +256,22 @@ int ListView::insertItem(const LVITEM& item)
 }
 
 // A long fill that has not yet returned to the event loop shows the rows
-// it holds as soon as they fill a screen, once: the list does not look
-// empty while a huge folder is read. Only the list paints; no other event
-// is processed, so nothing of the program runs before the fill ends.
+// it holds once they fill a screen and the fill has gone on long enough
+// for a user to notice (a short fill pays nothing); once per refill. Only
+// the list paints; no other event is processed, so nothing of the program
+// runs before the fill ends. The clock is read every 256 rows.
 void ListView::showFirstScreenful()
 {
-    constexpr int kScreenful = 256;  // more rows than any screen shows
-    if (m->screenfulShown || m->store.count() < kScreenful || !m->model->batchOpen() || !m->panel)
+    constexpr int kScreenful = 256;     // more rows than any screen shows
+    constexpr qint64 kNoticeMs = 100;   // a fill shorter than this shows at its end
+    const int count = m->store.count();
+    if (m->screenfulShown || count < kScreenful || count % kScreenful != 0 || !m->model->batchOpen() || !m->panel)
+        return;
+    if (!m->fillClock.isValid()) {
+        m->fillClock.start();
+        return;
+    }
+    if (m->fillClock.elapsed() < kNoticeMs)
         return;
     m->screenfulShown = true;
     m->panel->paintNow();
@@ -381,6 +390,7 @@ BOOL ListView::deleteItem(int index)
 BOOL ListView::deleteAllItems()
 {
     m->screenfulShown = false;  // a refill shows its first screenful again
+    m->fillClock.invalidate();
     if (m->store.count() == 0)
         return TRUE;
     bool quiet = notifyItem(LVN_DELETEALLITEMS, -1) != 0;

@@ -9,10 +9,10 @@
 #include "controls/ListViewModel.h"
 #include "controls/ListViewPanel.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPointer>
 
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -35,6 +35,7 @@ struct ListView::State {
     bool syncing = false;                    // store and Qt selection are being aligned: ignore Qt's signals
     int editingRow = -1;                     // the item whose label is being edited, or -1
     bool screenfulShown = false;             // this fill painted its first screenful already
+    QElapsedTimer fillClock;                 // started when a fill first held a screenful
     mutable ImageListPixmaps pixmaps;       // pictures of the shown list's image indexes
     // Custom draw: the owner's answer to this paint's pre-paint, to the
     // item being drawn, and the font it chose for it (CDRF_NEWFONT).

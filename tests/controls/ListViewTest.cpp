@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QJsonArray>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QImage>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -914,25 +916,36 @@ TEST_F(ListViewTest, ALongFillShowsItsFirstScreenfulBeforeItEnds)
     PaintCounter counter(view->viewport());
     const struct {
         int rows;
+        int pauseEvery;  // rows between 1 ms pauses: a slow file system; 0 for none
         int paintsDuringFill;
-    } cases[] = {{100, 0}, {3000, 1}, {3000, 1}};
+    } cases[] = {{100, 1, 0}, {3000, 0, 0}, {3000, 8, 1}, {3000, 8, 1}};
     for (const auto& c : cases) {
         send(LVM_DELETEALLITEMS);
         QApplication::processEvents();
         counter.paints = 0;
-        int rowsAtFirstPaint = -1;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 firstPaintMs = -1;
         int topRowPainted = -1;
+        int paintMoments = 0;  // inserts during which the view painted
         for (int i = 0; i < c.rows; ++i) {
+            if (c.pauseEvery && i % c.pauseEvery == 0)
+                QThread::msleep(1);
+            const int paintsBefore = counter.paints;
             insertItem(i, ("row " + std::to_string(i)).c_str());
-            if (counter.paints > 0 && rowsAtFirstPaint < 0) {
-                rowsAtFirstPaint = i + 1;
+            if (counter.paints > paintsBefore && ++paintMoments == 1) {
+                firstPaintMs = clock.elapsed();
                 topRowPainted = view->indexAt(QPoint(5, 5)).row();
             }
             setSubItem(i, 2, "Plain Text Document");
         }
-        EXPECT_EQ(counter.paints, c.paintsDuringFill) << c.rows << " rows";
+        // A quick fill that took long here (a loaded machine) may paint too.
+        const bool tookLong = c.rows >= 256 && c.pauseEvery == 0 && clock.elapsed() >= 100;
+        if (!tookLong) {
+            EXPECT_EQ(paintMoments, c.paintsDuringFill) << c.rows << " rows, pause every " << c.pauseEvery;
+        }
         if (c.paintsDuringFill > 0) {
-            EXPECT_LE(rowsAtFirstPaint, 300) << "the first screenful shows early";
+            EXPECT_LT(firstPaintMs, 500) << "the first screenful shows within half a second";
             EXPECT_EQ(topRowPainted, 0) << "the view showed the rows it held";
         }
         QApplication::processEvents();

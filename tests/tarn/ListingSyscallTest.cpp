@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int entryCount = 300;
+constexpr int untraceable = 77;  // the child's exit status when it cannot be traced
 
 struct Counts {
     int entryStats = 0;    // stat family on a name of the folder
@@ -31,6 +32,7 @@ struct Counts {
     int accessChecks = 0;  // access, faccessat
     int entryOpens = 0;    // open of anything in the folder
     bool traced = false;
+    bool untraceable = false;
 };
 
 std::string readChildString(pid_t child, std::uint64_t address)
@@ -106,7 +108,8 @@ Counts traceListing(const std::string& folder)
     Counts counts;
     const pid_t child = ::fork();
     if (child == 0) {
-        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            std::_Exit(untraceable);  // no tracing here (a sandbox): nothing to count
         ::raise(SIGSTOP);
         ::syscall(SYS_getppid);
         const int rows = listLikeTheView(folder);
@@ -114,7 +117,13 @@ Counts traceListing(const std::string& folder)
         std::_Exit(rows == entryCount ? 0 : 1);
     }
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return counts;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == untraceable) {
+        counts.untraceable = true;
+        return counts;
+    }
+    if (!WIFSTOPPED(status))
         return counts;
     ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
     int markers = 0;
@@ -175,6 +184,8 @@ TEST(ListingSyscallTest, OneStatPerEntryAndNoZoneFileReadPerRow)
     if (zone)
         ::setenv("TZ", savedZone.c_str(), 1);
     ::tzset();
+    if (counts.untraceable)
+        GTEST_SKIP() << "this machine allows no tracing";
     ASSERT_TRUE(counts.traced) << "the traced child listed every entry";
     // The finder's one stat per entry; the search's own look at the folder
     // is made through its descriptor (fstat), which names no path.
