@@ -1,6 +1,7 @@
 #include "controls/Button.h"
 #include "controls/ControlClass.h"
 
+#include "win/Accessible.h"
 #include "win/DeviceContext.h"
 #include "win/Dialog.h"
 #include "win/GdiObjects.h"
@@ -25,7 +26,7 @@
 
 namespace win {
 
-// The control's state, one per window, in its first extra slot.
+// The control's state, one per window.
 struct Button::State {
     HFONT font = nullptr;        // WM_SETFONT; null draws with the desktop font
     WPARAM check = BST_UNCHECKED;
@@ -39,7 +40,6 @@ struct Button::State {
 
 namespace {
 
-constexpr int kStateSlot = 0;
 constexpr int kGroupTextIndent = 8;
 
 DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
@@ -59,6 +59,34 @@ void notifyParent(HWND hwnd, UINT code)
 {
     SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(hwnd)), WORD(code)),
                 reinterpret_cast<LPARAM>(hwnd));
+}
+
+// Push buttons, check boxes, radio buttons and group boxes, named by their
+// text with its mnemonic, with their check and pressed states.
+void describe(HWND hwnd, const Button::State& s, AccessibleInfo& info)
+{
+    DWORD type = typeOf(hwnd);
+    AccessibleElement& self = info.self;
+    setNameFromMnemonicText(self, std::string(self.name));
+    if (type == BS_GROUPBOX) {
+        self.role = AccessibleRole::Grouping;
+        return;
+    }
+    self.state |= AccessibleState::Focusable;
+    if (isCheckType(type) || isRadioType(type)) {
+        self.role = isRadioType(type) ? AccessibleRole::RadioButton : AccessibleRole::CheckBox;
+        self.state |= AccessibleState::Checkable;
+        if (s.check == BST_CHECKED)
+            self.state |= AccessibleState::Checked;
+        else if (s.check == BST_INDETERMINATE)
+            self.state |= AccessibleState::Mixed;
+        return;
+    }
+    self.role = AccessibleRole::PushButton;
+    if (type == BS_DEFPUSHBUTTON)
+        self.state |= AccessibleState::DefaultButton;
+    if (s.pushed)
+        self.state |= AccessibleState::Pressed;
 }
 
 LRESULT dialogCode(DWORD type)
@@ -141,6 +169,7 @@ LRESULT setCheck(HWND hwnd, Button::State& s, WPARAM check)
     if (s.check != check) {
         s.check = check;
         InvalidateRect(hwnd, nullptr, FALSE);
+        notifyAccessible(hwnd, AccessibleChange::State);
     }
     return 0;
 }
@@ -368,24 +397,29 @@ void Button::registerClass()
     registerControlClass(className, &Button::procedure, CS_DBLCLKS | CS_PARENTDC, &dumpButton);
 }
 
-Button::State* Button::stateOf(HWND hwnd)
+Button* Button::fromHandle(HWND hwnd)
 {
-    return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, kStateSlot));
+    return attachedControl<Button>(hwnd, &Button::procedure);
 }
+
+Button::Button(HWND, const CREATESTRUCT&) : m(std::make_unique<State>()) {}
+
+Button::~Button() = default;
 
 LRESULT Button::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    State* s = stateOf(hwnd);
-    if (!s && message != WM_NCCREATE)
+    if (message == WM_NCCREATE) {
+        attachControl<Button>(hwnd, &Button::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
-    bool groupBox = s && typeOf(hwnd) == BS_GROUPBOX;
+    }
+    Button* control = fromHandle(hwnd);
+    if (!control)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    State* s = control->m.get();
+    bool groupBox = typeOf(hwnd) == BS_GROUPBOX;
     switch (message) {
-    case WM_NCCREATE:
-        SetWindowLongPtr(hwnd, kStateSlot, reinterpret_cast<LONG_PTR>(new State));
-        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
-        delete s;
-        SetWindowLongPtr(hwnd, kStateSlot, 0);
+        detachControl(hwnd, &Button::procedure, control);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: paint(hwnd, *s); return 0;
     case WM_ERASEBKGND: return 1;
@@ -446,6 +480,7 @@ LRESULT Button::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case BM_SETIMAGE: return setImage(hwnd, *s, wParam, reinterpret_cast<HANDLE>(lParam));
     case BM_GETIMAGE:
         return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->bitmap) : reinterpret_cast<LRESULT>(s->icon);
+    case WM_GETACCESSIBLEINFO: describe(hwnd, *s, *reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

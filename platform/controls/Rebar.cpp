@@ -4,6 +4,7 @@
 #include "controls/BarAlignment.h"
 #include "controls/RebarLayout.h"
 #include "controls/RebarState.h"
+#include "win/Accessible.h"
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
@@ -61,7 +62,7 @@ void Rebar::registerClass()
 
 Rebar* Rebar::fromHandle(HWND hwnd)
 {
-    return static_cast<Rebar*>(controlInstance(hwnd, &Rebar::procedure));
+    return attachedControl<Rebar>(hwnd, &Rebar::procedure);
 }
 
 Rebar::Rebar(HWND hwnd, const CREATESTRUCT&) : m(std::make_unique<State>()) { m->hwnd = hwnd; }
@@ -79,10 +80,7 @@ DWORD Rebar::style() const { return DWORD(GetWindowLong(m->hwnd, GWL_STYLE)); }
 LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* rebar = new Rebar(hwnd, cs ? *cs : none);
-        setControlInstance(hwnd, &Rebar::procedure, rebar);
+        attachControl<Rebar>(hwnd, &Rebar::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Rebar* rb = fromHandle(hwnd);
@@ -94,8 +92,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     auto* rect = reinterpret_cast<RECT*>(lParam);
     switch (message) {
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &Rebar::procedure, nullptr);
-        delete rb;
+        detachControl(hwnd, &Rebar::procedure, rb);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SIZE: {
         const int rows = rb->rowCount();
@@ -121,6 +118,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFONT: rb->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(rb->font());
+    case WM_GETACCESSIBLEINFO: rb->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_COMMAND:
     case WM_NOTIFY: {
         HWND target = rb->notifyWindow();

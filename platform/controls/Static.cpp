@@ -1,6 +1,7 @@
 #include "controls/Static.h"
 #include "controls/ControlClass.h"
 
+#include "win/Accessible.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/Icon.h"
@@ -11,7 +12,7 @@
 
 namespace win {
 
-// The control's state, one per window, in its first extra slot.
+// The control's state, one per window.
 struct Static::State {
     HFONT font = nullptr;      // WM_SETFONT; null draws with the desktop font
     HBITMAP bitmap = nullptr;  // SS_BITMAP picture
@@ -21,7 +22,6 @@ struct Static::State {
 
 namespace {
 
-constexpr int kStateSlot = 0;
 
 DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 DWORD typeOf(HWND hwnd) { return styleOf(hwnd) & SS_TYPEMASK; }
@@ -31,6 +31,39 @@ void notifyParent(HWND hwnd, UINT code)
     if (styleOf(hwnd) & SS_NOTIFY)
         SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(hwnd)), WORD(code)),
                     reinterpret_cast<LPARAM>(hwnd));
+}
+
+// Texts are static text named by their text (the mnemonic taken out unless
+// SS_NOPREFIX), pictures graphics, etched lines separators, and the
+// rectangles and frames unnamed graphics.
+void describe(HWND hwnd, AccessibleInfo& info)
+{
+    DWORD style = styleOf(hwnd);
+    switch (style & SS_TYPEMASK) {
+    case SS_ICON:
+    case SS_BITMAP:
+    case SS_ENHMETAFILE:
+    case SS_BLACKRECT:
+    case SS_GRAYRECT:
+    case SS_WHITERECT:
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME:
+    case SS_ETCHEDFRAME:
+        info.self.role = AccessibleRole::Graphic;
+        info.self.name.clear();
+        return;
+    case SS_ETCHEDHORZ:
+    case SS_ETCHEDVERT:
+        info.self.role = AccessibleRole::Separator;
+        info.self.name.clear();
+        return;
+    default:
+        info.self.role = AccessibleRole::StaticText;
+        if (!(style & SS_NOPREFIX))
+            setNameFromMnemonicText(info.self, std::string(info.self.name));
+        return;
+    }
 }
 
 SIZE imageSize(const Static::State& s, DWORD type)
@@ -237,26 +270,31 @@ void Static::registerClass()
     registerControlClass(className, &Static::procedure, CS_DBLCLKS | CS_PARENTDC, nullptr);
 }
 
-Static::State* Static::stateOf(HWND hwnd)
+Static* Static::fromHandle(HWND hwnd)
 {
-    return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, kStateSlot));
+    return attachedControl<Static>(hwnd, &Static::procedure);
 }
+
+Static::Static(HWND, const CREATESTRUCT&) : m(std::make_unique<State>()) {}
+
+Static::~Static() = default;
 
 LRESULT Static::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    State* s = stateOf(hwnd);
-    if (!s && message != WM_NCCREATE)
+    if (message == WM_NCCREATE) {
+        attachControl<Static>(hwnd, &Static::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    Static* control = fromHandle(hwnd);
+    if (!control)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    State* s = control->m.get();
     switch (message) {
-    case WM_NCCREATE:
-        SetWindowLongPtr(hwnd, kStateSlot, reinterpret_cast<LONG_PTR>(new State));
-        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CREATE: loadTemplateImage(hwnd, *s, *reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
     case WM_NCDESTROY:
         if (s->ownsBitmap && s->bitmap)
             DeleteObject(s->bitmap);
-        delete s;
-        SetWindowLongPtr(hwnd, kStateSlot, 0);
+        detachControl(hwnd, &Static::procedure, control);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: paint(hwnd, *s); return 0;
     case WM_ERASEBKGND: return 1;
@@ -282,6 +320,7 @@ LRESULT Static::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case STM_SETICON: return setImage(hwnd, *s, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam));
     case STM_GETICON: return reinterpret_cast<LRESULT>(s->icon);
     case WM_STYLECHANGED: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_GETACCESSIBLEINFO: describe(hwnd, *reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "controls/BarAlignment.h"
 #include "controls/StatusBarState.h"
+#include "win/Accessible.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
@@ -70,7 +71,7 @@ void StatusBar::registerClass()
 
 StatusBar* StatusBar::fromHandle(HWND hwnd)
 {
-    return static_cast<StatusBar*>(controlInstance(hwnd, &StatusBar::procedure));
+    return attachedControl<StatusBar>(hwnd, &StatusBar::procedure);
 }
 
 StatusBar::StatusBar(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -85,10 +86,7 @@ StatusBar::~StatusBar() = default;
 LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* bar = new StatusBar(hwnd, cs ? *cs : none);
-        setControlInstance(hwnd, &StatusBar::procedure, bar);
+        attachControl<StatusBar>(hwnd, &StatusBar::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     StatusBar* bar = fromHandle(hwnd);
@@ -106,8 +104,7 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NOTIFY: return bar->notify(*reinterpret_cast<NMHDR*>(lParam));
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &StatusBar::procedure, nullptr);
-        delete bar;
+        detachControl(hwnd, &StatusBar::procedure, bar);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SIZE:
         bar->align();
@@ -143,6 +140,7 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (bar->mouseNotify(NM_RCLICK, point) != 0 || !IsWindow(hwnd))
             return 0;
         return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_GETACCESSIBLEINFO: bar->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_SETFONT: bar->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(bar->font());
     case WM_SETTEXT:
@@ -241,6 +239,7 @@ BOOL StatusBar::setText(int index, UINT type, LPARAM text)
     p->text = std::move(value);
     p->data = data;
     invalidatePane(index);
+    notifyAccessible(m->hwnd, AccessibleChange::Name, index == SB_SIMPLEID ? 0 : index);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include "controls/ControlClass.h"
 
 #include "controls/ToolbarState.h"
+#include "win/Accessible.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
@@ -42,7 +43,7 @@ void Toolbar::registerClass()
 
 Toolbar* Toolbar::fromHandle(HWND hwnd)
 {
-    return static_cast<Toolbar*>(controlInstance(hwnd, &Toolbar::procedure));
+    return attachedControl<Toolbar>(hwnd, &Toolbar::procedure);
 }
 
 Toolbar::Toolbar(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -66,10 +67,7 @@ bool Toolbar::alive() const { return fromHandle(m->hwnd) == this; }
 LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* toolbar = new Toolbar(hwnd, cs ? *cs : none);
-        setControlInstance(hwnd, &Toolbar::procedure, toolbar);
+        attachControl<Toolbar>(hwnd, &Toolbar::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Toolbar* tb = fromHandle(hwnd);
@@ -91,8 +89,7 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         tb->m->tooltip = nullptr;
         return 0;
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &Toolbar::procedure, nullptr);
-        delete tb;
+        detachControl(hwnd, &Toolbar::procedure, tb);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCCALCSIZE: return tb->calcNonClient(*reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
     case WM_NCPAINT:
@@ -123,6 +120,7 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         if (int(LONG_PTR(wParam)) == GWL_STYLE && lParam)
             tb->styleChanged(*reinterpret_cast<const STYLESTRUCT*>(lParam));
         return 0;
+    case WM_GETACCESSIBLEINFO: tb->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_NOTIFY:
         if (lParam && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == tb->m->tooltip)
             return tb->forwardTooltipNotify(*reinterpret_cast<NMHDR*>(lParam));
@@ -485,6 +483,7 @@ BOOL Toolbar::setState(int id, BYTE state)
         relayout();
     else
         invalidateButton(index);
+    notifyAccessible(m->hwnd, AccessibleChange::State, index);
     return TRUE;
 }
 

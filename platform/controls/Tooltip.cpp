@@ -2,6 +2,7 @@
 #include "controls/ControlClass.h"
 
 #include "controls/LeaveWatcher.h"
+#include "win/Accessible.h"
 #include "win/ResourceModule.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
@@ -114,7 +115,7 @@ void Tooltip::registerClass()
 
 Tooltip* Tooltip::fromHandle(HWND hwnd)
 {
-    return static_cast<Tooltip*>(controlInstance(hwnd, &Tooltip::procedure));
+    return attachedControl<Tooltip>(hwnd, &Tooltip::procedure);
 }
 
 Tooltip::Tooltip(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -134,10 +135,7 @@ Tooltip::~Tooltip() = default;
 LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* tip = new Tooltip(hwnd, cs ? *cs : none);
-        setControlInstance(hwnd, &Tooltip::procedure, tip);
+        attachControl<Tooltip>(hwnd, &Tooltip::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Tooltip* tip = fromHandle(hwnd);
@@ -150,8 +148,7 @@ LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         tip->releaseToolWindows();
         return 0;
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &Tooltip::procedure, nullptr);
-        delete tip;
+        detachControl(hwnd, &Tooltip::procedure, tip);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_TIMER: tip->timer(UINT_PTR(wParam)); return 0;
     case WM_NCHITTEST: return HTTRANSPARENT;
@@ -164,6 +161,7 @@ LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         EndPaint(hwnd, &ps);
         return 0;
     }
+    case WM_GETACCESSIBLEINFO: tip->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_SETFONT: tip->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(tip->font());
 
@@ -850,6 +848,12 @@ void Tooltip::dump(QJsonObject& out) const
         tools.append(entry);
     }
     out["tools"] = tools;
+}
+
+void Tooltip::describe(AccessibleInfo& info) const
+{
+    info.self.role = AccessibleRole::ToolTip;
+    info.self.name = m->showing ? m->shown : std::string();
 }
 
 }  // namespace win

@@ -47,6 +47,28 @@ std::string saveTarget(const CString& pathName)
     return pathName.str();
 }
 
+// A document is a regular file. Anything else (a FIFO, socket, device or
+// folder) is refused without reading or writing it.
+bool isRegularFile(const CFile& file)
+{
+    struct stat info {};
+    return ::fstat(file.m_hFile, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// What stands at the save target must be a regular file, or nothing (a new
+// file): the rename would replace a FIFO, socket or device node with a
+// regular file, and a link that leads nowhere with a file in its place.
+// errno-style cause, 0 when the target may be replaced.
+int refusedSaveTarget(const std::string& target)
+{
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISREG(info.st_mode))
+        return 0;
+    return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+}
+
 // Creates an empty temporary file beside the target; empty on failure.
 std::string createTemporaryBeside(const std::string& target)
 {
@@ -197,6 +219,12 @@ BOOL CDocument::OnOpenDocument(LPCTSTR pathName)
         ReportSaveLoadException(pathName, &fileError, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
     }
+    if (!isRegularFile(*file)) {
+        ReleaseFile(file, TRUE);
+        CFileException notAFile(CFileException::accessDenied, EINVAL, pathName);
+        ReportSaveLoadException(pathName, &notAFile, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return FALSE;
+    }
     DeleteContents();
     SetModifiedFlag();  // dirty while loading
     try {
@@ -223,6 +251,11 @@ BOOL CDocument::OnSaveDocument(LPCTSTR pathName)
     // write replaces the target, by a rename, so a failure anywhere
     // leaves the old file as it was.
     const std::string target = saveTarget(CString(pathName));
+    if (const int refused = refusedSaveTarget(target)) {
+        CFileException refusal(CFileException::ErrnoToException(refused), refused, pathName);
+        ReportSaveLoadException(pathName, &refusal, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
     const std::string temporary = createTemporaryBeside(target);
     CFileException fileError(CFileException::generic, errno, pathName);
     CFile* file = temporary.empty()

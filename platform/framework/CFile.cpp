@@ -87,7 +87,9 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
             error->m_cause = CFileException::generic;
         return FALSE;
     }
-    flags |= O_CLOEXEC;
+    // The open itself never waits: a FIFO without a writer would block it
+    // for good. Reads and writes block as usual once it is open.
+    flags |= O_CLOEXEC | O_NONBLOCK;
     if (openFlags & modeCreate)
         flags |= O_CREAT;
     int fd = ::open(fileName, flags, 0666);
@@ -100,6 +102,8 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     int failure = 0;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
         failure = EISDIR;
+    if (!failure && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        failure = errno;
     // Take the share lock before truncating, so a file that another opener
     // holds keeps its contents.
     int lock = lockFor(openFlags);

@@ -340,6 +340,8 @@ BOOL CWinApp::CreatePrinterDC(CDC& dc)
     return dc.Attach(win::createPrinterDC(settings));
 }
 
+void CWinApp::OnHelp() {}
+
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd)

@@ -86,6 +86,9 @@ public:
     // Print Setup: the printer, paper and orientation for the next prints.
     void OnFilePrintSetup();
     void OnAppExit();
+    // The framework's help command. No help system belongs to these
+    // programs: it shows nothing and leaves the program as it was.
+    void OnHelp();
     void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
     BOOL OnOpenRecentFile(UINT id);
 

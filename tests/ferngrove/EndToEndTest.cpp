@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -174,7 +175,9 @@ TEST_F(FerngroveProcess, StartsWithOneCaptionedWindowAndItsRebar)
     EXPECT_EQ(process.exitCode(), 0);
 }
 
-TEST_F(FerngroveProcess, OpeningAPathRecordsItAndTermEndsWithSettingsWritten)
+// Each termination signal ends the program the orderly way: status 0, and
+// the recent-file list written.
+TEST_F(FerngroveProcess, OpeningAPathRecordsItAndEachEndSignalWritesTheSettings)
 {
     QString document = home.filePath("notes & more.txt");
     QFile file(document);
@@ -183,16 +186,34 @@ TEST_F(FerngroveProcess, OpeningAPathRecordsItAndTermEndsWithSettingsWritten)
     file.close();
     QString dumpPath = home.filePath("tree.json");
     env.insert("PLATFORM_DUMP", dumpPath);
-    start({document});
-    QJsonArray windows = visibleTopLevels(dumpNow(dumpPath));
-    ASSERT_EQ(windows.size(), 1);
-    EXPECT_EQ(windows[0].toObject()["text"].toString(), QStringLiteral("notes & more.txt - Ferngrove"));
-    ::kill(pid_t(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitCode(), 0);
     QFile settings(home.filePath("config/Local AppWizard-Generated Applications/Ferngrove.conf"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(settings.readAll()).contains(QStringLiteral("more.txt")));
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        settings.remove();
+        start({document});
+        QJsonArray windows = visibleTopLevels(dumpNow(dumpPath));
+        ASSERT_EQ(windows.size(), 1);
+        EXPECT_EQ(windows[0].toObject()["text"].toString(), QStringLiteral("notes & more.txt - Ferngrove"));
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(settings.readAll()).contains(QStringLiteral("more.txt")));
+        settings.close();
+    }
+}
+
+// A FIFO named on the command line: the open neither waits for a writer
+// nor reads; the framework's message comes and the program ends.
+TEST_F(FerngroveProcess, AFifoAsTheDocumentIsRefusedWithoutWaiting)
+{
+    const QString fifo = home.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    start({fifo});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(dialogLog().contains(QStringLiteral("message-box: Ferngrove: Failed to open document.")));
 }
 
 TEST_F(FerngroveProcess, AnUnopenablePathEndsWithoutAWindowAfterTheFrameworksMessage)

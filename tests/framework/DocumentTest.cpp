@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -173,6 +177,70 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo)
         EXPECT_EQ(filesInDir(), (QStringList{"keep.doc", "plainfile"}));
         EXPECT_TRUE(doc->GetPathName().IsEmpty());
     }
+}
+
+// Things at a document's path that are no regular file. Each maker returns
+// false when this machine cannot make one (a device node needs root).
+struct SpecialFile {
+    const char* kind;
+    bool (*make)(const std::string& path);
+};
+
+bool makeSocket(const std::string& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path)
+        return false;
+    path.copy(address.sun_path, path.size());
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);  // the socket file stays
+    return bound;
+}
+
+const SpecialFile kSpecialFiles[] = {
+    {"FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+    {"socket", makeSocket},
+    {"device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+    {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }},
+    {"dangling link", [](const std::string& p) { return ::symlink("nowhere", p.c_str()) == 0; }},
+};
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+// Neither opening nor saving waits on such a thing (a FIFO without a writer
+// would block either for good) or replaces it with a regular file: both are
+// refused with the framework's usual message, and nothing else is left.
+TEST_F(DocumentTest, SpecialFilesAreRefusedForOpenAndSaveWithoutBlocking)
+{
+    for (const SpecialFile& special : kSpecialFiles) {
+        SCOPED_TRACE(special.kind);
+        const std::string target = path(special.kind);
+        if (!special.make(target)) {
+            ADD_FAILURE_AT(__FILE__, __LINE__) << "cannot make a " << special.kind << " here";
+            continue;
+        }
+        const mode_t before = modeOf(target);
+        seam.messages.clear();
+        EXPECT_EQ(app.OpenDocumentFile(target.c_str()), nullptr);
+        EXPECT_EQ(seam.messages, std::vector<std::string>{"Failed to open document."});
+        EXPECT_EQ(doc->GetTitle(), "Untitled");
+        EXPECT_TRUE((*app.m_pRecentFileList)[0].IsEmpty());
+
+        seam.messages.clear();
+        EXPECT_FALSE(doc->DoSave(target.c_str()));
+        EXPECT_EQ(seam.messages, std::vector<std::string>{"Failed to save document."});
+        EXPECT_EQ(modeOf(target), before);
+        EXPECT_TRUE(doc->GetPathName().IsEmpty());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+              int(std::size(kSpecialFiles)) - 1)
+        << "no temporary file stays beside them (the folder is no file)";
 }
 
 TEST_F(DocumentTest, FileNewAndFileOpenReuseTheDocumentAndView)
