@@ -218,6 +218,32 @@ TEST_F(Printing, PrintingThroughTheDialogRunsTheCourseAndWritesOnePage)
     EXPECT_EQ(::FindWindow(nullptr, "Printing"), nullptr);
 }
 
+// A view drawing in inches on paper: the square from one to two inches
+// past the printable area's corner lands there on the page.
+TEST_F(Printing, MappingModesDrawInPhysicalUnitsOnThePage)
+{
+    CSize offset;
+    CRecordingView::drawPage = [&offset](CDC* dc, CPrintInfo*) {
+        offset = CSize(dc->GetDeviceCaps(PHYSICALOFFSETX) * 100 / dc->GetDeviceCaps(LOGPIXELSX),
+                       dc->GetDeviceCaps(PHYSICALOFFSETY) * 100 / dc->GetDeviceCaps(LOGPIXELSY));
+        dc->SetMapMode(MM_LOENGLISH);
+        const CRect square(100, -100, 200, -200);
+        dc->FillSolidRect(&square, RGB(0, 0, 0));
+    };
+    dialogs.answer = pdfTo("inches.pdf");
+    command(ID_FILE_PRINT);
+
+    constexpr int kDpi = 50;
+    const QImage page = test_support::pdfFirstPage(pdfPath("inches.pdf"), kDpi);
+    ASSERT_FALSE(page.isNull());
+    auto at = [&](int hundredthsX, int hundredthsY) {
+        return qGray(page.pixel((offset.cx + hundredthsX) * kDpi / 100, (offset.cy + hundredthsY) * kDpi / 100));
+    };
+    EXPECT_LT(at(150, 150), 64) << "inside the square";
+    for (auto [x, y] : {std::pair{50, 150}, {250, 150}, {150, 50}, {150, 250}})
+        EXPECT_GT(at(x, y), 192) << "outside, at " << x << ", " << y;
+}
+
 TEST_F(Printing, CancelInThePrintDialogPrintsNothing)
 {
     command(ID_FILE_PRINT);
