@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -242,6 +243,22 @@ TEST_F(Printing, MappingModesDrawInPhysicalUnitsOnThePage)
     EXPECT_LT(at(150, 150), 64) << "inside the square";
     for (auto [x, y] : {std::pair{50, 150}, {250, 150}, {150, 50}, {150, 250}})
         EXPECT_GT(at(x, y), 192) << "outside, at " << x << ", " << y;
+}
+
+// As on a fresh machine: jobs go to PDF files in the home folder, named
+// after the document, and never over an earlier one.
+TEST_F(Printing, WithNoPrinterInstalledJobsGoToFreshPdfFiles)
+{
+    if (!win::printerNames().empty())
+        GTEST_SKIP() << "this machine has a printer";
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    command(ID_FILE_PRINT_DIRECT);
+    command(ID_FILE_PRINT_DIRECT);
+    qputenv("HOME", savedHome);
+    for (const char* name : {"/Untitled.pdf", "/Untitled (2).pdf"})
+        EXPECT_EQ(test_support::pdfInfo(home.path().toStdString() + name).pages, 1) << name;
 }
 
 TEST_F(Printing, CancelInThePrintDialogPrintsNothing)
