@@ -172,6 +172,8 @@ int ListView::insertItem(const LVITEM& item)
     if (item.iSubItem != 0 || item.iItem < 0)
         return -1;
     ListItem it;
+    // Room for every column's text at once: a listing sets them all next.
+    it.texts.reserve(std::size_t(std::max(1, m->store.columnCount())));
     if (item.mask & LVIF_TEXT)
         it.texts.push_back(textFrom(item.pszText));
     if (item.mask & LVIF_IMAGE)

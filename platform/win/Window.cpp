@@ -672,7 +672,10 @@ HANDLE GetProp(HWND hwnd, LPCSTR name)
     Window* w = windowObject(hwnd);
     if (!w || !name)
         return nullptr;
-    auto it = w->props.find(IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<UINT_PTR>(name)) : std::string(name));
+    // A named property is found without making a string of its name:
+    // hooks look theirs up on every message.
+    auto it = IS_INTRESOURCE(name) ? w->props.find("#" + std::to_string(reinterpret_cast<UINT_PTR>(name)))
+                                   : w->props.find(std::string_view(name));
     return it == w->props.end() ? nullptr : it->second;
 }
 
