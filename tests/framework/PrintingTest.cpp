@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -522,12 +524,19 @@ TEST_F(Printing, APreviewThatCannotPrepareLeavesTheFrameAsItWas)
     EXPECT_EQ(seam.messages, std::vector<std::string>{"Could not start print job."});
 }
 
-// The real dialogs, answered by a key: a dialog left open must not hang
-// the suite, so a late timer closes whatever is still there.
+// The real dialogs, answered by a key. The dialog is looked for every
+// 50 ms, so a slow machine is answered too; one the key leaves open is
+// cancelled after five seconds so that it can't hang the suite.
 void answerModalDialog(Qt::Key key, QString* title)
 {
-    QTimer::singleShot(200, [key, title] {
+    auto* poll = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, key, title] {
         QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog && (*waited += 50) < 5000)
+            return;
+        poll->stop();
+        poll->deleteLater();
         if (!dialog)
             return;
         *title = dialog->windowTitle();
@@ -536,11 +545,13 @@ void answerModalDialog(Qt::Key key, QString* title)
         QApplication::sendEvent(focus, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(focus, &release);
+        QPointer<QWidget> answered(dialog);
+        QTimer::singleShot(5000, [answered] {
+            if (auto* left = qobject_cast<QDialog*>(answered.data()); left && left->isVisible())
+                left->reject();
+        });
     });
-    QTimer::singleShot(5000, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
+    poll->start(50);
 }
 
 TEST_F(Printing, TheRealPrintDialogAnswersEscAndEnter)
