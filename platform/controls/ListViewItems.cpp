@@ -178,8 +178,11 @@ int ListView::insertItem(const LVITEM& item)
         it.texts.push_back(textFrom(item.pszText));
     if (item.mask & LVIF_IMAGE)
         it.image = item.iImage;
-    if (item.mask & LVIF_STATE)
-        it.state = item.state & item.stateMask;
+    // The classic control takes the whole state on insert, whatever
+    // stateMask says.
+    const UINT selection = LVIS_SELECTED | LVIS_FOCUSED;
+    const UINT state = (item.mask & LVIF_STATE) ? item.state : 0;
+    it.state = state & ~selection;
     if (item.mask & LVIF_PARAM)
         it.param = item.lParam;
     if (item.mask & LVIF_INDENT)
@@ -187,18 +190,23 @@ int ListView::insertItem(const LVITEM& item)
     int position = item.iItem;
     if (m->style & (LVS_SORTASCENDING | LVS_SORTDESCENDING))
         position = sortedPosition(it.text(0));
-    if ((m->style & LVS_SINGLESEL) && (it.state & LVIS_SELECTED))
-        clearStateElsewhere(-1, LVIS_SELECTED);
-    if (it.state & LVIS_FOCUSED)
-        clearStateElsewhere(-1, LVIS_FOCUSED);
-    UINT state = it.state;
     int index;
     {
         FlagGuard guard(m->syncing);
         index = m->model->insertItem(position, std::move(it));
     }
-    if (state & (LVIS_SELECTED | LVIS_FOCUSED))
-        pushStateToQt(index, 0, state);
+    // An item inserted selected or focused becomes so as a state change,
+    // reported before LVN_INSERTITEM.
+    if (state & selection) {
+        if ((m->style & LVS_SINGLESEL) && (state & LVIS_SELECTED))
+            clearStateElsewhere(index, LVIS_SELECTED);
+        if ((state & LVIS_FOCUSED) && alive())
+            clearStateElsewhere(index, LVIS_FOCUSED);
+        if (alive())
+            changeState(index, state, selection, false);
+    }
+    if (!alive())
+        return -1;
     notifyItem(LVN_INSERTITEM, index);
     return index;
 }
@@ -218,15 +226,35 @@ BOOL ListView::setItem(const LVITEM& item)
         }
         return TRUE;
     }
-    if (item.mask & LVIF_TEXT)
-        m->store.setText(item.iItem, 0, textFrom(item.pszText));
-    if (item.mask & LVIF_IMAGE)
-        m->store.setImage(item.iItem, item.iImage);
-    if (item.mask & LVIF_PARAM)
-        m->store.setParam(item.iItem, item.lParam);
-    if (item.mask & LVIF_INDENT)
-        m->store.setIndent(item.iItem, item.iIndent);
-    m->model->itemChanged(item.iItem);
+    // The fields that really change are reported as the state is: the
+    // parent may refuse them at LVN_ITEMCHANGING.
+    UINT changed = 0;
+    if ((item.mask & LVIF_TEXT) && textFrom(item.pszText) != it->text(0))
+        changed |= LVIF_TEXT;
+    if ((item.mask & LVIF_IMAGE) && item.iImage != it->image)
+        changed |= LVIF_IMAGE;
+    if ((item.mask & LVIF_PARAM) && item.lParam != it->param)
+        changed |= LVIF_PARAM;
+    if ((item.mask & LVIF_INDENT) && item.iIndent != it->indent)
+        changed |= LVIF_INDENT;
+    if (changed) {
+        const int index = item.iItem;
+        const UINT state = it->state;
+        if (notifyItem(LVN_ITEMCHANGING, index, state, state, changed) || !alive() || !m->store.item(index))
+            return FALSE;
+        if (changed & LVIF_TEXT)
+            m->store.setText(index, 0, textFrom(item.pszText));
+        if (changed & LVIF_IMAGE)
+            m->store.setImage(index, item.iImage);
+        if (changed & LVIF_PARAM)
+            m->store.setParam(index, item.lParam);
+        if (changed & LVIF_INDENT)
+            m->store.setIndent(index, item.iIndent);
+        m->model->itemChanged(index);
+        notifyItem(LVN_ITEMCHANGED, index, state, state, changed);
+        if (!alive() || !m->store.item(index))
+            return FALSE;
+    }
     if (item.mask & LVIF_STATE)
         return setItemState(item.iItem, item);
     return TRUE;
@@ -277,8 +305,18 @@ BOOL ListView::deleteItem(int index)
         return FALSE;
     if (m->editingRow == index)
         m->editingRow = -1;
-    FlagGuard guard(m->syncing);
-    return m->model->removeItem(index) ? TRUE : FALSE;
+    const bool focused = (m->store.item(index)->state & LVIS_FOCUSED) != 0;
+    {
+        FlagGuard guard(m->syncing);
+        if (!m->model->removeItem(index))
+            return FALSE;
+    }
+    // The focus goes on to the next item (the new last one when the last
+    // went), as on the classic control.
+    const int next = std::min(index, m->store.count() - 1);
+    if (focused && next >= 0)
+        changeState(next, LVIS_FOCUSED, LVIS_FOCUSED, false);
+    return TRUE;
 }
 
 // The parent hears LVN_DELETEALLITEMS; unless it answers TRUE, it then

@@ -93,7 +93,7 @@ HWND windowBeneathTransparent(HWND transparent, POINT screen)
 {
     HWND hwnd = transparent;
     while (Window* w = windowObject(hwnd)) {
-        HWND parent = (w->style & WS_CHILD) ? w->parent : nullptr;
+        HWND parent = (w->style & (WS_CHILD | WS_POPUP)) == WS_CHILD ? w->parent : nullptr;
         Window* p = windowObject(parent);
         if (!p)
             return nullptr;
