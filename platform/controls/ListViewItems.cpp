@@ -2,6 +2,8 @@
 // and looks. The class procedure and notifications are in ListView.cpp.
 #include "controls/ListView.h"
 
+#include "controls/FlagGuard.h"
+#include "controls/ItemViewLooks.h"
 #include "controls/ListViewState.h"
 #include "win/GdiObjects.h"
 #include "win/ImageList.h"
@@ -10,11 +12,13 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
 #include <QListView>
 #include <QPalette>
 #include <QTreeView>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -26,16 +30,16 @@ constexpr int kDefaultColumnWidth = 60;
 
 // The text an LVITEM or LVCOLUMN carries; the callback marker and a null
 // pointer read as no text.
-std::string textFrom(LPCSTR text)
+std::string_view textFrom(LPCSTR text)
 {
     if (!text || text == LPSTR_TEXTCALLBACK)
         return {};
-    return std::string(text);
+    return std::string_view(text);
 }
 
 // Copies text into a caller's buffer of size characters, always ending
 // it; returns the characters copied without the terminator.
-int copyOut(const std::string& text, LPSTR buffer, int size)
+int copyOut(std::string_view text, LPSTR buffer, int size)
 {
     if (!buffer || buffer == LPSTR_TEXTCALLBACK || size <= 0)
         return 0;
@@ -45,7 +49,7 @@ int copyOut(const std::string& text, LPSTR buffer, int size)
     return n;
 }
 
-bool sameTextIgnoringCase(const std::string& a, const char* b, bool prefixOnly)
+bool sameTextIgnoringCase(std::string_view a, const char* b, bool prefixOnly)
 {
     std::size_t n = std::strlen(b);
     if (prefixOnly ? a.size() < n : a.size() != n)
@@ -53,7 +57,18 @@ bool sameTextIgnoringCase(const std::string& a, const char* b, bool prefixOnly)
     return strncasecmp(a.data(), b, n) == 0;
 }
 
-int compareIgnoringCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
+// As strcasecmp, on texts that need no terminator.
+int compareIgnoringCase(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca - cb;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 }  // namespace
 
@@ -150,7 +165,7 @@ void ListView::applyColumnWidths()
 
 // --- Items ---
 
-int ListView::sortedPosition(const std::string& text) const
+int ListView::sortedPosition(std::string_view text) const
 {
     bool descending = (m->style & LVS_SORTDESCENDING) && !(m->style & LVS_SORTASCENDING);
     int low = 0;
@@ -172,8 +187,6 @@ int ListView::insertItem(const LVITEM& item)
     if (item.iSubItem != 0 || item.iItem < 0)
         return -1;
     ListItem it;
-    // Room for every column's text at once: a listing sets them all next.
-    it.texts.reserve(std::size_t(std::max(1, m->store.columnCount())));
     if (item.mask & LVIF_TEXT)
         it.texts.push_back(textFrom(item.pszText));
     if (item.mask & LVIF_IMAGE)
@@ -207,8 +220,24 @@ int ListView::insertItem(const LVITEM& item)
     }
     if (!alive())
         return -1;
+    showFirstScreenful();
+    if (!alive())
+        return -1;
     notifyItem(LVN_INSERTITEM, index);
     return index;
+}
+
+// A long fill that has not yet returned to the event loop shows the rows
+// it holds as soon as they fill a screen, once: the list does not look
+// empty while a huge folder is read. Only the list paints; no other event
+// is processed, so nothing of the program runs before the fill ends.
+void ListView::showFirstScreenful()
+{
+    constexpr int kScreenful = 256;  // more rows than any screen shows
+    if (m->screenfulShown || m->store.count() < kScreenful || !m->model->batchOpen() || !m->panel)
+        return;
+    m->screenfulShown = true;
+    m->panel->paintNow();
 }
 
 BOOL ListView::setItem(const LVITEM& item)
@@ -323,6 +352,7 @@ BOOL ListView::deleteItem(int index)
 // hears LVN_DELETEITEM for each item, as the classic control does.
 BOOL ListView::deleteAllItems()
 {
+    m->screenfulShown = false;  // a refill shows its first screenful again
     if (m->store.count() == 0)
         return TRUE;
     bool quiet = notifyItem(LVN_DELETEALLITEMS, -1) != 0;
@@ -472,18 +502,14 @@ QVariant ListView::decoration(int image) const
     HIMAGELIST list = (m->style & LVS_TYPEMASK) == LVS_ICON ? m->images[LVSIL_NORMAL] : m->images[LVSIL_SMALL];
     if (!list || image < 0)
         return {};
-    int generation = imageListGeneration(list);
-    if (list != m->pixmapList || generation != m->pixmapGeneration) {
-        m->pixmaps.clear();
-        m->pixmapList = list;
-        m->pixmapGeneration = generation;
-    }
-    auto it = m->pixmaps.find(image);
-    if (it == m->pixmaps.end())
-        it = m->pixmaps.emplace(image, imageListPixmap(list, image)).first;
-    if (it->second.isNull())
+    // Images with a sharp version go as an icon, which draws that version on
+    // high-density screens.
+    if (imageListHasSharpImage(list, image))
+        return imageListIcon(list, image);
+    const QPixmap& picture = m->pixmaps.pixmap(list, image);
+    if (picture.isNull())
         return {};
-    return it->second;
+    return picture;
 }
 
 // --- Geometry ---
@@ -622,12 +648,7 @@ void ListView::applyColors()
 {
     if (!m->panel)
         return;
-    QPalette palette = m->panel->palette();
-    if (m->bkColor != CLR_DEFAULT && m->bkColor != CLR_NONE)
-        palette.setColor(QPalette::Base, qColor(m->bkColor));
-    if (m->textColor != CLR_DEFAULT && m->textColor != CLR_NONE)
-        palette.setColor(QPalette::Text, qColor(m->textColor));
-    m->panel->setPalette(palette);
+    m->panel->setPalette(viewPalette(m->panel, m->bkColor, m->textColor));
 }
 
 void ListView::setFont(HFONT font, BOOL redraw)
@@ -635,9 +656,7 @@ void ListView::setFont(HFONT font, BOOL redraw)
     m->font = font;
     if (!m->panel)
         return;
-    m->panel->setFont(qFont(font));
-    if (redraw)
-        m->panel->update();
+    setViewFont(m->panel, font, redraw);
 }
 
 HFONT ListView::font() const { return m->font; }

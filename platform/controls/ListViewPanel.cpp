@@ -3,6 +3,7 @@
 #include "controls/CommCtrl.h"
 #include "controls/IconLayout.h"
 #include "controls/ListViewModel.h"
+#include "controls/ViewWork.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -267,31 +268,6 @@ private:
     bool m_wholeLabels = false;
 };
 
-// Events after which a view reads its model: those must see the store as it is.
-bool isViewWork(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::Paint:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Polish:
-    case QEvent::LayoutRequest:
-    case QEvent::UpdateRequest:
-    case QEvent::Timer:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-    case QEvent::FocusIn:
-    case QEvent::ToolTip:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 ListViewPanel::ListViewPanel(ListViewModel& model) : m_model(&model)
@@ -404,6 +380,17 @@ QAbstractItemView* ListViewPanel::viewFor(DWORD lvsType) const
 }
 
 QAbstractItemView* ListViewPanel::currentView() const { return viewFor(m_mode); }
+
+// The paint reaches the watched viewport first, which brings the views up
+// to date with the store (see eventFilter).
+void ListViewPanel::paintNow()
+{
+    if (!isVisible())
+        return;
+    if (m_mode == LVS_REPORT && !header()->isHidden())
+        header()->viewport()->repaint();
+    currentView()->viewport()->repaint();
+}
 QTreeView* ListViewPanel::reportView() const { return m_report; }
 QListView* ListViewPanel::iconView() const { return m_icons; }
 QHeaderView* ListViewPanel::header() const { return m_report->header(); }

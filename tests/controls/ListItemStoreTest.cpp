@@ -25,7 +25,7 @@ std::vector<std::string> names(const ListItemStore& store)
 {
     std::vector<std::string> out;
     store.forEach([&](int, const ListItem& it) {
-        out.push_back(it.text(0));
+        out.emplace_back(it.text(0));
         return true;
     });
     return out;
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertCase{"Middle", {0, 1, 1, 2}, {"0", "2", "3", "1"}},
                       InsertCase{"PastEndAppends", {5, 99, 1}, {"0", "2", "1"}},
                       InsertCase{"NegativeGoesFirst", {0, -3}, {"1", "0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ListItemStore, InsertReturnsTheClampedIndex)
 {
@@ -216,7 +216,7 @@ TEST(ListItemStore, SortIsStableAndKeepsLookupsRight)
     LPARAM lastParam = -1;
     int lastIndexInGroup = -1;
     store.forEach([&](int, const ListItem& it) {
-        int original = std::stoi(it.text(0));
+        int original = std::stoi(std::string(it.text(0)));
         if (it.param != lastParam) {
             EXPECT_GT(it.param, lastParam);
             lastParam = it.param;

@@ -382,7 +382,7 @@ TEST_P(ListViewDeleteAllTest, DeleteAllThenRefill)
 INSTANTIATE_TEST_SUITE_P(ParentAnswers, ListViewDeleteAllTest,
                          ::testing::Values(DeleteAllCase{"ParentWantsEachItem", FALSE, 3},
                                            DeleteAllCase{"ParentSaysNoMore", TRUE, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ListViewTest, HeaderClickReachesTheParentWithoutReordering)
 {
@@ -676,7 +676,7 @@ TEST_P(ListViewLabelEditTest, TheParentDecidesWhetherTheNewLabelIsTaken)
 INSTANTIATE_TEST_SUITE_P(ParentAnswers, ListViewLabelEditTest,
                          ::testing::Values(LabelEditCase{"Refused", FALSE, "old name"},
                                            LabelEditCase{"Accepted", TRUE, "new name"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ListViewTest, EscapeCancelsALabelEditWithANullText)
 {
@@ -824,6 +824,63 @@ TEST_F(ListViewTest, FindItemIgnoresCase)
         find.flags = c.flags;
         find.psz = c.text;
         EXPECT_EQ(send(LVM_FINDITEM, WPARAM(c.start), reinterpret_cast<LPARAM>(&find)), c.found) << c.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A fill that runs long inside one turn of the event loop paints its first
+// screenful while it goes on, once; a short one waits for the loop.
+TEST_F(ListViewTest, ALongFillShowsItsFirstScreenfulBeforeItEnds)
+{
+    addBrowserColumns();
+    QApplication::processEvents();
+    auto* view = qobject_cast<QAbstractItemView*>(win::nativeWidget(list)->findChild<QTreeView*>());
+    ASSERT_NE(view, nullptr);
+    PaintCounter counter(view->viewport());
+    const struct {
+        int rows;
+        int paintsDuringFill;
+    } cases[] = {{100, 0}, {3000, 1}, {3000, 1}};
+    for (const auto& c : cases) {
+        send(LVM_DELETEALLITEMS);
+        QApplication::processEvents();
+        counter.paints = 0;
+        int rowsAtFirstPaint = -1;
+        int topRowPainted = -1;
+        for (int i = 0; i < c.rows; ++i) {
+            insertItem(i, ("row " + std::to_string(i)).c_str());
+            if (counter.paints > 0 && rowsAtFirstPaint < 0) {
+                rowsAtFirstPaint = i + 1;
+                topRowPainted = view->indexAt(QPoint(5, 5)).row();
+            }
+            setSubItem(i, 2, "Plain Text Document");
+        }
+        EXPECT_EQ(counter.paints, c.paintsDuringFill) << c.rows << " rows";
+        if (c.paintsDuringFill > 0) {
+            EXPECT_LE(rowsAtFirstPaint, 300) << "the first screenful shows early";
+            EXPECT_EQ(topRowPainted, 0) << "the view showed the rows it held";
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(send(LVM_GETITEMCOUNT), c.rows);
+        EXPECT_EQ(itemText(c.rows - 1, 0), "row " + std::to_string(c.rows - 1));
     }
 }
 
