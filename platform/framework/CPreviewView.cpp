@@ -404,8 +404,8 @@ CPreviewView::Layout CPreviewView::layout() const
     auto fitDpi = [&](int sheets) {
         const int width = client.Width() - kMargin * (sheets + 1) - kShadow * sheets;
         const int height = client.Height() - 2 * kMargin - kShadow;
-        const long long byWidth = (long long)width * printerDpi / ((long long)paperWidth * sheets);
-        const long long byHeight = (long long)height * printerDpi / paperHeight;
+        const long long byWidth = static_cast<long long>(width) * printerDpi / (static_cast<long long>(paperWidth) * sheets);
+        const long long byHeight = static_cast<long long>(height) * printerDpi / paperHeight;
         return std::max(1, int(std::min(byWidth, byHeight)));
     };
     const int sheets = m_nZoomState == ZOOM_OUT ? int(m_nPages) : 1;
@@ -415,8 +415,8 @@ CPreviewView::Layout CPreviewView::layout() const
     case ZOOM_MIDDLE: out.dpi = (fitDpi(1) + largest) / 2; break;
     case ZOOM_IN: out.dpi = largest; break;
     }
-    const CSize sheet(int((long long)paperWidth * out.dpi / printerDpi),
-                      int((long long)paperHeight * out.dpi / printerDpi));
+    const CSize sheet(int(static_cast<long long>(paperWidth) * out.dpi / printerDpi),
+                      int(static_cast<long long>(paperHeight) * out.dpi / printerDpi));
     out.total = CSize(sheets * (sheet.cx + kShadow) + (sheets + 1) * kMargin, sheet.cy + kShadow + 2 * kMargin);
     const int left = out.total.cx < client.Width() ? (client.Width() - out.total.cx) / 2 : -m_scroll.x;
     const int top = out.total.cy < client.Height() ? (client.Height() - out.total.cy) / 2 : -m_scroll.y;
