@@ -245,8 +245,12 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR fileName)
 
 void CWinApp::AddToRecentFileList(LPCTSTR pathName)
 {
-    if (m_pRecentFileList)
-        m_pRecentFileList->Add(pathName);
+    if (!m_pRecentFileList)
+        return;
+    m_pRecentFileList->Add(pathName);
+    // Written at once, not only at exit: what the menu shows survives a
+    // crash, a kill or a lost display.
+    m_pRecentFileList->WriteList();
 }
 
 BOOL CWinApp::DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFile,
@@ -322,8 +326,10 @@ BOOL CWinApp::OnOpenRecentFile(UINT id)
         return FALSE;
     // The failed open has shown its message; the entry goes.
     const CString path = (*m_pRecentFileList)[index];
-    if (!OpenDocumentFile(path))
+    if (!OpenDocumentFile(path)) {
         m_pRecentFileList->Remove(index);
+        m_pRecentFileList->WriteList();
+    }
     return TRUE;
 }
 
