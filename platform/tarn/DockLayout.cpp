@@ -204,7 +204,7 @@ DockArrangement DockLayout::arrange(const RECT& client) const
             const int from = start + length * index / count;
             const int to = index == count - 1 ? start + length : start + length * (index + 1) / count;
             placement.window = horizontal ? RECT{from, a.top, to, a.bottom} : RECT{a.left, from, a.right, to};
-            placement.splitter = splitterOf(placement.window, e.edge, m_splitterSize);
+            placement.splitter = splitterOf(placement.window, e.edge, kSplitterSize);
         }
         result.bars.push_back(placement);
     }

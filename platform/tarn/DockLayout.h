@@ -42,11 +42,9 @@ struct DockArrangement {
 
 class DockLayout {
 public:
-    static constexpr int kDefaultSplitterSize = 5;
+    static constexpr int kSplitterSize = 5;
     static constexpr int kDefaultMinimumRest = 50;
 
-    void setSplitterSize(int size) { m_splitterSize = size; }
-    int splitterSize() const { return m_splitterSize; }
     // The least width and height the view keeps while the client allows it.
     void setMinimumRest(int size) { m_minimumRest = size; }
     int minimumRest() const { return m_minimumRest; }
@@ -82,7 +80,6 @@ private:
     std::array<int, kDockEdgeCount> clampedExtents(const RECT& client) const;
 
     std::vector<Entry> m_bars;  // docking order; the order within an area is along its length
-    int m_splitterSize = kDefaultSplitterSize;
     int m_minimumRest = kDefaultMinimumRest;
 };
 

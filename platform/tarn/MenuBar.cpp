@@ -2,6 +2,7 @@
 
 #include "framework/CFrameWnd.h"
 #include "framework/CWinApp.h"
+#include "win/Mnemonic.h"
 #include "win/PopupMenu.h"
 
 #include <algorithm>
@@ -36,21 +37,6 @@ std::string itemText(HMENU menu, int index)
     if (tab != std::string::npos)
         text.erase(tab);
     return text;
-}
-
-// The character after a single '&', lower-cased, or 0.
-char mnemonicOf(const std::string& text)
-{
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return char(std::tolower(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
 }
 
 // The character a letter or digit key types, or 0.
@@ -211,7 +197,7 @@ int CMenuBar::itemByMnemonic(char ch) const
     ch = char(std::tolower(static_cast<unsigned char>(ch)));
     const int count = ::GetMenuItemCount(m_hMenu);
     for (int i = 0; i < count; ++i)
-        if (mnemonicOf(itemText(m_hMenu, i)) == ch && isItemEnabled(i))
+        if (win::mnemonicOf(itemText(m_hMenu, i)) == ch && isItemEnabled(i))
             return i;
     return -1;
 }

@@ -17,7 +17,6 @@ IMPLEMENT_DYNAMIC(CTarnExplorerBar, CTarnControlBar)
 BEGIN_MESSAGE_MAP(CTarnExplorerBar, CTarnControlBar)
     ON_WM_CREATE()
     ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
@@ -190,16 +189,6 @@ CRect CTarnExplorerBar::GetChildRect() const
 HWND CTarnExplorerBar::GetDropTargetWindow() const { return m_dropTarget ? m_dropTarget->hwnd() : nullptr; }
 
 // --- Painting ---
-
-BOOL CTarnExplorerBar::OnEraseBkgnd(CDC* dc)
-{
-    if (!dc)
-        return FALSE;
-    CRect client;
-    GetClientRect(&client);
-    ::FillRect(dc->GetSafeHdc(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
-    return TRUE;
-}
 
 void CTarnExplorerBar::OnPaint()
 {

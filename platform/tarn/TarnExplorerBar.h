@@ -35,7 +35,6 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT cs);
     void OnPaint();
-    BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);

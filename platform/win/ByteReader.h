@@ -5,6 +5,7 @@
 
 #include "win/WinTypes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -40,6 +41,15 @@ public:
             m_offset = offset;
     }
     void skip(std::size_t count) { seek(m_offset + count); }
+
+    // Pads like align() but stops at the end instead of failing: some
+    // formats leave out the padding after their last record.
+    void alignWithin(std::size_t alignment)
+    {
+        std::size_t rest = m_offset % alignment;
+        if (rest != 0 && !m_failed)
+            m_offset = std::min(m_size, m_offset + alignment - rest);
+    }
 
     // Pads to the next multiple of alignment, relative to the data's start.
     void align(std::size_t alignment)

@@ -8,6 +8,7 @@
 // control still gets its native default processing.
 #include "win/Dialog.h"
 #include "win/DialogState.h"
+#include "win/Mnemonic.h"
 #include "win/Win32.h"
 
 #include <cctype>
@@ -67,22 +68,6 @@ bool isStaticClass(HWND hwnd)
     return std::strcmp(name, "static") == 0;
 }
 
-// The letter after a single '&' ("&&" is a literal ampersand), lower case;
-// 0 when the text has no mnemonic.
-int mnemonicOf(const std::string& text)
-{
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return std::tolower(static_cast<unsigned char>(text[i + 1]));
-    }
-    return 0;
-}
-
 std::string textOf(HWND hwnd)
 {
     int length = GetWindowTextLength(hwnd);
@@ -94,7 +79,7 @@ std::string textOf(HWND hwnd)
 
 // The next control after `from` (wrapping) whose text has the mnemonic;
 // pressing it again goes on to the next control with the same letter.
-HWND findMnemonic(HWND dialog, HWND from, int letter)
+HWND findMnemonic(HWND dialog, HWND from, char letter)
 {
     std::vector<HWND> controls = controlsOf(dialog);
     int n = int(controls.size());
@@ -228,7 +213,7 @@ bool character(HWND dialog, const MSG& msg, bool withAlt)
         return false;
     if (ch < 0x20)
         return false;
-    HWND target = findMnemonic(dialog, dialogChildOf(dialog, msg.hwnd), std::tolower(ch));
+    HWND target = findMnemonic(dialog, dialogChildOf(dialog, msg.hwnd), char(std::tolower(ch)));
     if (!target)
         return false;
     activateMnemonic(dialog, target);

@@ -4,6 +4,8 @@
 #include "win/Menu.h"
 
 #include "win/HandleTable.h"
+#include "win/Mnemonic.h"
+#include "win/ResourceFormats.h"
 #include "win/Win32.h"
 
 #include <algorithm>
@@ -109,7 +111,6 @@ bool insertItem(HMENU menu, int position, UINT flags, UINT_PTR idOrPopup, LPCSTR
         return false;
     position = std::clamp(position, 0, object->count());
     object->items().insert(object->items().begin() + position, std::move(item));
-    object->touch();
     return true;
 }
 
@@ -143,18 +144,7 @@ std::string MenuItem::shortcutHint() const
 
 char MenuItem::mnemonic() const
 {
-    std::string shown = label();
-    for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
-        if (shown[i] != '&')
-            continue;
-        if (shown[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        char c = shown[i + 1];
-        return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    }
-    return 0;
+    return mnemonicOf(label());
 }
 
 UINT MenuItem::flags() const
@@ -254,7 +244,7 @@ HMENU LoadMenu(HINSTANCE instance, LPCSTR name)
     const void* bytes = data ? LockResource(data) : nullptr;
     if (!bytes)
         return nullptr;
-    return win::parseMenuTemplate(bytes, SizeofResource(instance, resource));
+    return win::menuFromTemplate(bytes, SizeofResource(instance, resource));
 }
 
 HMENU LoadMenuIndirect(const void* menuTemplate)
@@ -263,7 +253,7 @@ HMENU LoadMenuIndirect(const void* menuTemplate)
         return nullptr;
     // The caller vouches for the template; its end is found by the MF_END marks.
     constexpr std::size_t unbounded = std::size_t(1) << 30;
-    return win::parseMenuTemplate(menuTemplate, unbounded);
+    return win::menuFromTemplate(menuTemplate, unbounded);
 }
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text)
@@ -308,7 +298,6 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCST
     if (oldSub && oldSub != changed.subMenu)
         DestroyMenu(oldSub);
     *ref.item() = std::move(changed);
-    ref.object->touch();
     return TRUE;
 }
 
@@ -318,7 +307,6 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
     if (!ref)
         return FALSE;
     ref.object->items().erase(ref.object->items().begin() + ref.position);
-    ref.object->touch();
     return TRUE;
 }
 
@@ -329,7 +317,6 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
         return FALSE;
     HMENU sub = ref.item()->subMenu;
     ref.object->items().erase(ref.object->items().begin() + ref.position);
-    ref.object->touch();
     if (sub)
         DestroyMenu(sub);
     return TRUE;
@@ -456,7 +443,6 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
         it.data = info->dwItemData;
     if ((mask & MIIM_BITMAP) && info->cbSize == sizeof(MENUITEMINFO))
         it.bitmap = info->hbmpItem;
-    ref.object->touch();
     return TRUE;
 }
 
@@ -468,7 +454,6 @@ UINT EnableMenuItem(HMENU menu, UINT id, UINT enable)
     MenuItem& item = *ref.item();
     UINT previous = item.state & (MF_GRAYED | MF_DISABLED);
     item.state = (item.state & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
-    ref.object->touch();
     return previous;
 }
 
@@ -480,7 +465,6 @@ DWORD CheckMenuItem(HMENU menu, UINT id, UINT check)
     MenuItem& item = *ref.item();
     DWORD previous = item.state & MF_CHECKED;
     item.state = (item.state & ~MF_CHECKED) | (check & MF_CHECKED);
-    ref.object->touch();
     return previous;
 }
 
@@ -507,7 +491,6 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
             item.state &= ~MF_CHECKED;
         }
     }
-    firstRef.object->touch();
     return TRUE;
 }
 
@@ -518,7 +501,6 @@ BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked
         return FALSE;
     ref.item()->uncheckedBitmap = unchecked;
     ref.item()->checkedBitmap = checked;
-    ref.object->touch();
     return TRUE;
 }
 
@@ -540,7 +522,6 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition)
         MenuItem& it = object->items()[std::size_t(i)];
         it.state = i == target ? (it.state | MF_DEFAULT) : (it.state & ~MF_DEFAULT);
     }
-    object->touch();
     return TRUE;
 }
 
@@ -561,179 +542,76 @@ namespace win {
 
 namespace {
 
-// Bounds-checked little-endian reads over a template.
-class TemplateReader {
-public:
-    TemplateReader(const void* data, std::size_t size)
-        : m_data(static_cast<const unsigned char*>(data)), m_size(size) {}
+bool appendTemplateItems(HMENU menu, const std::vector<MenuTemplateItem>& items, bool extended);
 
-    bool ok() const { return m_ok; }
-    std::size_t offset() const { return m_offset; }
-    void seek(std::size_t offset)
-    {
-        if (offset > m_size)
-            m_ok = false;
-        else
-            m_offset = offset;
-    }
-    // The padding after the last item may lie past the end of the resource.
-    void alignTo(std::size_t boundary)
-    {
-        m_offset = std::min(m_size, (m_offset + boundary - 1) / boundary * boundary);
-    }
-
-    WORD word()
-    {
-        if (!m_ok || m_size - m_offset < 2) {
-            m_ok = false;
-            return 0;
-        }
-        WORD value = WORD(m_data[m_offset] | (m_data[m_offset + 1] << 8));
-        m_offset += 2;
-        return value;
-    }
-
-    DWORD dword()
-    {
-        DWORD low = word();
-        DWORD high = word();
-        return low | (high << 16);
-    }
-
-    // A zero-terminated UTF-16 string, returned as UTF-8.
-    std::string string()
-    {
-        std::string out;
-        for (;;) {
-            DWORD unit = word();
-            if (!m_ok || unit == 0)
-                return out;
-            if (unit >= 0xD800 && unit < 0xDC00) {
-                DWORD low = word();
-                if (!m_ok)
-                    return out;
-                if (low >= 0xDC00 && low < 0xE000)
-                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                else
-                    unit = 0xFFFD;
-            } else if (unit >= 0xDC00 && unit < 0xE000) {
-                unit = 0xFFFD;
-            }
-            appendUtf8(out, unit);
-        }
-    }
-
-private:
-    static void appendUtf8(std::string& out, DWORD cp)
-    {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-
-    const unsigned char* m_data;
-    std::size_t m_size;
-    std::size_t m_offset = 0;
-    bool m_ok = true;
-};
-
-// Classic items: WORD flags, WORD id unless a popup, text; MF_END ends a level.
-bool parseClassicItems(TemplateReader& in, HMENU menu, int depth)
+HMENU popupFromTemplate(const MenuTemplateItem& item, bool extended)
 {
-    if (depth > kMaxDepth)
-        return false;
-    for (;;) {
-        WORD flags = in.word();
-        bool popup = flags & MF_POPUP;
-        WORD id = popup ? 0 : in.word();
-        std::string text = in.string();
-        if (!in.ok())
-            return false;
-        UINT itemFlags = flags & ~(MF_POPUP | MF_END);
-        if (popup) {
-            HMENU sub = CreatePopupMenu();
-            if (!parseClassicItems(in, sub, depth + 1) || !AppendMenu(menu, itemFlags | MF_POPUP, UINT_PTR(sub), text.c_str())) {
-                DestroyMenu(sub);
-                return false;
-            }
-        } else {
-            // An item without text is a separator, as the resource compiler writes one.
-            AppendMenu(menu, itemFlags, id, text.empty() ? nullptr : text.c_str());
-        }
-        if (flags & MF_END)
-            return true;
+    HMENU sub = CreatePopupMenu();
+    if (!appendTemplateItems(sub, item.children, extended)) {
+        DestroyMenu(sub);
+        return nullptr;
     }
+    return sub;
 }
 
-// Extended items: DWORD type, state, id; WORD flags (0x80 last, 0x01 popup);
-// text; DWORD alignment; a popup adds a help id and its items.
-bool parseExtendedItems(TemplateReader& in, HMENU menu, int depth)
+bool appendClassicItem(HMENU menu, const MenuTemplateItem& item)
 {
-    constexpr WORD popupFlag = 0x01;
-    if (depth > kMaxDepth)
-        return false;
-    for (;;) {
-        DWORD type = in.dword();
-        DWORD state = in.dword();
-        DWORD id = in.dword();
-        WORD flags = in.word();
-        std::string text = in.string();
-        in.alignTo(4);
-        if (!in.ok())
-            return false;
-        HMENU sub = nullptr;
-        if (flags & popupFlag) {
-            in.dword();  // help id
-            sub = CreatePopupMenu();
-            if (!parseExtendedItems(in, sub, depth + 1)) {
-                DestroyMenu(sub);
-                return false;
-            }
-        }
-        MenuItem item;
-        item.type = type & kTypeMask;
-        item.state = state & kStateMask;
-        item.id = id;
-        item.subMenu = sub;
-        if (!(item.type & (MF_BITMAP | MF_OWNERDRAW))) {
-            if (text.empty() && !sub)
-                item.type |= MF_SEPARATOR;
-            else
-                item.text = text;
-        }
-        Menu* object = menuTable().get(menu);
-        object->items().push_back(std::move(item));
-        object->touch();
-        if (flags & MF_END)
-            return true;
+    if (!item.popup) {
+        // An item without text is a separator, as the resource compiler writes one.
+        AppendMenu(menu, item.flags, item.id, item.text.empty() ? nullptr : item.text.c_str());
+        return true;
     }
+    HMENU sub = popupFromTemplate(item, false);
+    if (!sub)
+        return false;
+    if (!AppendMenu(menu, item.flags | MF_POPUP, UINT_PTR(sub), item.text.c_str())) {
+        DestroyMenu(sub);
+        return false;
+    }
+    return true;
+}
+
+// Extended items carry their type and state as they are, so they go into
+// the menu object directly rather than through AppendMenu's flags.
+bool appendExtendedItem(HMENU menu, const MenuTemplateItem& templateItem)
+{
+    MenuItem item;
+    item.type = templateItem.type & kTypeMask;
+    item.state = templateItem.state & kStateMask;
+    item.id = templateItem.id;
+    if (templateItem.popup) {
+        item.subMenu = popupFromTemplate(templateItem, true);
+        if (!item.subMenu)
+            return false;
+    }
+    if (!(item.type & (MF_BITMAP | MF_OWNERDRAW))) {
+        if (templateItem.text.empty() && !item.subMenu)
+            item.type |= MF_SEPARATOR;
+        else
+            item.text = templateItem.text;
+    }
+    menuTable().get(menu)->items().push_back(std::move(item));
+    return true;
+}
+
+bool appendTemplateItems(HMENU menu, const std::vector<MenuTemplateItem>& items, bool extended)
+{
+    for (const MenuTemplateItem& item : items) {
+        if (!(extended ? appendExtendedItem(menu, item) : appendClassicItem(menu, item)))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-HMENU parseMenuTemplate(const void* data, std::size_t size)
+HMENU menuFromTemplate(const void* data, std::size_t size)
 {
-    TemplateReader in(data, size);
-    WORD version = in.word();
-    WORD offset = in.word();
-    if (!in.ok() || version > 1)
+    MenuTemplate parsed = parseMenuTemplate(data, size);
+    if (!parsed.valid)
         return nullptr;
-    in.seek(4 + std::size_t(offset));
     HMENU menu = CreateMenu();
-    bool parsed = version == 0 ? parseClassicItems(in, menu, 0) : parseExtendedItems(in, menu, 0);
-    if (!parsed) {
+    if (!appendTemplateItems(menu, parsed.items, parsed.extended)) {
         DestroyMenu(menu);
         return nullptr;
     }

@@ -51,10 +51,6 @@ public:
     const MenuItem* itemAt(int position) const;
     MenuItem* itemAt(int position);
 
-    // Bumped on every change so views of the menu know to rebuild.
-    unsigned revision() const { return m_revision; }
-    void touch() { ++m_revision; }
-
     // True for the per-window copy of the standard system menu.
     bool isSystemMenu() const { return m_systemMenu; }
     void setSystemMenu(bool on) { m_systemMenu = on; }
@@ -63,7 +59,6 @@ private:
     std::vector<MenuItem> m_items;
     bool m_popup;
     bool m_systemMenu = false;
-    unsigned m_revision = 0;
 };
 
 // Where an item was found: its menu handle, the menu and its position.
@@ -86,10 +81,9 @@ MenuItemRef findMenuItem(HMENU menu, UINT idOrPosition, UINT flags);
 // The position of the popup item that opens subMenu in parent, or -1.
 int positionInParent(HMENU parent, HMENU subMenu);
 
-// Builds a menu from a classic (version 0) or extended (version 1) menu
-// template; size bounds the reads (pass the resource size). Null when the
-// template is malformed.
-HMENU parseMenuTemplate(const void* data, std::size_t size);
+// Builds a menu from a classic or extended menu template; size bounds the
+// reads (pass the resource size). Null when the template is malformed.
+HMENU menuFromTemplate(const void* data, std::size_t size);
 
 // Number of live menus, for leak checks in tests.
 std::size_t liveMenuCount();

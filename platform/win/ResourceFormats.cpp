@@ -1,5 +1,5 @@
-// Readers of dialog templates, toolbar resources, version records and
-// group-icon directories. All reading goes through ByteReader, so a short
+// Readers of dialog templates, toolbar resources, version records,
+// group-icon directories and menu templates. All reading goes through ByteReader, so a short
 // or inconsistent resource fails the reader and the result stays invalid.
 #include "win/ResourceFormats.h"
 
@@ -202,6 +202,58 @@ bool readFixedInfo(ByteReader& reader, VersionInfo& info)
     return reader.ok() && info.signature == kFixedInfoSignature;
 }
 
+// Classic items: WORD flags, WORD id unless a popup, text; MF_END ends a level.
+bool readClassicMenuItems(ByteReader& reader, std::vector<MenuTemplateItem>& items, int depth)
+{
+    if (depth > kMaxMenuTemplateDepth)
+        return false;
+    for (;;) {
+        MenuTemplateItem item;
+        WORD flags = reader.word();
+        item.popup = flags & MF_POPUP;
+        item.id = item.popup ? 0 : reader.word();
+        item.text = reader.utf16z();
+        item.flags = flags & ~(MF_POPUP | MF_END);
+        if (!reader.ok())
+            return false;
+        if (item.popup && !readClassicMenuItems(reader, item.children, depth + 1))
+            return false;
+        items.push_back(std::move(item));
+        if (flags & MF_END)
+            return true;
+    }
+}
+
+// Extended items: DWORD type, state, id; WORD flags (0x80 last, 0x01 popup);
+// text; DWORD alignment; a popup adds a help id and its items.
+bool readExtendedMenuItems(ByteReader& reader, std::vector<MenuTemplateItem>& items, int depth)
+{
+    constexpr WORD popupFlag = 0x01;
+    if (depth > kMaxMenuTemplateDepth)
+        return false;
+    for (;;) {
+        MenuTemplateItem item;
+        item.type = reader.dword();
+        item.state = reader.dword();
+        item.id = reader.dword();
+        WORD flags = reader.word();
+        item.text = reader.utf16z();
+        // The padding after the last item may lie past the end of the resource.
+        reader.alignWithin(4);
+        if (!reader.ok())
+            return false;
+        item.popup = flags & popupFlag;
+        if (item.popup) {
+            reader.dword();  // help id
+            if (!readExtendedMenuItems(reader, item.children, depth + 1))
+                return false;
+        }
+        items.push_back(std::move(item));
+        if (flags & MF_END)
+            return true;
+    }
+}
+
 }  // namespace
 
 std::string predefinedClassName(WORD ordinal)
@@ -392,6 +444,24 @@ GroupIcon parseGroupIcon(const void* data, std::size_t size)
     }
     group.valid = reader.ok();
     return group.valid ? group : GroupIcon{};
+}
+
+MenuTemplate parseMenuTemplate(const void* data, std::size_t size)
+{
+    MenuTemplate menu;
+    ByteReader reader(data, size);
+    WORD version = reader.word();
+    WORD offset = reader.word();
+    if (!reader.ok() || version > 1)
+        return MenuTemplate{};
+    reader.seek(4 + std::size_t(offset));
+    menu.extended = version == 1;
+    bool read = menu.extended ? readExtendedMenuItems(reader, menu.items, 0)
+                              : readClassicMenuItems(reader, menu.items, 0);
+    if (!read)
+        return MenuTemplate{};
+    menu.valid = true;
+    return menu;
 }
 
 }  // namespace win

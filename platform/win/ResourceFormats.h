@@ -113,4 +113,28 @@ struct GroupIcon {
 
 GroupIcon parseGroupIcon(const void* data, std::size_t size);
 
+// A menu template, classic (version 0) or extended (version 1). Classic
+// items keep their AppendMenu flags in `flags`; extended items carry their
+// MFT_* type and MFS_* state. A popup item has its items in `children`.
+struct MenuTemplateItem {
+    UINT flags = 0;            // classic: MF_* flags without MF_POPUP and MF_END
+    DWORD type = 0;            // extended: MFT_* bits
+    DWORD state = 0;           // extended: MFS_* bits
+    DWORD id = 0;              // 0 for popups in classic templates
+    bool popup = false;
+    std::string text;
+    std::vector<MenuTemplateItem> children;
+};
+
+struct MenuTemplate {
+    bool valid = false;
+    bool extended = false;
+    std::vector<MenuTemplateItem> items;
+};
+
+// Deeper menu trees than this are refused.
+constexpr int kMaxMenuTemplateDepth = 32;
+
+MenuTemplate parseMenuTemplate(const void* data, std::size_t size);
+
 }  // namespace win

@@ -399,7 +399,7 @@ TEST(MenuTemplate, ExtendedTemplateBuildsTheTree)
     item(0, 0, 70000, 0x80, u"&Wide");
     // The resource compiler leaves out the padding after the last item.
     t.bytes.resize(t.bytes.size() - 2);
-    HMENU menu = win::parseMenuTemplate(t.bytes.data(), t.bytes.size());
+    HMENU menu = win::menuFromTemplate(t.bytes.data(), t.bytes.size());
     ASSERT_TRUE(IsMenu(menu));
     ASSERT_EQ(GetMenuItemCount(menu), 2);
     EXPECT_EQ(GetMenuItemID(menu, 1), 70000u) << "extended ids are 32 bits";
@@ -417,12 +417,12 @@ TEST(MenuTemplate, TruncatedOrUnknownTemplatesFailWithoutLeaks)
     std::vector<unsigned char> data = classicTemplate();
     std::size_t before = win::liveMenuCount();
     for (std::size_t size = 0; size < data.size(); ++size)
-        EXPECT_EQ(win::parseMenuTemplate(data.data(), size), nullptr) << "cut at " << size;
+        EXPECT_EQ(win::menuFromTemplate(data.data(), size), nullptr) << "cut at " << size;
     EXPECT_EQ(win::liveMenuCount(), before);
 
     std::vector<unsigned char> future = data;
     future[0] = 7;  // unknown version
-    EXPECT_EQ(win::parseMenuTemplate(future.data(), future.size()), nullptr);
+    EXPECT_EQ(win::menuFromTemplate(future.data(), future.size()), nullptr);
     EXPECT_EQ(LoadMenuIndirect(nullptr), nullptr);
 }
 

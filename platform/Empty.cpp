@@ -1,1 +1,0 @@
-// Object of a platform library whose folder has no sources yet.
