@@ -34,7 +34,8 @@ public:
     virtual BOOL GetLastWriteTime(FILETIME* time) const;
     virtual BOOL GetLastAccessTime(FILETIME* time) const;
     virtual BOOL GetCreationTime(FILETIME* time) const;
-    // The same, as seconds since 1970-01-01 UTC (time_t), for formatting.
+    // The same, as seconds since 1970-01-01 UTC (time_t), for formatting;
+    // FALSE for a time that has no FILETIME.
     BOOL GetLastWriteTime(std::int64_t& secondsSince1970) const;
 
     BOOL IsDots() const;

@@ -194,7 +194,9 @@ void CWinApp::LoadStdProfileSettings(UINT maxMRU)
 {
     if (maxMRU != 0) {
         delete m_pRecentFileList;
-        m_pRecentFileList = new CRecentFileList(0, kRecentFileSection, kRecentFileEntry, int(maxMRU));
+        // Menu entries show long paths shortened, the file name kept whole.
+        m_pRecentFileList =
+            new CRecentFileList(0, kRecentFileSection, kRecentFileEntry, int(maxMRU), AFX_ABBREV_FILENAME_LEN);
         m_pRecentFileList->ReadList();
     }
     m_nNumPreviewPages = GetProfileInt(kSettingsSection, kPreviewPagesEntry, 0);

@@ -2,6 +2,7 @@
 
 #include "framework/CFileFind.h"
 #include "framework/CImageList.h"
+#include "win/FileFind.h"
 #include "win/Icon.h"
 
 #include <QDateTime>
@@ -196,6 +197,7 @@ CSHFileInfo::CSHFileInfo(LPCTSTR path)
     m_isFolder = S_ISDIR(info.st_mode);
     m_size = m_isFolder ? 0 : std::uint64_t(info.st_size);
     m_modified = info.st_mtime;
+    m_hasModified = win::hasFileTime(m_modified);
 }
 
 CSHFileInfo::CSHFileInfo(CFileFind& finder)
@@ -204,7 +206,7 @@ CSHFileInfo::CSHFileInfo(CFileFind& finder)
       m_exists(true),
       m_size(finder.GetLength64())
 {
-    finder.GetLastWriteTime(m_modified);
+    m_hasModified = finder.GetLastWriteTime(m_modified);
 }
 
 void CSHFileInfo::GetSystemImageList(CImageList* small, CImageList* large)
@@ -250,7 +252,7 @@ CString CSHFileInfo::GetDescription()
 
 CString CSHFileInfo::GetLastWriteTime() const
 {
-    if (!m_exists)
+    if (!m_exists || !m_hasModified)
         return CString();
     static const QLocale locale = QLocale::system();
     QDateTime time = QDateTime::fromSecsSinceEpoch(m_modified);

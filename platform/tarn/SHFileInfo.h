@@ -34,7 +34,9 @@ public:
     CString GetFileSize() const;
     // The file type's description ("Folder" for folders), by name only.
     CString GetDescription();
-    // The modified time in the locale's short date and time.
+    // The modified time in the locale's short date and time; empty for a
+    // time the framework's file times cannot hold (before 1601, or past
+    // the year 30828).
     CString GetLastWriteTime() const;
 
     // The "n KB" text of a byte count.
@@ -48,6 +50,7 @@ private:
     bool m_exists = false;            // a finder entry or a path that stat found
     std::uint64_t m_size = 0;
     std::int64_t m_modified = 0;      // seconds since 1970-01-01 UTC
+    bool m_hasModified = false;       // m_modified holds a time
     bool m_typeResolved = false;
     int m_iconIndex = -1;
     CString m_description;

@@ -3,7 +3,9 @@
 #include "win/HandleTable.h"
 #include "win/Win32.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -130,13 +132,31 @@ DWORD errorForOpenDir(int error)
 
 namespace win {
 
+namespace {
+
+constexpr std::int64_t ticksPerSecond = 10'000'000;
+// The last whole second since 1601 whose ticks, with any fraction, stay
+// within a signed 64-bit count.
+constexpr std::int64_t lastSecondSince1601 = INT64_MAX / ticksPerSecond - 1;
+
+}  // namespace
+
+bool hasFileTime(std::int64_t seconds)
+{
+    // Compared before anything is added or multiplied, so no value overflows.
+    return seconds >= -fileTimeEpochOffset && seconds <= lastSecondSince1601 - fileTimeEpochOffset;
+}
+
 FILETIME unixTimeToFileTime(std::int64_t seconds, long nanoseconds)
 {
-    std::int64_t ticks = (seconds + fileTimeEpochOffset) * 10'000'000 + nanoseconds / 100;
-    if (ticks < 0)
-        ticks = 0;
-    return FILETIME{DWORD(std::uint64_t(ticks) & 0xFFFFFFFFu), DWORD(std::uint64_t(ticks) >> 32)};
+    if (!hasFileTime(seconds))
+        return FILETIME{0, 0};
+    nanoseconds = std::clamp(nanoseconds, 0L, 999'999'999L);
+    const auto ticks = std::uint64_t(seconds + fileTimeEpochOffset) * ticksPerSecond + std::uint64_t(nanoseconds / 100);
+    return FILETIME{DWORD(ticks & 0xFFFFFFFFu), DWORD(ticks >> 32)};
 }
+
+bool hasFileTime(const FILETIME& time) { return time.dwLowDateTime != 0 || time.dwHighDateTime != 0; }
 
 std::int64_t fileTimeToUnixTime(const FILETIME& time)
 {

@@ -25,9 +25,15 @@ namespace win {
 // Seconds between 1601-01-01 (the FILETIME epoch) and 1970-01-01.
 constexpr std::int64_t fileTimeEpochOffset = 11644473600LL;
 
-// FILETIME counts 100 ns intervals since 1601.
+// FILETIME counts 100 ns intervals since 1601, at most 0x7FFFFFFFFFFFFFFF
+// (the year 30828), the last one the classic calls convert. A time before
+// 1601 or past that has no FILETIME: it converts to zero, which stands for
+// "no time" (hasFileTime is false for it).
 FILETIME unixTimeToFileTime(std::int64_t seconds, long nanoseconds = 0);
 std::int64_t fileTimeToUnixTime(const FILETIME& time);
+bool hasFileTime(const FILETIME& time);
+// Whether a POSIX time has a FILETIME.
+bool hasFileTime(std::int64_t seconds);
 
 // Whether 'name' matches the find mask (the rules above).
 bool matchesFindMask(std::string_view mask, std::string_view name);

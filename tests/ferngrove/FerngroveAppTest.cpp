@@ -3,6 +3,8 @@
 // recent-file list, the command line and a frame that cannot be created.
 #include "FerngroveRun.h"
 
+#include "framework/CRecentFileList.h"
+
 namespace {
 
 using FerngroveApp = ferngrove_testing::FerngroveRun;
@@ -102,6 +104,32 @@ TEST_F(FerngroveApp, RecentFilesHoldFourAndShowAmpersandsAsTheyAre)
     for (int i = 0; i < GetMenuItemCount(again); ++i)
         count += (GetMenuItemID(again, i) >= 57616 && GetMenuItemID(again, i) <= 57631) ? 1 : 0;
     EXPECT_EQ(count, 4) << "the list persists between runs";
+}
+
+// A long path shows shortened in the File menu, as "/.../folder/name" within
+// about 30 characters, the file name always whole; the list keeps the path.
+TEST_F(FerngroveApp, LongPathsAreShortenedInTheMenuAndKeptWholeInTheList)
+{
+    ASSERT_TRUE(startRun());
+    const QString deep = QStringLiteral("a folder with a rather long name/and another one/deep");
+    ASSERT_TRUE(QDir(home.path()).mkpath(deep));
+    const std::string longName(60, 'n');
+    const std::string paths[] = {makeFile(deep + "/report.txt"), makeFile(deep + "/" + QString::fromStdString(longName))};
+    for (const std::string& path : paths) {
+        dialogs.answers = {path};
+        SendMessage(frame(), WM_COMMAND, ID_FILE_OPEN, 0);
+    }
+    HMENU file = openedPopup(0);
+    std::vector<std::string> entries;
+    for (int i = 0; i < GetMenuItemCount(file); ++i)
+        if (UINT id = GetMenuItemID(file, i); id >= 57616 && id <= 57631) {
+            char text[512] = {};
+            GetMenuString(file, UINT(i), text, sizeof text, MF_BYPOSITION);
+            entries.push_back(text);
+        }
+    EXPECT_EQ(entries, (std::vector<std::string>{"&1 " + longName, "&2 /.../deep/report.txt"}));
+    EXPECT_EQ((*theApp.m_pRecentFileList)[0].str(), paths[1]);
+    EXPECT_EQ((*theApp.m_pRecentFileList)[1].str(), paths[0]);
 }
 
 TEST_F(FerngroveApp, SavingWritesAnEmptyFileAndAFailedSaveKeepsTheOldOne)
