@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates Ferngrove's bitmaps and icon from the text pixel maps in
-ferngrove/res/images/*.txt.
+"""Generates the programs' bitmaps and icons from the text pixel maps in
+<program>/res/images/*.txt (Ferngrove's and Knobwell's).
 
 A map is a block of text lines, one character per pixel, each character a
 colour of the 16-colour palette below; '.' is the background (the button
@@ -14,7 +14,8 @@ the icon). A map file holds named maps:
 Maps smaller than their cell are centred in it. The generated files are
 committed; the build uses them as they are and never runs this script.
 
-Usage: tools/make_images.py [resource folder]   (default: ferngrove/res)
+Usage: tools/make_images.py [program...]   (default: every program;
+       a program is ferngrove or knobwell)
 """
 
 import os
@@ -198,10 +199,10 @@ def make_browse(maps, res):
     write_bmp(os.path.join(res, 'browse.bmp'), grey, 4, [c for _, c in PALETTE16])
 
 
-def make_icon(maps, res):
+def make_icon(maps, res, name):
     big = render(maps['icon32'], 32, 32, None, 'icon.txt:icon32')
     small = render(maps['icon16'], 16, 16, None, 'icon.txt:icon16')
-    write_ico(os.path.join(res, 'ferngrove.ico'), [big, small])
+    write_ico(os.path.join(res, name), [big, small])
 
 
 def blend(a, b, t):
@@ -246,14 +247,37 @@ def make_logo(maps, res):
     write_bmp(os.path.join(res, 'logo.bmp'), image, 8, palette)
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, 'ferngrove', 'res')
+def make_ferngrove(res):
     images = os.path.join(res, 'images')
     make_toolbar(read_maps(os.path.join(images, 'toolbar.txt')), res)
     make_browse(read_maps(os.path.join(images, 'browse.txt')), res)
-    make_icon(read_maps(os.path.join(images, 'icon.txt')), res)
+    make_icon(read_maps(os.path.join(images, 'icon.txt')), res, 'ferngrove.ico')
     make_logo(read_maps(os.path.join(images, 'logo.txt')), res)
+
+
+def make_button_strip(maps, res):
+    """The button group's image list: four 14 x 12 cells on magenta, 4 bits
+    per pixel."""
+    image = strip(maps, ['new', 'delete', 'up', 'down'], 14, 12, MAGENTA, 'buttons.txt')
+    write_bmp(os.path.join(res, 'buttons.bmp'), image, 4, [c for _, c in PALETTE16])
+
+
+def make_knobwell(res):
+    images = os.path.join(res, 'images')
+    make_button_strip(read_maps(os.path.join(images, 'buttons.txt')), res)
+    make_icon(read_maps(os.path.join(images, 'icon.txt')), res, 'knobwell.ico')
+
+
+PROGRAMS = {'ferngrove': make_ferngrove, 'knobwell': make_knobwell}
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    names = sys.argv[1:] or sorted(PROGRAMS)
+    for name in names:
+        if name not in PROGRAMS:
+            sys.exit(f'unknown program {name!r}; known: {", ".join(sorted(PROGRAMS))}')
+        PROGRAMS[name](os.path.join(root, name, 'res'))
 
 
 if __name__ == '__main__':

@@ -25,7 +25,7 @@
 
 namespace win {
 
-// The control's state, one per window, in its first extra slot.
+// The control's state, one per window.
 struct Button::State {
     HFONT font = nullptr;        // WM_SETFONT; null draws with the desktop font
     WPARAM check = BST_UNCHECKED;
@@ -39,7 +39,6 @@ struct Button::State {
 
 namespace {
 
-constexpr int kStateSlot = 0;
 constexpr int kGroupTextIndent = 8;
 
 DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
@@ -368,24 +367,29 @@ void Button::registerClass()
     registerControlClass(className, &Button::procedure, CS_DBLCLKS | CS_PARENTDC, &dumpButton);
 }
 
-Button::State* Button::stateOf(HWND hwnd)
+Button* Button::fromHandle(HWND hwnd)
 {
-    return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, kStateSlot));
+    return attachedControl<Button>(hwnd, &Button::procedure);
 }
+
+Button::Button(HWND, const CREATESTRUCT&) : m(std::make_unique<State>()) {}
+
+Button::~Button() = default;
 
 LRESULT Button::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    State* s = stateOf(hwnd);
-    if (!s && message != WM_NCCREATE)
+    if (message == WM_NCCREATE) {
+        attachControl<Button>(hwnd, &Button::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
-    bool groupBox = s && typeOf(hwnd) == BS_GROUPBOX;
+    }
+    Button* control = fromHandle(hwnd);
+    if (!control)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    State* s = control->m.get();
+    bool groupBox = typeOf(hwnd) == BS_GROUPBOX;
     switch (message) {
-    case WM_NCCREATE:
-        SetWindowLongPtr(hwnd, kStateSlot, reinterpret_cast<LONG_PTR>(new State));
-        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
-        delete s;
-        SetWindowLongPtr(hwnd, kStateSlot, 0);
+        detachControl(hwnd, &Button::procedure, control);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: paint(hwnd, *s); return 0;
     case WM_ERASEBKGND: return 1;

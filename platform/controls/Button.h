@@ -6,18 +6,27 @@
 
 #include "win/WinTypes.h"
 
+#include <memory>
+
 namespace win {
 
 class Button {
 public:
     static constexpr const char* className = "Button";
     static void registerClass();
+    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The control behind a window of this class; null for any other window.
+    static Button* fromHandle(HWND hwnd);
+
+    Button(HWND hwnd, const CREATESTRUCT& cs);
+    ~Button();
+    Button(const Button&) = delete;
+    Button& operator=(const Button&) = delete;
 
     struct State;
 
 private:
-    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static State* stateOf(HWND hwnd);
+    std::unique_ptr<State> m;
 };
 
 }  // namespace win

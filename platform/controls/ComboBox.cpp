@@ -25,7 +25,7 @@ namespace win {
 
 class ComboWidget;
 
-// The control's state, one per window, in its first extra slot.
+// The control's state, one per window.
 struct ComboBox::State {
     HWND hwnd = nullptr;
     ComboWidget* combo = nullptr;   // the native widget (owned by the window core)
@@ -45,7 +45,6 @@ struct ComboBox::State {
 
 namespace {
 
-constexpr int kStateSlot = 0;
 constexpr int kLargestLimit = 0x7FFFFFFE;
 constexpr int kItemPadding = 2;
 
@@ -620,6 +619,10 @@ State* createState(HWND hwnd, const CREATESTRUCT& cs)
         s->combo->setDuplicatesEnabled(true);
         s->edit->setMaxLength(kLargestLimit);
     }
+    // The window hears of the mouse moving over it, buttons up or down.
+    s->combo->setMouseTracking(true);
+    if (s->edit)
+        s->edit->setMouseTracking(true);
     // A placeholder keeps QComboBox from selecting the first item added.
     s->combo->setPlaceholderText(QStringLiteral(" "));
     s->combo->setCurrentIndex(-1);
@@ -636,12 +639,23 @@ State* createState(HWND hwnd, const CREATESTRUCT& cs)
     return s;
 }
 
-void destroyState(HWND hwnd, State* s)
+// Lets go of the widget before the state goes (the core deletes the widget).
+void releaseState(State& s)
 {
-    QObject::disconnect(s->combo, nullptr, s->combo, nullptr);
-    s->combo->list()->removeEventFilter(s->combo);
-    delete s;
-    SetWindowLongPtr(hwnd, kStateSlot, 0);
+    QObject::disconnect(s.combo, nullptr, s.combo, nullptr);
+    s.combo->list()->removeEventFilter(s.combo);
+}
+
+// A box whose window has a border of its own (an extended edge, or a frame
+// drawn by whoever subclassed it) shows its field without Qt's frame.
+void updateFrame(const State& s)
+{
+    RECT window{}, client{};
+    GetWindowRect(s.hwnd, &window);
+    GetClientRect(s.hwnd, &client);
+    const bool bordered = (window.right - window.left) > (client.right - client.left);
+    if (s.combo->hasFrame() == bordered)
+        s.combo->setFrame(!bordered);
 }
 
 void dumpComboBox(HWND hwnd, QJsonObject& out)
@@ -667,20 +681,30 @@ void ComboBox::registerClass()
     registerControlClass(className, &ComboBox::procedure, CS_DBLCLKS | CS_PARENTDC, &dumpComboBox);
 }
 
-ComboBox::State* ComboBox::stateOf(HWND hwnd) { return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, kStateSlot)); }
+ComboBox* ComboBox::fromHandle(HWND hwnd)
+{
+    return attachedControl<ComboBox>(hwnd, &ComboBox::procedure);
+}
+
+ComboBox::ComboBox(HWND hwnd, const CREATESTRUCT& cs) : m(createState(hwnd, cs)) {}
+
+ComboBox::~ComboBox()
+{
+    releaseState(*m);
+}
 
 LRESULT ComboBox::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    State* s = stateOf(hwnd);
     if (message == WM_NCCREATE) {
         if (!DefWindowProc(hwnd, message, wParam, lParam))
             return FALSE;
-        SetWindowLongPtr(hwnd, kStateSlot,
-                         reinterpret_cast<LONG_PTR>(createState(hwnd, *reinterpret_cast<const CREATESTRUCT*>(lParam))));
+        attachControl<ComboBox>(hwnd, &ComboBox::procedure, lParam);
         return TRUE;
     }
-    if (!s)
+    ComboBox* control = fromHandle(hwnd);
+    if (!control)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    State* s = control->m.get();
     switch (message) {
     case WM_CREATE: {
         // The size given at creation is the field plus the list, as later.
@@ -689,9 +713,12 @@ LRESULT ComboBox::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_NCDESTROY:
-        destroyState(hwnd, s);
+        detachControl(hwnd, &ComboBox::procedure, control);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_WINDOWPOSCHANGING: constrainSize(*s, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
+    case WM_SIZE:
+        updateFrame(*s);
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETTEXT: return setText(*s, lParam);
     case WM_GETTEXT: return copyString(windowText(*s), reinterpret_cast<LPSTR>(lParam), std::size_t(wParam));
     case WM_GETTEXTLENGTH: return LRESULT(windowText(*s).toUtf8().size());

@@ -7,18 +7,27 @@
 
 #include "win/WinTypes.h"
 
+#include <memory>
+
 namespace win {
 
 class ComboBox {
 public:
     static constexpr const char* className = "ComboBox";
     static void registerClass();
+    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The control behind a window of this class; null for any other window.
+    static ComboBox* fromHandle(HWND hwnd);
+
+    ComboBox(HWND hwnd, const CREATESTRUCT& cs);
+    ~ComboBox();
+    ComboBox(const ComboBox&) = delete;
+    ComboBox& operator=(const ComboBox&) = delete;
 
     struct State;
 
 private:
-    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static State* stateOf(HWND hwnd);
+    std::unique_ptr<State> m;
 };
 
 }  // namespace win

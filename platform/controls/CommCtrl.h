@@ -44,6 +44,21 @@ constexpr DWORD ICC_LINK_CLASS = 0x00008000;
 void InitCommonControls();
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
+// Mouse tracking: with TME_LEAVE the window gets one WM_MOUSELEAVE (posted)
+// when the mouse next leaves it; TME_CANCEL with TME_LEAVE withdraws the
+// request; TME_QUERY fills in the request that stands.
+constexpr DWORD TME_HOVER = 0x00000001;
+constexpr DWORD TME_LEAVE = 0x00000002;
+constexpr DWORD TME_QUERY = 0x40000000;
+constexpr DWORD TME_CANCEL = 0x80000000;
+struct TRACKMOUSEEVENT {
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+};
+BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request);
+
 // Styles shared by the bar-like controls (toolbar, rebar, status bar, header).
 constexpr DWORD CCS_TOP = 0x00000001;
 constexpr DWORD CCS_NOMOVEY = 0x00000002;

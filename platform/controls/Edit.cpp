@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QValidator>
 
 #include <algorithm>
@@ -22,7 +23,7 @@ namespace win {
 
 class EditValidator;
 
-// The control's state, one per window, in its first extra slot.
+// The control's state, one per window.
 struct Edit::State {
     HWND hwnd = nullptr;
     QLineEdit* line = nullptr;          // single-line widget (owned by the window core)
@@ -33,11 +34,12 @@ struct Edit::State {
     bool settingText = false;           // WM_SETTEXT is filling the widget: no user-edit rules, no EN_CHANGE
     QString acceptedText;               // the single-line text before the edit being validated
     QMetaObject::Connection changed;    // the widget's text-change signal
+    int leftMargin = 0;                 // EM_SETMARGINS, in pixels beyond the widget's own
+    int rightMargin = 0;
 };
 
 namespace {
 
-constexpr int kStateSlot = 0;
 constexpr int kLargestLimit = 0x7FFFFFFE;
 // QLineEdit's horizontal text margin inside the widget, on each side.
 constexpr int kLineTextMargin = 2;
@@ -405,17 +407,35 @@ void setFont(Edit::State& s, HFONT font)
     widgetOf(s)->setFont(qFont(font));
 }
 
-void destroyState(HWND hwnd, Edit::State* s)
+// Lets go of the widget before the state goes (the core deletes the widget).
+void releaseState(Edit::State& s)
 {
-    QObject::disconnect(s->changed);
-    if (s->line)
-        s->line->setValidator(nullptr);
-    delete s->validator;
-    delete s;
-    SetWindowLongPtr(hwnd, kStateSlot, 0);
+    QObject::disconnect(s.changed);
+    if (s.line)
+        s.line->setValidator(nullptr);
+    delete s.validator;
 }
 
 // The window text is in every window's dump already; an edit adds its selection.
+// EC_USEFONTINFO stands for the control's own small margin, which is 0
+// beyond what the widget keeps anyway.
+void setMargins(Edit::State& s, WPARAM which, WORD left, WORD right)
+{
+    if (which & EC_LEFTMARGIN)
+        s.leftMargin = left == EC_USEFONTINFO ? 0 : left;
+    if (which & EC_RIGHTMARGIN)
+        s.rightMargin = right == EC_USEFONTINFO ? 0 : right;
+    if (s.line) {
+        s.line->setTextMargins(s.leftMargin, 0, s.rightMargin, 0);
+    } else {
+        QTextDocument* document = s.lines->document();
+        QTextFrameFormat format = document->rootFrame()->frameFormat();
+        format.setLeftMargin(s.leftMargin);
+        format.setRightMargin(s.rightMargin);
+        document->rootFrame()->setFrameFormat(format);
+    }
+}
+
 void dumpEdit(HWND hwnd, QJsonObject& out)
 {
     DWORD start = 0, end = 0;
@@ -431,23 +451,33 @@ void Edit::registerClass()
     registerControlClass(className, &Edit::procedure, CS_DBLCLKS | CS_PARENTDC, &dumpEdit);
 }
 
-Edit::State* Edit::stateOf(HWND hwnd) { return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, kStateSlot)); }
+Edit* Edit::fromHandle(HWND hwnd)
+{
+    return attachedControl<Edit>(hwnd, &Edit::procedure);
+}
+
+Edit::Edit(HWND hwnd, const CREATESTRUCT& cs) : m(createState(hwnd, cs)) {}
+
+Edit::~Edit()
+{
+    releaseState(*m);
+}
 
 LRESULT Edit::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    State* s = stateOf(hwnd);
     if (message == WM_NCCREATE) {
         if (!DefWindowProc(hwnd, message, wParam, lParam))
             return FALSE;
-        SetWindowLongPtr(hwnd, kStateSlot,
-                         reinterpret_cast<LONG_PTR>(createState(hwnd, *reinterpret_cast<const CREATESTRUCT*>(lParam))));
+        attachControl<Edit>(hwnd, &Edit::procedure, lParam);
         return TRUE;
     }
-    if (!s)
+    Edit* control = fromHandle(hwnd);
+    if (!control)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    State* s = control->m.get();
     switch (message) {
     case WM_NCDESTROY:
-        destroyState(hwnd, s);
+        detachControl(hwnd, &Edit::procedure, control);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETTEXT: return setText(*s, reinterpret_cast<LPCSTR>(lParam));
     case WM_GETTEXT: return copyText(*s, wParam, reinterpret_cast<LPSTR>(lParam));
@@ -486,6 +516,8 @@ LRESULT Edit::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             s->line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
         return 0;
     case EM_GETPASSWORDCHAR: return (s->line && s->line->echoMode() == QLineEdit::Password) ? '*' : 0;
+    case EM_SETMARGINS: setMargins(*s, wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
+    case EM_GETMARGINS: return MAKELONG(WORD(s->leftMargin), WORD(s->rightMargin));
     case EM_SCROLLCARET:
         if (s->lines) s->lines->ensureCursorVisible();
         return TRUE;

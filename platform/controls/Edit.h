@@ -7,18 +7,27 @@
 
 #include "win/WinTypes.h"
 
+#include <memory>
+
 namespace win {
 
 class Edit {
 public:
     static constexpr const char* className = "Edit";
     static void registerClass();
+    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The control behind a window of this class; null for any other window.
+    static Edit* fromHandle(HWND hwnd);
+
+    Edit(HWND hwnd, const CREATESTRUCT& cs);
+    ~Edit();
+    Edit(const Edit&) = delete;
+    Edit& operator=(const Edit&) = delete;
 
     struct State;
 
 private:
-    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static State* stateOf(HWND hwnd);
+    std::unique_ptr<State> m;
 };
 
 }  // namespace win

@@ -67,11 +67,12 @@ void ListView::registerClass()
 
 ListView* ListView::fromHandle(HWND hwnd)
 {
-    return static_cast<ListView*>(controlInstance(hwnd, &ListView::procedure));
+    return attachedControl<ListView>(hwnd, &ListView::procedure);
 }
 
-ListView::ListView(HWND hwnd, DWORD style) : m(std::make_unique<State>())
+ListView::ListView(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
 {
+    const DWORD style = DWORD(cs.style);
     m->hwnd = hwnd;
     m->model = std::make_unique<ListViewModel>(m->store);
     m->model->setDecorationProvider([this](int image) { return decoration(image); });
@@ -137,9 +138,7 @@ void ListView::connectViews()
 LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        auto* view = new ListView(hwnd, cs ? DWORD(cs->style) : 0);
-        setControlInstance(hwnd, &ListView::procedure, view);
+        attachControl<ListView>(hwnd, &ListView::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     ListView* view = fromHandle(hwnd);
@@ -150,8 +149,7 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     int index = int(LONG_PTR(wParam));
     switch (message) {
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &ListView::procedure, nullptr);
-        delete view;
+        detachControl(hwnd, &ListView::procedure, view);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT: view->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(view->font());

@@ -27,7 +27,7 @@ public:
     // The control behind a window of this class; null for any other window.
     static ListView* fromHandle(HWND hwnd);
 
-    ListView(HWND hwnd, DWORD style);
+    ListView(HWND hwnd, const CREATESTRUCT& cs);
     ~ListView();
     ListView(const ListView&) = delete;
     ListView& operator=(const ListView&) = delete;

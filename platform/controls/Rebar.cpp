@@ -61,7 +61,7 @@ void Rebar::registerClass()
 
 Rebar* Rebar::fromHandle(HWND hwnd)
 {
-    return static_cast<Rebar*>(controlInstance(hwnd, &Rebar::procedure));
+    return attachedControl<Rebar>(hwnd, &Rebar::procedure);
 }
 
 Rebar::Rebar(HWND hwnd, const CREATESTRUCT&) : m(std::make_unique<State>()) { m->hwnd = hwnd; }
@@ -79,10 +79,7 @@ DWORD Rebar::style() const { return DWORD(GetWindowLong(m->hwnd, GWL_STYLE)); }
 LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* rebar = new Rebar(hwnd, cs ? *cs : none);
-        setControlInstance(hwnd, &Rebar::procedure, rebar);
+        attachControl<Rebar>(hwnd, &Rebar::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Rebar* rb = fromHandle(hwnd);
@@ -94,8 +91,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     auto* rect = reinterpret_cast<RECT*>(lParam);
     switch (message) {
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &Rebar::procedure, nullptr);
-        delete rb;
+        detachControl(hwnd, &Rebar::procedure, rb);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SIZE: {
         const int rows = rb->rowCount();

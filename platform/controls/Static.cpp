@@ -11,7 +11,7 @@
 
 namespace win {
 
-// The control's state, one per window, in its first extra slot.
+// The control's state, one per window.
 struct Static::State {
     HFONT font = nullptr;      // WM_SETFONT; null draws with the desktop font
     HBITMAP bitmap = nullptr;  // SS_BITMAP picture
@@ -21,7 +21,6 @@ struct Static::State {
 
 namespace {
 
-constexpr int kStateSlot = 0;
 
 DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 DWORD typeOf(HWND hwnd) { return styleOf(hwnd) & SS_TYPEMASK; }
@@ -237,26 +236,31 @@ void Static::registerClass()
     registerControlClass(className, &Static::procedure, CS_DBLCLKS | CS_PARENTDC, nullptr);
 }
 
-Static::State* Static::stateOf(HWND hwnd)
+Static* Static::fromHandle(HWND hwnd)
 {
-    return reinterpret_cast<State*>(GetWindowLongPtr(hwnd, kStateSlot));
+    return attachedControl<Static>(hwnd, &Static::procedure);
 }
+
+Static::Static(HWND, const CREATESTRUCT&) : m(std::make_unique<State>()) {}
+
+Static::~Static() = default;
 
 LRESULT Static::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    State* s = stateOf(hwnd);
-    if (!s && message != WM_NCCREATE)
+    if (message == WM_NCCREATE) {
+        attachControl<Static>(hwnd, &Static::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    Static* control = fromHandle(hwnd);
+    if (!control)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    State* s = control->m.get();
     switch (message) {
-    case WM_NCCREATE:
-        SetWindowLongPtr(hwnd, kStateSlot, reinterpret_cast<LONG_PTR>(new State));
-        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CREATE: loadTemplateImage(hwnd, *s, *reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
     case WM_NCDESTROY:
         if (s->ownsBitmap && s->bitmap)
             DeleteObject(s->bitmap);
-        delete s;
-        SetWindowLongPtr(hwnd, kStateSlot, 0);
+        detachControl(hwnd, &Static::procedure, control);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: paint(hwnd, *s); return 0;
     case WM_ERASEBKGND: return 1;

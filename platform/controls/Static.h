@@ -6,18 +6,27 @@
 
 #include "win/WinTypes.h"
 
+#include <memory>
+
 namespace win {
 
 class Static {
 public:
     static constexpr const char* className = "Static";
     static void registerClass();
+    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The control behind a window of this class; null for any other window.
+    static Static* fromHandle(HWND hwnd);
+
+    Static(HWND hwnd, const CREATESTRUCT& cs);
+    ~Static();
+    Static(const Static&) = delete;
+    Static& operator=(const Static&) = delete;
 
     struct State;
 
 private:
-    static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static State* stateOf(HWND hwnd);
+    std::unique_ptr<State> m;
 };
 
 }  // namespace win

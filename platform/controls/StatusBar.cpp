@@ -70,7 +70,7 @@ void StatusBar::registerClass()
 
 StatusBar* StatusBar::fromHandle(HWND hwnd)
 {
-    return static_cast<StatusBar*>(controlInstance(hwnd, &StatusBar::procedure));
+    return attachedControl<StatusBar>(hwnd, &StatusBar::procedure);
 }
 
 StatusBar::StatusBar(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -85,10 +85,7 @@ StatusBar::~StatusBar() = default;
 LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* bar = new StatusBar(hwnd, cs ? *cs : none);
-        setControlInstance(hwnd, &StatusBar::procedure, bar);
+        attachControl<StatusBar>(hwnd, &StatusBar::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     StatusBar* bar = fromHandle(hwnd);
@@ -106,8 +103,7 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NOTIFY: return bar->notify(*reinterpret_cast<NMHDR*>(lParam));
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &StatusBar::procedure, nullptr);
-        delete bar;
+        detachControl(hwnd, &StatusBar::procedure, bar);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SIZE:
         bar->align();

@@ -42,7 +42,7 @@ void Toolbar::registerClass()
 
 Toolbar* Toolbar::fromHandle(HWND hwnd)
 {
-    return static_cast<Toolbar*>(controlInstance(hwnd, &Toolbar::procedure));
+    return attachedControl<Toolbar>(hwnd, &Toolbar::procedure);
 }
 
 Toolbar::Toolbar(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -66,10 +66,7 @@ bool Toolbar::alive() const { return fromHandle(m->hwnd) == this; }
 LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* toolbar = new Toolbar(hwnd, cs ? *cs : none);
-        setControlInstance(hwnd, &Toolbar::procedure, toolbar);
+        attachControl<Toolbar>(hwnd, &Toolbar::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Toolbar* tb = fromHandle(hwnd);
@@ -91,8 +88,7 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         tb->m->tooltip = nullptr;
         return 0;
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &Toolbar::procedure, nullptr);
-        delete tb;
+        detachControl(hwnd, &Toolbar::procedure, tb);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCCALCSIZE: return tb->calcNonClient(*reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
     case WM_NCPAINT:

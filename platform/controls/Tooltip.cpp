@@ -114,7 +114,7 @@ void Tooltip::registerClass()
 
 Tooltip* Tooltip::fromHandle(HWND hwnd)
 {
-    return static_cast<Tooltip*>(controlInstance(hwnd, &Tooltip::procedure));
+    return attachedControl<Tooltip>(hwnd, &Tooltip::procedure);
 }
 
 Tooltip::Tooltip(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
@@ -134,10 +134,7 @@ Tooltip::~Tooltip() = default;
 LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        CREATESTRUCT none{};
-        auto* tip = new Tooltip(hwnd, cs ? *cs : none);
-        setControlInstance(hwnd, &Tooltip::procedure, tip);
+        attachControl<Tooltip>(hwnd, &Tooltip::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Tooltip* tip = fromHandle(hwnd);
@@ -150,8 +147,7 @@ LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         tip->releaseToolWindows();
         return 0;
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &Tooltip::procedure, nullptr);
-        delete tip;
+        detachControl(hwnd, &Tooltip::procedure, tip);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_TIMER: tip->timer(UINT_PTR(wParam)); return 0;
     case WM_NCHITTEST: return HTTRANSPARENT;

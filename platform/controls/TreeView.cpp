@@ -228,11 +228,12 @@ void TreeView::registerClass()
 
 TreeView* TreeView::fromHandle(HWND hwnd)
 {
-    return static_cast<TreeView*>(controlInstance(hwnd, &TreeView::procedure));
+    return attachedControl<TreeView>(hwnd, &TreeView::procedure);
 }
 
-TreeView::TreeView(HWND hwnd, DWORD style) : m(std::make_unique<State>())
+TreeView::TreeView(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State>())
 {
+    const DWORD style = DWORD(cs.style);
     m->hwnd = hwnd;
     m->model = std::make_unique<TreeViewModel>();
     TreeViewModel* model = m->model.get();
@@ -288,9 +289,7 @@ void TreeView::connectView()
 LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        auto* tree = new TreeView(hwnd, cs ? DWORD(cs->style) : 0);
-        setControlInstance(hwnd, &TreeView::procedure, tree);
+        attachControl<TreeView>(hwnd, &TreeView::procedure, lParam);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     TreeView* tree = fromHandle(hwnd);
@@ -303,8 +302,7 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         tree->deleteAllOnDestroy();
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
-        setControlInstance(hwnd, &TreeView::procedure, nullptr);
-        delete tree;
+        detachControl(hwnd, &TreeView::procedure, tree);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT: tree->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(tree->font());

@@ -30,7 +30,7 @@ public:
     // The control behind a window of this class; null for any other window.
     static TreeView* fromHandle(HWND hwnd);
 
-    TreeView(HWND hwnd, DWORD style);
+    TreeView(HWND hwnd, const CREATESTRUCT& cs);
     ~TreeView();
     TreeView(const TreeView&) = delete;
     TreeView& operator=(const TreeView&) = delete;

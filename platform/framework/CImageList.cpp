@@ -2,6 +2,7 @@
 
 #include "framework/CGdiObject.h"
 #include "framework/CHandleMap.h"
+#include "framework/CWinApp.h"
 
 IMPLEMENT_DYNCREATE(CImageList, CObject)
 
@@ -28,6 +29,13 @@ void CImageList::DeleteTempMap() { imageListMap().deleteTemporaries(); }
 BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow)
 {
     return Attach(ImageList_Create(cx, cy, flags, initial, grow));
+}
+
+BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF maskColor)
+{
+    LPCTSTR name = MAKEINTRESOURCE(bitmapId);
+    return Attach(ImageList_LoadImage(AfxFindResourceHandle(name, RT_BITMAP), name, cx, grow, maskColor,
+                                      IMAGE_BITMAP, 0));
 }
 
 BOOL CImageList::Attach(HIMAGELIST list)

@@ -19,6 +19,9 @@ public:
     static void DeleteTempMap();
 
     BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
+    // From a bitmap resource cut into images cx wide; a mask colour other
+    // than CLR_NONE makes pixels of that colour transparent.
+    BOOL Create(UINT bitmapId, int cx, int grow, COLORREF maskColor);
     BOOL Attach(HIMAGELIST list);
     HIMAGELIST Detach();
     BOOL DeleteImageList();

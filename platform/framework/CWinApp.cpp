@@ -293,6 +293,8 @@ void CWinApp::OnFileOpen()
 
 void CWinApp::OnFilePrintSetup() {}
 
+void CWinApp::OnHelp() {}
+
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd)

@@ -66,6 +66,9 @@ public:
     // handler does nothing.
     void OnFilePrintSetup();
     void OnAppExit();
+    // The framework's help command. No help system belongs to these
+    // programs: it shows nothing and leaves the program as it was.
+    void OnHelp();
     void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
     BOOL OnOpenRecentFile(UINT id);
 

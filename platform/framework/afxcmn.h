@@ -5,5 +5,6 @@
 #include "framework/CImageList.h"
 #include "framework/CListCtrl.h"
 #include "framework/CListView.h"
+#include "framework/CToolTipCtrl.h"
 #include "framework/CTreeCtrl.h"
 #include "framework/afxwin.h"

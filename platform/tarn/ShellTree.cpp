@@ -3,19 +3,28 @@
 #include "framework/CMenu.h"
 #include "tarn/SHFileInfo.h"
 #include "tarn/ShellNamespace.h"
+#include "win/FolderWatcher.h"
 
 #include <sys/stat.h>
 
+#include <map>
+#include <set>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CShellTree, CTreeCtrl)
 
 // What an item stands for. Children of a file-system folder are read the
-// first time it opens; a virtual folder's are inserted with it.
+// first time it opens; a virtual folder's are inserted with it. While a
+// folder is open its children are kept current by a watch on it; a level
+// read but not watched since (closed, or the watch refused) is read again
+// when it opens.
 struct CShellTree::ShellItem {
     std::string path;
+    HTREEITEM item = nullptr;        // the tree item that carries this record
     bool isFileSystemFolder = true;
     bool childrenLoaded = false;
+    bool fresh = false;              // the children are as read, and no change can have been missed since
+    bool watched = false;            // holds a use of the folder watcher
 };
 
 CShellTree::CShellTree() = default;
@@ -24,6 +33,7 @@ CShellTree::~CShellTree()
 {
     // The system list belongs to the program.
     m_smallImages.Detach();
+    m_watcher.reset();
 }
 
 void CShellTree::EnableImages()
@@ -48,7 +58,7 @@ void CShellTree::PopulateTree()
 }
 
 HTREEITEM CShellTree::insertFolder(const std::string& name, const std::string& path, bool isFileSystemFolder,
-                                   HTREEITEM parent)
+                                   HTREEITEM parent, HTREEITEM after)
 {
     auto record = std::make_unique<ShellItem>();
     record->path = path;
@@ -57,7 +67,7 @@ HTREEITEM CShellTree::insertFolder(const std::string& name, const std::string& p
 
     TVINSERTSTRUCT insert{};
     insert.hParent = parent;
-    insert.hInsertAfter = TVI_LAST;
+    insert.hInsertAfter = after;
     insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
     insert.item.pszText = const_cast<LPTSTR>(name.c_str());
     insert.item.iImage = m_nFolderImage;
@@ -67,8 +77,10 @@ HTREEITEM CShellTree::insertFolder(const std::string& name, const std::string& p
     // now would read every folder of the level below.
     insert.item.cChildren = 1;
     HTREEITEM item = InsertItem(&insert);
-    if (item)
+    if (item) {
+        record->item = item;
         m_records.emplace(record.get(), std::move(record));
+    }
     return item;
 }
 
@@ -89,6 +101,7 @@ void CShellTree::loadChildren(HTREEITEM item)
     if (!record || record->childrenLoaded)
         return;
     record->childrenLoaded = true;
+    record->fresh = true;
     const std::vector<win::ShellFolder> children = win::ShellNamespace::subfolders(record->path);
     for (const win::ShellFolder& child : children)
         insertFolder(child.name, child.path, true, item);
@@ -101,11 +114,141 @@ void CShellTree::loadChildren(HTREEITEM item)
     }
 }
 
+void CShellTree::setHasChildren(HTREEITEM item, bool hasChildren)
+{
+    TVITEM tv{};
+    tv.mask = TVIF_HANDLE | TVIF_CHILDREN;
+    tv.hItem = item;
+    tv.cChildren = hasChildren ? 1 : 0;
+    SetItem(&tv);
+}
+
+void CShellTree::readLevel(HTREEITEM item)
+{
+    const ShellItem* record = recordOf(item);
+    if (!record)
+        return;
+    if (!record->childrenLoaded)
+        loadChildren(item);
+    else if (!record->fresh)
+        refreshChildren(item);
+}
+
+// Reads the folder's subfolders again and brings the children in line: the
+// ones gone are deleted (a selection in them moves to this folder first,
+// and the parent hears of it as of any selection), new ones go in at their
+// place in the order, and the ones that stay keep their state.
+void CShellTree::refreshChildren(HTREEITEM item)
+{
+    ShellItem* record = recordOf(item);
+    if (!record || !record->isFileSystemFolder || !record->childrenLoaded)
+        return;
+    record->fresh = true;
+    const std::vector<win::ShellFolder> now = win::ShellNamespace::subfolders(record->path);
+    std::set<std::string> stays;
+    for (const win::ShellFolder& folder : now)
+        stays.insert(folder.path);
+
+    std::map<std::string, HTREEITEM> present;
+    for (HTREEITEM child = GetChildItem(item); child;) {
+        HTREEITEM next = GetNextSiblingItem(child);
+        const ShellItem* childRecord = recordOf(child);
+        if (childRecord && stays.count(childRecord->path))
+            present.emplace(childRecord->path, child);
+        else
+            removeChild(item, child);
+        child = next;
+    }
+    if (!IsWindow(m_hWnd) || recordOf(item) != record)
+        return;
+    HTREEITEM previous = TVI_FIRST;
+    for (const win::ShellFolder& folder : now) {
+        auto found = present.find(folder.path);
+        if (found != present.end())
+            previous = found->second;
+        else if (HTREEITEM added = insertFolder(folder.name, folder.path, true, item, previous))
+            previous = added;
+    }
+    setHasChildren(item, !now.empty());
+}
+
+void CShellTree::removeChild(HTREEITEM parent, HTREEITEM child)
+{
+    for (HTREEITEM selected = GetSelectedItem(); selected; selected = GetParentItem(selected))
+        if (selected == child) {
+            SelectItem(parent);
+            break;
+        }
+    DeleteItem(child);
+}
+
+win::FolderWatcher& CShellTree::watcher()
+{
+    if (!m_watcher)
+        m_watcher = std::make_unique<win::FolderWatcher>([this](const std::string& folder) { onFolderChanged(folder); });
+    return *m_watcher;
+}
+
+// Opens a level: its children current, the folder watched while it stays
+// open, and the same for the open levels below, which show again with it.
+void CShellTree::openLevel(HTREEITEM item)
+{
+    readLevel(item);
+    ShellItem* record = recordOf(item);
+    if (!record)
+        return;
+    if (record->isFileSystemFolder && !record->watched)
+        record->watched = watcher().watch(record->path);
+    for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
+        if (GetItemState(child, TVIS_EXPANDED) & TVIS_EXPANDED)
+            openLevel(child);
+}
+
+// Closes a level: no watches below it any more, so every level read below
+// is read again when it next shows.
+void CShellTree::closeLevel(HTREEITEM item)
+{
+    ShellItem* record = recordOf(item);
+    if (!record)
+        return;
+    stopWatching(*record);
+    record->fresh = false;
+    for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
+        closeLevel(child);
+}
+
+size_t CShellTree::GetWatchedFolderCount() const { return m_watcher ? m_watcher->count() : 0; }
+
+void CShellTree::stopWatching(ShellItem& record)
+{
+    if (record.watched && m_watcher)
+        m_watcher->unwatch(record.path);
+    record.watched = false;
+}
+
+// A watched folder's entries changed. One that is gone itself is left to
+// its parent's report, which removes it.
+void CShellTree::onFolderChanged(const std::string& folder)
+{
+    if (!IsWindow(m_hWnd) || !isFolderOnDisk(folder))
+        return;
+    std::vector<HTREEITEM> items;
+    for (const auto& entry : m_records)
+        if (entry.second->watched && entry.second->path == folder)
+            items.push_back(entry.second->item);
+    for (HTREEITEM item : items)
+        if (recordOf(item))
+            refreshChildren(item);
+}
+
 void CShellTree::OnFolderExpanding(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto* tv = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
-    if ((tv->action & TVE_ACTIONMASK) == TVE_EXPAND)
-        loadChildren(tv->itemNew.hItem);
+    switch (tv->action & TVE_ACTIONMASK) {
+    case TVE_EXPAND: openLevel(tv->itemNew.hItem); break;
+    case TVE_COLLAPSE: closeLevel(tv->itemNew.hItem); break;
+    default: break;
+    }
     *pResult = 0;
 }
 
@@ -147,6 +290,8 @@ void CShellTree::GetContextMenu(NMHDR*, LRESULT* pResult)
 void CShellTree::OnDeleteShellItem(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto* tv = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
+    if (ShellItem* record = recordOfParam(tv->itemOld.lParam))
+        stopWatching(*record);
     m_records.erase(reinterpret_cast<const ShellItem*>(tv->itemOld.lParam));
     *pResult = 0;
 }
@@ -154,8 +299,9 @@ void CShellTree::OnDeleteShellItem(NMHDR* pNMHDR, LRESULT* pResult)
 void CShellTree::openItem(HTREEITEM item)
 {
     // The children go in first, so the expansion works even where the
-    // parent does not pass TVN_ITEMEXPANDING on.
-    loadChildren(item);
+    // parent does not pass TVN_ITEMEXPANDING on, or where the control
+    // reopens the item without asking.
+    openLevel(item);
     Expand(item, TVE_EXPAND);
 }
 
@@ -206,12 +352,15 @@ BOOL CShellTree::TunnelTree(CString strPath)
         return FALSE;
     bool reached = true;
     while (recordOf(item)->path != path) {
-        loadChildren(item);
+        readLevel(item);
         HTREEITEM next = findChildByPath(item, path);
-        // The tree is not told of folders removed since it read them: one
-        // that is gone ends the way at its parent.
+        // A folder removed since its level was read (a change not reported
+        // yet) ends the way at its parent.
         if (!next || !isFolderOnDisk(recordOf(next)->path)) {
             reached = false;
+            // A level read here but left closed is not watched.
+            if (!(GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED))
+                recordOf(item)->fresh = false;
             break;
         }
         openItem(item);

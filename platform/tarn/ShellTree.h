@@ -1,7 +1,7 @@
 // The shell's folder tree: the top-level folders of the shell namespace
 // (home, desktop, the virtual "Computer" with the file system and the
-// volumes), each folder's subfolders inserted when it is first expanded,
-// and the system's folder icons. Each item carries a record of its folder
+// volumes), each folder's subfolders read when it is expanded and kept
+// current while it stays open, and the system's folder icons. Each item carries a record of its folder
 // that the tree owns; the parent passes the tree's notifications to the
 // handlers below, which is how expansion, selection and deletion reach it.
 #pragma once
@@ -12,6 +12,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+namespace win {
+class FolderWatcher;
+}
 
 class CShellTree : public CTreeCtrl {
     DECLARE_DYNAMIC(CShellTree)
@@ -46,6 +50,8 @@ public:
     CString GetItemPath(HTREEITEM item) const;
     // Records currently attached to items.
     size_t GetShellItemCount() const { return m_records.size(); }
+    // Folders watched now: those of the open levels.
+    size_t GetWatchedFolderCount() const;
 
     // The context menu's commands.
     static constexpr UINT ID_SHELLTREE_OPEN = 1;
@@ -55,10 +61,19 @@ private:
     struct ShellItem;
 
     HTREEITEM insertFolder(const std::string& name, const std::string& path, bool isFileSystemFolder,
-                           HTREEITEM parent);
+                           HTREEITEM parent, HTREEITEM after = TVI_LAST);
     ShellItem* recordOf(HTREEITEM item) const;
     ShellItem* recordOfParam(LPARAM param) const;
     void loadChildren(HTREEITEM item);
+    void readLevel(HTREEITEM item);
+    void refreshChildren(HTREEITEM item);
+    void removeChild(HTREEITEM parent, HTREEITEM child);
+    void setHasChildren(HTREEITEM item, bool hasChildren);
+    void openLevel(HTREEITEM item);
+    void closeLevel(HTREEITEM item);
+    void stopWatching(ShellItem& record);
+    void onFolderChanged(const std::string& folder);
+    win::FolderWatcher& watcher();
     HTREEITEM findChildByPath(HTREEITEM parent, const std::string& path) const;
     static bool isFolderOnDisk(const std::string& path);
     HTREEITEM rootForPath(const std::string& path) const;
@@ -66,6 +81,7 @@ private:
 
     // The records of all items, by address, which is each item's data.
     std::unordered_map<const ShellItem*, std::unique_ptr<ShellItem>> m_records;
+    std::unique_ptr<win::FolderWatcher> m_watcher;  // the open levels' watches, made on first use
     CImageList m_smallImages;   // the shared system list, borrowed
     int m_nFolderImage = 0;     // the folder icon in that list
 };

@@ -11,4 +11,8 @@
 #include "tarn/ShellTree.h"
 #include "tarn/TarnControlBar.h"
 #include "tarn/TarnExplorerBar.h"
+#include "tarn/TarnFlatButton.h"
+#include "tarn/TarnFlatComboBox.h"
 #include "tarn/TarnFrameWnd.h"
+#include "tarn/TarnListCtrl.h"
+#include "tarn/TarnSearchEdit.h"

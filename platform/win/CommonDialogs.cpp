@@ -48,6 +48,18 @@ public:
         return !chosenPath.empty();
     }
 
+    bool chooseFolder(const FolderDialogRequest& request, std::string& chosenPath) override
+    {
+        QtModalRun run(request.owner);
+        QFileDialog dialog(run.parentWidget(), qt(request.title), qt(request.initialPath));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (run.exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        chosenPath = dialog.selectedFiles().constFirst().toUtf8().toStdString();
+        return !chosenPath.empty();
+    }
+
     int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override
     {
         QtModalRun run(owner);
@@ -99,6 +111,12 @@ public:
     bool chooseFile(const FileDialogRequest& request, std::string&) override
     {
         write(std::string(request.save ? "save-file-dialog: " : "open-file-dialog: ") + request.title);
+        return false;
+    }
+
+    bool chooseFolder(const FolderDialogRequest& request, std::string&) override
+    {
+        write("folder-dialog: " + request.title);
         return false;
     }
 
@@ -185,6 +203,13 @@ BOOL runFileDialog(OPENFILENAME* ofn, bool save)
 }
 
 }  // namespace
+
+bool DialogSeam::chooseFolder(const FolderDialogRequest&, std::string&) { return false; }
+
+bool chooseFolder(const FolderDialogRequest& request, std::string& chosenPath)
+{
+    return dialogSeam().chooseFolder(request, chosenPath);
+}
 
 DialogSeam* setDialogSeam(DialogSeam* seam) { return std::exchange(g_seam, seam); }
 

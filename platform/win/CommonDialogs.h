@@ -59,16 +59,28 @@ struct FileDialogRequest {
     bool overwritePrompt = false;
 };
 
+// What a folder picker asks for.
+struct FolderDialogRequest {
+    HWND owner = nullptr;
+    std::string title;
+    std::string initialPath;  // the folder shown first; empty for the current folder
+};
+
 // The seam. Implementations return false/IDCANCEL when the user cancels.
 class DialogSeam {
 public:
     virtual ~DialogSeam() = default;
     virtual bool chooseFile(const FileDialogRequest& request, std::string& chosenPath) = 0;
+    // A seam that knows no folder picker cancels it.
+    virtual bool chooseFolder(const FolderDialogRequest& request, std::string& chosenPath);
     virtual int messageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
 };
 
 // Installs a seam (not owned) and returns the previous one; null restores the Qt dialogs.
 DialogSeam* setDialogSeam(DialogSeam* seam);
 DialogSeam& dialogSeam();
+
+// Lets the user pick a folder through the seam; false when cancelled.
+bool chooseFolder(const FolderDialogRequest& request, std::string& chosenPath);
 
 }  // namespace win

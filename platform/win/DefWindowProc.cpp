@@ -255,6 +255,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCPAINT: win::paintStandardFrame(hwnd); return 0;
     case WM_NCACTIVATE: return TRUE;
     case WM_ERASEBKGND: return win::eraseBackground(*w, reinterpret_cast<HDC>(wParam));
+    // Behind a minimised window's icon: the window's own background.
+    case WM_ICONERASEBKGND: return SendMessage(hwnd, WM_ERASEBKGND, wParam, 0);
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);

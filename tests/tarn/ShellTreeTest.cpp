@@ -7,11 +7,17 @@
 #include "tarn/ShellTree.h"
 
 #include "win/PopupMenu.h"
+#include "win/WindowHost.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +128,34 @@ protected:
         while (HTREEITEM parent = tree.GetParentItem(item))
             item = parent;
         return item;
+    }
+
+    // Opens or closes an item as the user does, with the arrow keys on it.
+    void userExpand(HTREEITEM item, bool open)
+    {
+        tree.SelectItem(item);
+        tree.SetFocus();
+        QWidget* widget = win::nativeWidget(tree.m_hWnd);
+        QKeyEvent press(QEvent::KeyPress, open ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, open ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+        ASSERT_EQ((tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, open);
+    }
+
+    // Runs the event loop until the condition holds. The watcher reports
+    // a change within a fraction of a second; the bound is generous for a
+    // loaded machine.
+    bool eventually(const std::function<bool()>& condition)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > 10000)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
     }
 
     QTemporaryDir temp;
@@ -272,6 +306,76 @@ TEST_F(ShellTreeTest, DeletedItemsReleaseTheirRecords)
 
     host.DestroyWindow();
     EXPECT_EQ(tree.GetShellItemCount(), 0u);
+}
+
+// Closing and opening a folder again shows what is on disk now.
+TEST_F(ShellTreeTest, ExpandingAgainReadsTheFolderAgain)
+{
+    HTREEITEM homeItem = child(TVI_ROOT, "Home");
+    userExpand(homeItem, true);
+    userExpand(homeItem, false);
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("home/made later")));
+    ASSERT_TRUE(QDir(temp.filePath("home/b")).removeRecursively());
+    userExpand(homeItem, true);
+    EXPECT_EQ(texts(homeItem), (std::vector<std::string>{"a", "C", "Desktop", "made later"}));
+    // TunnelTree's way, on which the control reopens the item without asking.
+    userExpand(homeItem, false);
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("home/B2")));
+    ASSERT_TRUE(tree.TunnelTree((home + "/B2").c_str()));
+    EXPECT_STREQ(tree.GetItemText(tree.GetSelectedItem()).GetString(), "B2");
+}
+
+// While a level is open, folders made, removed and renamed on disk appear,
+// go and move while it stays open; the open levels and the selection stay.
+TEST_F(ShellTreeTest, OpenLevelsFollowTheDisk)
+{
+    ASSERT_TRUE(tree.TunnelTree((home + "/a/x").c_str()));
+    HTREEITEM homeItem = child(TVI_ROOT, "Home");
+    HTREEITEM a = child(homeItem, "a");
+    HTREEITEM selected = tree.GetSelectedItem();
+    HTREEITEM deep = child(child(homeItem, "C"), "deep");
+    EXPECT_EQ(deep, nullptr) << "C was never opened";
+
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("home/Made")));
+    ASSERT_TRUE(QDir(temp.filePath("home/b")).removeRecursively());
+    ASSERT_TRUE(QDir(temp.filePath("home")).rename("C", "zeta"));
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("home/a/new inside")));
+    const std::vector<std::string> expected{"a", "Desktop", "Made", "zeta"};
+    EXPECT_TRUE(eventually([&] { return texts(homeItem) == expected; })) << "got " << texts(homeItem).size();
+    EXPECT_TRUE(eventually([&] { return texts(a) == std::vector<std::string>{"new inside", "x"}; }));
+    EXPECT_EQ(child(homeItem, "a"), a);
+    EXPECT_TRUE(tree.GetItemState(a, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(tree.GetSelectedItem(), selected);
+    EXPECT_EQ(tree.GetItemPath(child(homeItem, "zeta")).GetString(), home + "/zeta");
+    EXPECT_TRUE(tree.ItemHasChildren(child(homeItem, "zeta")));
+}
+
+TEST_F(ShellTreeTest, RemovingTheSelectedFolderSelectsItsParent)
+{
+    ASSERT_TRUE(tree.TunnelTree((home + "/a/x/y").c_str()));
+    HTREEITEM x = tree.GetParentItem(tree.GetSelectedItem());
+    ASSERT_TRUE(QDir(temp.filePath("home/a/x/y")).removeRecursively());
+    EXPECT_TRUE(eventually([&] { return tree.GetSelectedItem() == x; }));
+    ASSERT_FALSE(host.m_selections.empty());
+    EXPECT_EQ(host.m_selections.back(), std::make_pair(BOOL(TRUE), home + "/a/x"));
+    // The folder lost its last subfolder and with it its expander.
+    EXPECT_FALSE(tree.ItemHasChildren(x));
+}
+
+// Only open levels are watched; closing a level ends the watches below it,
+// and deleted items end theirs.
+TEST_F(ShellTreeTest, OnlyOpenLevelsAreWatched)
+{
+    EXPECT_EQ(tree.GetWatchedFolderCount(), 0u);
+    ASSERT_TRUE(tree.TunnelTree((home + "/a/x/y").c_str()));
+    EXPECT_EQ(tree.GetWatchedFolderCount(), 3u) << "Home, a and x";
+    HTREEITEM homeItem = child(TVI_ROOT, "Home");
+    userExpand(homeItem, false);
+    EXPECT_EQ(tree.GetWatchedFolderCount(), 0u);
+    userExpand(homeItem, true);
+    EXPECT_EQ(tree.GetWatchedFolderCount(), 3u) << "the open levels below show again";
+    tree.DeleteItem(child(homeItem, "a"));
+    EXPECT_EQ(tree.GetWatchedFolderCount(), 1u);
 }
 
 }  // namespace
