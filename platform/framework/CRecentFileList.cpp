@@ -1,5 +1,6 @@
 #include "framework/CRecentFileList.h"
 
+#include "win/Menu.h"
 #include "win/Profile.h"
 #include "win/Win32.h"
 
@@ -171,6 +172,9 @@ BOOL CRecentFileList::UpdateMenu(HMENU menu, UINT firstId, UINT& index, UINT& in
         std::snprintf(mnemonic, sizeof mnemonic, "&%u ", (UINT(i) + 1 + m_nStart) % 10);
         CString text = CString(mnemonic) + escapeAmpersands(name);
         InsertMenu(menu, index++, MF_STRING | MF_BYPOSITION, firstId + UINT(i), text);
+        // A shortened entry shows its whole path as its tooltip.
+        if (name != m_arrNames[std::size_t(i)])
+            win::setMenuItemTip(menu, firstId + UINT(i), MF_BYCOMMAND, m_arrNames[std::size_t(i)].str());
     }
     --index;  // the last item added
     indexMax = UINT(std::max(GetMenuItemCount(menu), 0));

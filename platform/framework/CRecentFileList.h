@@ -41,6 +41,7 @@ public:
     // ids firstId, firstId+1, ..., '&' in names doubled; then 'index' is the
     // position of the last item added and 'indexMax' the menu's item count.
     // With an empty list the placeholder stays (its text restored), greyed.
+    // An entry shown shortened has its whole path as its tooltip.
     // Returns TRUE when it inserted entries (they are enabled).
     BOOL UpdateMenu(HMENU menu, UINT firstId, UINT& index, UINT& indexMax);
 

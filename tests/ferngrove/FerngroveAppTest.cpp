@@ -128,6 +128,9 @@ TEST_F(FerngroveApp, LongPathsAreShortenedInTheMenuAndKeptWholeInTheList)
             entries.push_back(text);
         }
     EXPECT_EQ(entries, (std::vector<std::string>{"&1 " + longName, "&2 /.../deep/report.txt"}));
+    // The whole path is the entry's tooltip.
+    EXPECT_EQ(win::findMenuItem(file, 57616, MF_BYCOMMAND).item()->tip, paths[1]);
+    EXPECT_EQ(win::findMenuItem(file, 57617, MF_BYCOMMAND).item()->tip, paths[0]);
     EXPECT_EQ((*theApp.m_pRecentFileList)[0].str(), paths[1]);
     EXPECT_EQ((*theApp.m_pRecentFileList)[1].str(), paths[0]);
 }
@@ -199,7 +202,8 @@ TEST_F(FerngroveApp, AltFThenXExits)
     // The chosen command arrives as a posted WM_COMMAND; the loop delivers
     // it and the main window's destruction ends the loop.
     QTimer::singleShot(0, [&] { sendKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f")); });
-    QTimer::singleShot(5000, [] { PostQuitMessage(99); });
+    QObject watchdogScope;  // the watchdog goes with the test
+    QTimer::singleShot(5000, &watchdogScope, [] { PostQuitMessage(99); });
     EXPECT_EQ(theApp.Run(), 0);
     EXPECT_FALSE(IsWindow(main));
     theApp.m_pMainWnd = nullptr;
@@ -211,7 +215,8 @@ TEST_F(FerngroveApp, TheCloseBoxEndsTheRunWithStatusZeroAndSavesTheList)
     ASSERT_TRUE(startRun({path}));
     HWND main = frame();
     QTimer::singleShot(0, [main] { SendMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0); });
-    QTimer::singleShot(5000, [] { PostQuitMessage(99); });
+    QObject watchdogScope;
+    QTimer::singleShot(5000, &watchdogScope, [] { PostQuitMessage(99); });
     EXPECT_EQ(theApp.Run(), 0);
     EXPECT_FALSE(IsWindow(main));
     EXPECT_TRUE(dialogs.messages.empty()) << "nothing asks whether to save";

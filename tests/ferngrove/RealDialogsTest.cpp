@@ -54,7 +54,8 @@ protected:
     {
         Seen seen;
         PostMessage(frame(), WM_COMMAND, path.command, 0);
-        auto* poll = new QTimer;
+        QObject timers;  // none outlives the run
+        auto* poll = new QTimer(&timers);
         QObject::connect(poll, &QTimer::timeout, [&, poll, polls = 0]() mutable {
             QWidget* dialog = QApplication::activeModalWidget();
             if (!seen.shown) {
@@ -77,7 +78,7 @@ protected:
             PostQuitMessage(0);
         });
         poll->start(20);
-        QTimer::singleShot(5000, [] {
+        QTimer::singleShot(5000, &timers, [] {
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialog->close();
             PostQuitMessage(99);
