@@ -8,7 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
 packages=(cmake g++ make ninja-build qt6-base-dev libgl-dev binutils-mingw-w64-x86-64 googletest libgtest-dev libgmock-dev
-  libbenchmark-dev desktop-file-utils appstream)
+  libbenchmark-dev desktop-file-utils appstream adwaita-icon-theme libqt6printsupport6 poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

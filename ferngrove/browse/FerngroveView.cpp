@@ -125,6 +125,11 @@ void CFerngroveView::InsertEntry(CFileFind& finder, int& nFolders)
 
 void CFerngroveView::OnDraw(CDC*) {}
 
+// Printing runs the framework's standard course; the page stays blank.
+BOOL CFerngroveView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+void CFerngroveView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CFerngroveView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
 // The menu of view modes, from the mouse or from the keyboard (-1, -1).
 void CFerngroveView::OnContextMenu(CWnd*, CPoint point)
 {

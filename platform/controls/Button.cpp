@@ -1,6 +1,7 @@
 #include "controls/Button.h"
 #include "controls/ControlClass.h"
 
+#include "win/Accessible.h"
 #include "win/DeviceContext.h"
 #include "win/Dialog.h"
 #include "win/GdiObjects.h"
@@ -58,6 +59,34 @@ void notifyParent(HWND hwnd, UINT code)
 {
     SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(hwnd)), WORD(code)),
                 reinterpret_cast<LPARAM>(hwnd));
+}
+
+// Push buttons, check boxes, radio buttons and group boxes, named by their
+// text with its mnemonic, with their check and pressed states.
+void describe(HWND hwnd, const Button::State& s, AccessibleInfo& info)
+{
+    DWORD type = typeOf(hwnd);
+    AccessibleElement& self = info.self;
+    setNameFromMnemonicText(self, std::string(self.name));
+    if (type == BS_GROUPBOX) {
+        self.role = AccessibleRole::Grouping;
+        return;
+    }
+    self.state |= AccessibleState::Focusable;
+    if (isCheckType(type) || isRadioType(type)) {
+        self.role = isRadioType(type) ? AccessibleRole::RadioButton : AccessibleRole::CheckBox;
+        self.state |= AccessibleState::Checkable;
+        if (s.check == BST_CHECKED)
+            self.state |= AccessibleState::Checked;
+        else if (s.check == BST_INDETERMINATE)
+            self.state |= AccessibleState::Mixed;
+        return;
+    }
+    self.role = AccessibleRole::PushButton;
+    if (type == BS_DEFPUSHBUTTON)
+        self.state |= AccessibleState::DefaultButton;
+    if (s.pushed)
+        self.state |= AccessibleState::Pressed;
 }
 
 LRESULT dialogCode(DWORD type)
@@ -140,6 +169,7 @@ LRESULT setCheck(HWND hwnd, Button::State& s, WPARAM check)
     if (s.check != check) {
         s.check = check;
         InvalidateRect(hwnd, nullptr, FALSE);
+        notifyAccessible(hwnd, AccessibleChange::State);
     }
     return 0;
 }
@@ -450,6 +480,7 @@ LRESULT Button::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case BM_SETIMAGE: return setImage(hwnd, *s, wParam, reinterpret_cast<HANDLE>(lParam));
     case BM_GETIMAGE:
         return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->bitmap) : reinterpret_cast<LRESULT>(s->icon);
+    case WM_GETACCESSIBLEINFO: describe(hwnd, *s, *reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -4,6 +4,7 @@
 #include "controls/BarAlignment.h"
 #include "controls/RebarLayout.h"
 #include "controls/RebarState.h"
+#include "win/Accessible.h"
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
@@ -117,6 +118,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFONT: rb->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(rb->font());
+    case WM_GETACCESSIBLEINFO: rb->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_COMMAND:
     case WM_NOTIFY: {
         HWND target = rb->notifyWindow();

@@ -21,6 +21,8 @@ class QJsonObject;
 
 namespace win {
 
+struct AccessibleInfo;
+
 class Rebar {
 public:
     // Registers the window class; safe to call more than once.
@@ -79,6 +81,8 @@ public:
     HFONT font() const;
 
     void dump(QJsonObject& out) const;
+    // A pane with a grouping per band, named by its label and holding its child.
+    void describe(AccessibleInfo& info) const;
 
 private:
     struct State;

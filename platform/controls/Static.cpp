@@ -1,6 +1,7 @@
 #include "controls/Static.h"
 #include "controls/ControlClass.h"
 
+#include "win/Accessible.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/Icon.h"
@@ -30,6 +31,39 @@ void notifyParent(HWND hwnd, UINT code)
     if (styleOf(hwnd) & SS_NOTIFY)
         SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(hwnd)), WORD(code)),
                     reinterpret_cast<LPARAM>(hwnd));
+}
+
+// Texts are static text named by their text (the mnemonic taken out unless
+// SS_NOPREFIX), pictures graphics, etched lines separators, and the
+// rectangles and frames unnamed graphics.
+void describe(HWND hwnd, AccessibleInfo& info)
+{
+    DWORD style = styleOf(hwnd);
+    switch (style & SS_TYPEMASK) {
+    case SS_ICON:
+    case SS_BITMAP:
+    case SS_ENHMETAFILE:
+    case SS_BLACKRECT:
+    case SS_GRAYRECT:
+    case SS_WHITERECT:
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME:
+    case SS_ETCHEDFRAME:
+        info.self.role = AccessibleRole::Graphic;
+        info.self.name.clear();
+        return;
+    case SS_ETCHEDHORZ:
+    case SS_ETCHEDVERT:
+        info.self.role = AccessibleRole::Separator;
+        info.self.name.clear();
+        return;
+    default:
+        info.self.role = AccessibleRole::StaticText;
+        if (!(style & SS_NOPREFIX))
+            setNameFromMnemonicText(info.self, std::string(info.self.name));
+        return;
+    }
 }
 
 SIZE imageSize(const Static::State& s, DWORD type)
@@ -286,6 +320,7 @@ LRESULT Static::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case STM_SETICON: return setImage(hwnd, *s, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam));
     case STM_GETICON: return reinterpret_cast<LRESULT>(s->icon);
     case WM_STYLECHANGED: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_GETACCESSIBLEINFO: describe(hwnd, *reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "controls/BarAlignment.h"
 #include "controls/StatusBarState.h"
+#include "win/Accessible.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
@@ -139,6 +140,7 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (bar->mouseNotify(NM_RCLICK, point) != 0 || !IsWindow(hwnd))
             return 0;
         return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_GETACCESSIBLEINFO: bar->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_SETFONT: bar->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(bar->font());
     case WM_SETTEXT:
@@ -237,6 +239,7 @@ BOOL StatusBar::setText(int index, UINT type, LPARAM text)
     p->text = std::move(value);
     p->data = data;
     invalidatePane(index);
+    notifyAccessible(m->hwnd, AccessibleChange::Name, index == SB_SIMPLEID ? 0 : index);
     return TRUE;
 }
 

@@ -19,6 +19,8 @@ class QJsonObject;
 
 namespace win {
 
+struct AccessibleInfo;
+
 class StatusBar {
 public:
     // Registers the window class; safe to call more than once.
@@ -61,6 +63,9 @@ public:
     void align();
 
     void dump(QJsonObject& out) const;
+    // A status bar with a static text per pane (the simple pane alone in
+    // simple mode), named by the pane's text.
+    void describe(AccessibleInfo& info) const;
 
 private:
     struct State;

@@ -4,6 +4,7 @@
 #include "controls/ControlClass.h"
 
 #include "controls/ToolbarState.h"
+#include "win/Accessible.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/WindowDump.h"
@@ -119,6 +120,7 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         if (int(LONG_PTR(wParam)) == GWL_STYLE && lParam)
             tb->styleChanged(*reinterpret_cast<const STYLESTRUCT*>(lParam));
         return 0;
+    case WM_GETACCESSIBLEINFO: tb->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_NOTIFY:
         if (lParam && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == tb->m->tooltip)
             return tb->forwardTooltipNotify(*reinterpret_cast<NMHDR*>(lParam));
@@ -481,6 +483,7 @@ BOOL Toolbar::setState(int id, BYTE state)
         relayout();
     else
         invalidateButton(index);
+    notifyAccessible(m->hwnd, AccessibleChange::State, index);
     return TRUE;
 }
 

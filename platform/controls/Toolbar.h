@@ -19,6 +19,8 @@ class QJsonObject;
 
 namespace win {
 
+struct AccessibleInfo;
+
 class Toolbar {
 public:
     // Registers the window class; safe to call more than once.
@@ -95,6 +97,9 @@ public:
     void styleChanged(const STYLESTRUCT& styles);
 
     void dump(QJsonObject& out) const;
+    // A tool bar with a part per button (separators and hidden ones too, so
+    // part and button indexes agree), named by label or tooltip.
+    void describe(AccessibleInfo& info) const;
 
 private:
     struct State;
@@ -130,6 +135,7 @@ private:
     void captureLost();
     void relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT forwardTooltipNotify(NMHDR& header);
+    std::string tooltipOf(const Button& button) const;
     int buttonAt(POINT point) const;
     bool tracksHot() const;
     bool changeHot(int index, DWORD reason);

@@ -4,6 +4,7 @@
 #include "controls/Toolbar.h"
 
 #include "controls/ToolbarState.h"
+#include "win/Accessible.h"
 #include "win/Win32.h"
 
 #include <algorithm>
@@ -79,6 +80,9 @@ bool Toolbar::changeHot(int index, DWORD reason)
     m->hot = index;
     invalidateButton(old);
     invalidateButton(index);
+    // Moving the hot button from the keyboard moves what a screen reader reads.
+    if (index >= 0 && !(reason & HICF_MOUSE))
+        notifyAccessible(m->hwnd, AccessibleChange::Focus, index);
     return true;
 }
 

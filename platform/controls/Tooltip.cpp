@@ -2,6 +2,7 @@
 #include "controls/ControlClass.h"
 
 #include "controls/LeaveWatcher.h"
+#include "win/Accessible.h"
 #include "win/ResourceModule.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
@@ -160,6 +161,7 @@ LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         EndPaint(hwnd, &ps);
         return 0;
     }
+    case WM_GETACCESSIBLEINFO: tip->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_SETFONT: tip->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(tip->font());
 
@@ -846,6 +848,12 @@ void Tooltip::dump(QJsonObject& out) const
         tools.append(entry);
     }
     out["tools"] = tools;
+}
+
+void Tooltip::describe(AccessibleInfo& info) const
+{
+    info.self.role = AccessibleRole::ToolTip;
+    info.self.name = m->showing ? m->shown : std::string();
 }
 
 }  // namespace win

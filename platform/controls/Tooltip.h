@@ -17,6 +17,8 @@ class QJsonObject;
 
 namespace win {
 
+struct AccessibleInfo;
+
 class Tooltip {
 public:
     // Registers the window class; safe to call more than once.
@@ -65,6 +67,8 @@ public:
     const std::string& shownText() const;
 
     void dump(QJsonObject& out) const;
+    // A tooltip named by the text it shows.
+    void describe(AccessibleInfo& info) const;
 
 private:
     struct State;

@@ -101,6 +101,60 @@ CPoint CDC::GetViewportOrg() const
     return origin;
 }
 
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    POINT previous{};
+    ::SetWindowOrgEx(m_hDC, x, y, &previous);
+    return previous;
+}
+
+CPoint CDC::GetWindowOrg() const
+{
+    POINT origin{};
+    ::GetWindowOrgEx(m_hDC, &origin);
+    return origin;
+}
+
+CSize CDC::SetWindowExt(int cx, int cy)
+{
+    SIZE previous{};
+    ::SetWindowExtEx(m_hDC, cx, cy, &previous);
+    return previous;
+}
+
+CSize CDC::GetWindowExt() const
+{
+    SIZE extent{};
+    ::GetWindowExtEx(m_hDC, &extent);
+    return extent;
+}
+
+CSize CDC::SetViewportExt(int cx, int cy)
+{
+    SIZE previous{};
+    ::SetViewportExtEx(m_hDC, cx, cy, &previous);
+    return previous;
+}
+
+CSize CDC::GetViewportExt() const
+{
+    SIZE extent{};
+    ::GetViewportExtEx(m_hDC, &extent);
+    return extent;
+}
+
+void CDC::DPtoLP(LPRECT rect) const { ::DPtoLP(m_hDC, reinterpret_cast<LPPOINT>(rect), 2); }
+
+void CDC::LPtoDP(LPRECT rect) const { ::LPtoDP(m_hDC, reinterpret_cast<LPPOINT>(rect), 2); }
+
+int CDC::StartDoc(LPCTSTR documentName)
+{
+    DOCINFO info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = documentName;
+    return StartDoc(&info);
+}
+
 CSize CDC::GetTextExtent(LPCTSTR text, int length) const
 {
     SIZE size{};

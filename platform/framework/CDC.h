@@ -1,11 +1,14 @@
 // A device context wrapper over the GDI calls. CPaintDC brackets a
 // WM_PAINT with BeginPaint/EndPaint; CClientDC and CWindowDC get and release
 // a window's DC. FromHandle gives a temporary wrapper, as for other handles.
+// On a printer DC (m_bPrinting) the job calls bracket the document and its
+// pages.
 #pragma once
 
 #include "framework/CGdiObject.h"
 #include "framework/CRect.h"
 #include "framework/CString.h"
+#include "win/Printer.h"
 
 class CWnd;
 
@@ -46,6 +49,31 @@ public:
     int ExcludeClipRect(LPCRECT rect) { return ::ExcludeClipRect(m_hDC, rect->left, rect->top, rect->right, rect->bottom); }
     CPoint SetViewportOrg(int x, int y);
     CPoint GetViewportOrg() const;
+    CPoint SetWindowOrg(int x, int y);
+    CPoint GetWindowOrg() const;
+
+    // --- Mapping modes ---
+    int SetMapMode(int mode) { return ::SetMapMode(m_hDC, mode); }
+    int GetMapMode() const { return ::GetMapMode(m_hDC); }
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetWindowExt(SIZE size) { return SetWindowExt(size.cx, size.cy); }
+    CSize GetWindowExt() const;
+    CSize SetViewportExt(int cx, int cy);
+    CSize SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
+    CSize GetViewportExt() const;
+    void DPtoLP(LPPOINT points, int count = 1) const { ::DPtoLP(m_hDC, points, count); }
+    void DPtoLP(LPRECT rect) const;
+    void LPtoDP(LPPOINT points, int count = 1) const { ::LPtoDP(m_hDC, points, count); }
+    void LPtoDP(LPRECT rect) const;
+
+    // --- Printing ---
+    BOOL IsPrinting() const { return m_bPrinting; }
+    int StartDoc(const DOCINFO* info) { return ::StartDoc(m_hDC, info); }
+    int StartDoc(LPCTSTR documentName);
+    int StartPage() { return ::StartPage(m_hDC); }
+    int EndPage() { return ::EndPage(m_hDC); }
+    int EndDoc() { return ::EndDoc(m_hDC); }
+    int AbortDoc() { return ::AbortDoc(m_hDC); }
 
     BOOL TextOut(int x, int y, LPCTSTR text, int length) { return ::TextOut(m_hDC, x, y, text, length); }
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
@@ -91,6 +119,7 @@ public:
     BOOL DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
 
     HDC m_hDC = nullptr;
+    BOOL m_bPrinting = FALSE;  // drawing for a print job or its preview
 };
 
 class CPaintDC : public CDC {

@@ -172,3 +172,5 @@ BOOL CFileFind::IsDots() const
 BOOL CFileFind::MatchesMask(DWORD mask) const { return m_found && (m_found->dwFileAttributes & mask) != 0; }
 
 DWORD CFileFind::GetAttributes() const { return m_found ? m_found->dwFileAttributes : 0; }
+
+DWORD CFileFind::GetUnixMode() const { return m_found ? m_found->dwReserved0 : 0; }

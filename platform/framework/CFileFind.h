@@ -49,6 +49,9 @@ public:
     BOOL IsArchived() const { return MatchesMask(FILE_ATTRIBUTE_ARCHIVE); }
     virtual BOOL MatchesMask(DWORD mask) const;
     DWORD GetAttributes() const;
+    // The entry's POSIX mode (type and permission bits), 0 before the first
+    // entry.
+    DWORD GetUnixMode() const;
 
 protected:
     virtual void CloseContext();

@@ -99,18 +99,6 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
-void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
-void CView::OnPrint(CDC* dc, CPrintInfo* info)
-{
-    OnPrepareDC(dc, info);
-    OnDraw(dc);
-}
-void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
-BOOL CView::DoPreparePrinting(CPrintInfo*) { return FALSE; }
-void CView::OnFilePrint() {}
-void CView::OnFilePrintPreview() {}
-
 void CView::OnUpdateNextPaneMenu(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
 
 BOOL CView::OnNextPaneCmd(UINT) { return FALSE; }

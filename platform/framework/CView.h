@@ -27,14 +27,19 @@ public:
     virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
     virtual void OnActivateFrame(UINT state, CFrameWnd* frame) { (void)state, (void)frame; }
     virtual void OnDraw(CDC* dc) = 0;
-    virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) { (void)dc, (void)info; }
+    // Printing: a job whose page count nobody set stops after page 1.
+    virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void CalcWindowRect(LPRECT clientRect, UINT adjustType = 0) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
-    // Printing steps. Printing has no course yet: the commands run nothing
-    // and DoPreparePrinting answers FALSE (as a cancelled print dialog).
+    // Printing (CViewPrinting.cpp). OnFilePrint runs the course:
+    // OnPreparePrinting (which calls DoPreparePrinting: the print dialog,
+    // or the run's printer when printing direct), OnBeginPrinting, the
+    // document started, for each page OnPrepareDC and OnPrint between page
+    // start and end, the document ended, OnEndPrinting. The "Printing" box
+    // shows meanwhile; its Cancel stops the job.
     virtual BOOL OnPreparePrinting(CPrintInfo* info);
     virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
     virtual void OnPrint(CDC* dc, CPrintInfo* info);

@@ -2,8 +2,12 @@
 
 #include "framework/CCmdUI.h"
 #include "framework/CCommandLineInfo.h"
+#include "framework/CDC.h"
 #include "framework/CDocManager.h"
+#include "framework/CDocument.h"
+#include "framework/CFrameWnd.h"
 #include "framework/CMenu.h"
+#include "framework/CPrintDialog.h"
 #include "framework/CRecentFileList.h"
 #include "framework/CWnd.h"
 #include "framework/res/FrameworkResources.h"
@@ -291,7 +295,56 @@ void CWinApp::OnFileOpen()
         m_pDocManager->OnFileOpen();
 }
 
-void CWinApp::OnFilePrintSetup() {}
+void CWinApp::OnFilePrintSetup()
+{
+    CPrintDialog dialog(TRUE);
+    DoPrintDialog(&dialog);
+}
+
+// --- Printing ---
+
+win::PrinterSettings& CWinApp::runPrinter()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<win::PrinterSettings>(win::defaultPrinterSettings());
+    return *m_printer;
+}
+
+void CWinApp::nameUnnamedPdf(win::PrinterSettings& settings)
+{
+    if (!settings.toPdf() || !settings.outputFile.empty())
+        return;
+    CString name = m_pszAppName ? m_pszAppName : "";
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        if (CDocument* doc = frame->GetActiveDocument(); doc && !doc->GetTitle().IsEmpty())
+            name = doc->GetTitle();
+    settings.outputFile = win::freshPdfPath(name.str());
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pd)
+{
+    if (!pd || !pd->lpSettings)
+        return FALSE;
+    *pd->lpSettings = runPrinter();
+    nameUnnamedPdf(*pd->lpSettings);
+    return TRUE;
+}
+
+INT_PTR CWinApp::DoPrintDialog(CPrintDialog* dialog)
+{
+    GetPrinterDeviceDefaults(&dialog->m_pd);
+    const INT_PTR result = dialog->DoModal();
+    if (result == IDOK)
+        runPrinter() = dialog->m_settings;
+    return result;
+}
+
+BOOL CWinApp::CreatePrinterDC(CDC& dc)
+{
+    win::PrinterSettings settings = runPrinter();
+    nameUnnamedPdf(settings);
+    return dc.Attach(win::createPrinterDC(settings));
+}
 
 void CWinApp::OnHelp() {}
 
@@ -355,11 +408,13 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         return OpenDocumentFile(info.m_strFileName) != nullptr;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
-        // The classic course: open hidden, print, and end the program.
-        // Printing itself has no course yet, so the print command does nothing.
+        // The classic course: open hidden, print without the dialog (to the
+        // printer named for "print to"), and end the program.
         m_nCmdShow = SW_HIDE;
+        m_pCmdInfo = &info;
         if (OpenDocumentFile(info.m_strFileName) && m_pMainWnd)
             m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+        m_pCmdInfo = nullptr;
         return FALSE;
     case CCommandLineInfo::FileDDE:
     case CCommandLineInfo::AppUnregister:

@@ -11,10 +11,16 @@
 #include <memory>
 
 class CCommandLineInfo;
+class CDC;
 class CDocManager;
+class CPrintDialog;
 class CDocTemplate;
 class CDocument;
 class CRecentFileList;
+struct PRINTDLG;
+namespace win {
+struct PrinterSettings;
+}
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -59,11 +65,25 @@ public:
 
     virtual int DoMessageBox(LPCTSTR prompt, UINT type, UINT helpId);
 
+    // --- Printing ---
+    // The run's printer: the default one until Print Setup or a print
+    // dialog chooses another. It lasts for the run and is never stored.
+    // Fills the block's settings with it; a PDF file not yet named is named
+    // after the active document.
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pd);
+    // Shows the dialog starting from the run's printer; on OK the choice
+    // becomes the run's printer.
+    virtual INT_PTR DoPrintDialog(CPrintDialog* dialog);
+    // A DC on the run's printer.
+    BOOL CreatePrinterDC(CDC& dc);
+    // The command line being carried out (print to a named printer), while
+    // ProcessShellCommand runs; null otherwise.
+    CCommandLineInfo* m_pCmdInfo = nullptr;
+
     // --- Command handlers (public, so derived maps can name them) ---
     void OnFileNew();
     void OnFileOpen();
-    // Printer set-up belongs to printing, which has no course yet: this
-    // handler does nothing.
+    // Print Setup: the printer, paper and orientation for the next prints.
     void OnFilePrintSetup();
     void OnAppExit();
     // The framework's help command. No help system belongs to these
@@ -92,6 +112,10 @@ protected:
 
 private:
     void setAppName(const CString& name);
+    win::PrinterSettings& runPrinter();
+    void nameUnnamedPdf(win::PrinterSettings& settings);
+
+    std::unique_ptr<win::PrinterSettings> m_printer;  // the run's printer, made on first use
 
     CString m_strAppName;      // storage behind m_pszAppName
     CString m_strRegistryKey;  // storage behind m_pszRegistryKey

@@ -22,6 +22,7 @@
 #include "framework/CGdiObject.h"
 #include "framework/CMenu.h"
 #include "framework/CObject.h"
+#include "framework/CPrintDialog.h"
 #include "framework/CPrintInfo.h"
 #include "framework/CRect.h"
 #include "framework/CScrollBar.h"

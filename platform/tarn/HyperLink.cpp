@@ -3,6 +3,7 @@
 
 #include "framework/AfxMsgMap.h"
 #include "framework/CDC.h"
+#include "win/Accessible.h"
 #include "win/UrlOpener.h"
 
 #include <QColor>
@@ -21,6 +22,7 @@ BEGIN_MESSAGE_MAP(CHyperLink, CStatic)
     ON_WM_KILLFOCUS()
     ON_WM_PAINT()
     ON_MESSAGE(WM_SETFONT, OnSetFont)
+    ON_MESSAGE(win::WM_GETACCESSIBLEINFO, OnGetAccessibleInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -165,4 +167,14 @@ void CHyperLink::OnPaint()
         dc->DrawFocusRect(&client);
         ReleaseDC(dc);
     }
+}
+
+LRESULT CHyperLink::OnGetAccessibleInfo(WPARAM, LPARAM lParam)
+{
+    Default();
+    auto& info = *reinterpret_cast<win::AccessibleInfo*>(lParam);
+    info.self.role = win::AccessibleRole::Link;
+    info.self.value = m_url.GetString();
+    info.self.state |= win::AccessibleState::Linked | win::AccessibleState::Focusable;
+    return 0;
 }

@@ -32,6 +32,8 @@ protected:
     void OnKillFocus(CWnd* newWnd);
     void OnPaint();
     LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    // A link named by its text, with its URL as the value.
+    LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

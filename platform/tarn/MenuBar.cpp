@@ -2,6 +2,7 @@
 
 #include "framework/CFrameWnd.h"
 #include "framework/CWinApp.h"
+#include "win/Accessible.h"
 #include "win/Mnemonic.h"
 #include "win/PopupMenu.h"
 
@@ -15,6 +16,7 @@ IMPLEMENT_DYNAMIC(CMenuBar, CToolBar)
 BEGIN_MESSAGE_MAP(CMenuBar, CToolBar)
     ON_WM_LBUTTONDOWN()
     ON_WM_DESTROY()
+    ON_MESSAGE(win::WM_GETACCESSIBLEINFO, OnGetAccessibleInfo)
 END_MESSAGE_MAP()
 
 namespace {

@@ -48,6 +48,8 @@ public:
 protected:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnDestroy();
+    // The toolbar's description as a menu bar: its buttons are menu items.
+    LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
 
     // Replaces the buttons by the menu's top-level items.
     void rebuildButtons();

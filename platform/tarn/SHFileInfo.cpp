@@ -2,6 +2,7 @@
 
 #include "framework/CFileFind.h"
 #include "framework/CImageList.h"
+#include "tarn/FileType.h"
 #include "win/FileFind.h"
 #include "win/Icon.h"
 
@@ -11,18 +12,20 @@
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <sys/stat.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 constexpr int smallIconSize = 16;
 constexpr int largeIconSize = 32;
 constexpr std::uint64_t bytesPerKilobyte = 1024;
-constexpr const char* folderDescription = "Folder";
 
 // A plain folder: a tab and a body in manila, for desktops without a theme.
 QImage drawnFolder(int size)
@@ -63,18 +66,21 @@ QImage drawnPage(int size)
     return image;
 }
 
-// The theme's icon for a type, or a null icon when the desktop has none
-// (or there is no GUI application to render one).
-QIcon themeIcon(const QMimeType& type, bool folder)
+// The theme's icon under the first of the names it has, with the name
+// found; a null icon when the desktop has none (or there is no GUI
+// application to render one).
+QIcon themeIcon(const std::vector<std::string>& names, std::string& found)
 {
     if (!qGuiApp)
         return QIcon();
-    if (folder)
-        return QIcon::fromTheme(QStringLiteral("folder"));
-    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-    if (icon.isNull())
-        icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
-    return icon;
+    for (const std::string& name : names) {
+        const QString themeName = QString::fromStdString(name);
+        if (!name.empty() && QIcon::hasThemeIcon(themeName)) {
+            found = name;
+            return QIcon::fromTheme(themeName);
+        }
+    }
+    return QIcon();
 }
 
 QImage iconImageAt(const QIcon& icon, bool folder, int size)
@@ -95,9 +101,9 @@ struct TypeEntry {
 };
 
 // The program's shared file-icon lists and the per-type cache over them.
-// The two lists grow together, so an index means the same type in both.
-// Made on first use; the static owner frees the lists at exit, after every
-// borrower is gone.
+// The two lists grow together, so an index means the same picture in both;
+// types that show the same icon share its image. Made on first use; the
+// static owner frees the lists at exit, after every borrower is gone.
 class SystemImageLists {
 public:
     static SystemImageLists& instance()
@@ -118,16 +124,15 @@ public:
     HIMAGELIST small() const { return m_small; }
     HIMAGELIST large() const { return m_large; }
 
-    const TypeEntry& entryFor(const QMimeType& type, bool folder)
+    const TypeEntry& entryFor(const FileType& type)
     {
-        const QString key = folder ? QStringLiteral("inode/directory") : type.name();
-        auto found = m_types.constFind(key);
-        if (found != m_types.constEnd())
-            return *found;
+        auto found = m_types.find(type.key());
+        if (found != m_types.end())
+            return found->second;
         TypeEntry entry;
-        entry.iconIndex = addIcon(themeIcon(type, folder), folder);
-        entry.description = folder ? CString(folderDescription) : CString(type.comment().toStdString());
-        return *m_types.insert(key, entry);
+        entry.iconIndex = iconFor(type);
+        entry.description = CString(type.description());
+        return m_types.emplace(type.key(), entry).first->second;
     }
 
 private:
@@ -137,10 +142,19 @@ private:
     {
     }
 
-    int addIcon(const QIcon& icon, bool folder)
+    // The type's picture in the lists, added the first time it is shown.
+    int iconFor(const FileType& type)
     {
-        int index = addImage(m_small, iconImageAt(icon, folder, smallIconSize));
-        addImage(m_large, iconImageAt(icon, folder, largeIconSize));
+        std::string name;
+        const QIcon icon = themeIcon(type.iconNames(), name);
+        if (icon.isNull())
+            name = type.isFolder() ? "(drawn folder)" : "(drawn page)";
+        auto found = m_images.find(name);
+        if (found != m_images.end())
+            return found->second;
+        int index = addImage(m_small, iconImageAt(icon, type.isFolder(), smallIconSize));
+        addImage(m_large, iconImageAt(icon, type.isFolder(), largeIconSize));
+        m_images.emplace(name, index);
         return index;
     }
 
@@ -154,14 +168,9 @@ private:
 
     HIMAGELIST m_small;
     HIMAGELIST m_large;
-    QHash<QString, TypeEntry> m_types;  // by MIME type name
+    std::unordered_map<std::string, TypeEntry> m_types;  // by type key
+    std::unordered_map<std::string, int> m_images;       // by icon name
 };
-
-QMimeDatabase& mimeDatabase()
-{
-    static QMimeDatabase database;
-    return database;
-}
 
 // The locale's number format with its group separators, which the C
 // locale leaves out by default.
@@ -198,13 +207,15 @@ CSHFileInfo::CSHFileInfo(LPCTSTR path)
     m_size = m_isFolder ? 0 : std::uint64_t(info.st_size);
     m_modified = info.st_mtime;
     m_hasModified = win::hasFileTime(m_modified);
+    m_mode = info.st_mode;
 }
 
 CSHFileInfo::CSHFileInfo(CFileFind& finder)
     : m_name(finder.GetFileName()),
       m_isFolder(finder.IsDirectory()),
       m_exists(true),
-      m_size(finder.GetLength64())
+      m_size(finder.GetLength64()),
+      m_mode(finder.GetUnixMode())
 {
     m_hasModified = finder.GetLastWriteTime(m_modified);
 }
@@ -218,18 +229,15 @@ void CSHFileInfo::GetSystemImageList(CImageList* small, CImageList* large)
         large->Attach(lists.large());
 }
 
-// Types go by name alone (the extension and the database's name globs);
-// a name that is not UTF-8 is converted lossily for the lookup only.
+// Types go by the name and the mode alone.
 void CSHFileInfo::resolveType()
 {
     if (m_typeResolved)
         return;
     m_typeResolved = true;
-    QMimeType type;
-    if (!m_isFolder)
-        type = mimeDatabase().mimeTypeForFile(QString::fromUtf8(m_name.GetString(), m_name.GetLength()),
-                                              QMimeDatabase::MatchExtension);
-    const TypeEntry& entry = SystemImageLists::instance().entryFor(type, m_isFolder);
+    const FileType type =
+        FileType::of(std::string(m_name.GetString(), std::size_t(m_name.GetLength())), m_isFolder, m_mode);
+    const TypeEntry& entry = SystemImageLists::instance().entryFor(type);
     m_iconIndex = entry.iconIndex;
     m_description = entry.description;
 }

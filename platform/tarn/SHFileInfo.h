@@ -32,7 +32,8 @@ public:
     CString GetDisplayName() const;
     // The size as "n KB", rounded up to whole kilobytes, grouped by locale.
     CString GetFileSize() const;
-    // The file type's description ("Folder" for folders), by name only.
+    // The file type's description ("File Folder" for folders), by the
+    // name and the mode alone.
     CString GetDescription();
     // The modified time in the locale's short date and time; empty for a
     // time the framework's file times cannot hold (before 1601, or past
@@ -49,6 +50,7 @@ private:
     bool m_isFolder = false;
     bool m_exists = false;            // a finder entry or a path that stat found
     std::uint64_t m_size = 0;
+    unsigned m_mode = 0;              // the POSIX mode bits, 0 when unknown
     std::int64_t m_modified = 0;      // seconds since 1970-01-01 UTC
     bool m_hasModified = false;       // m_modified holds a time
     bool m_typeResolved = false;

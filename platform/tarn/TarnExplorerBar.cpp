@@ -5,6 +5,7 @@
 #include "framework/CFrameWnd.h"
 #include "tarn/DockDragTracker.h"
 #include "tarn/TarnFrameWnd.h"
+#include "win/Accessible.h"
 #include "win/WinGdi.h"
 #include "win/WindowHost.h"
 
@@ -22,6 +23,7 @@ BEGIN_MESSAGE_MAP(CTarnExplorerBar, CTarnControlBar)
     ON_WM_LBUTTONUP()
     ON_WM_KEYDOWN()
     ON_WM_CAPTURECHANGED()
+    ON_MESSAGE(win::WM_GETACCESSIBLEINFO, OnGetAccessibleInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -419,4 +421,26 @@ void CTarnExplorerBar::endCaptionDrag(bool dock)
     if (dock && alignment)
         if (CTarnFrameWnd* frame = GetSizeSite())
             frame->DockSizeBarAt(this, alignment);
+}
+
+LRESULT CTarnExplorerBar::OnGetAccessibleInfo(WPARAM, LPARAM lParam)
+{
+    auto& info = *reinterpret_cast<win::AccessibleInfo*>(lParam);
+    info.self.role = win::AccessibleRole::Pane;
+    info.self.name = m_strTitle.GetString();
+    win::AccessibleElement caption;
+    caption.role = win::AccessibleRole::TitleBar;
+    caption.name = m_strTitle.GetString();
+    caption.rect = GetCaptionRect();
+    info.parts.push_back(caption);
+    win::AccessibleElement close;
+    close.role = win::AccessibleRole::PushButton;
+    close.name = "Close";
+    close.rect = GetCloseButtonRect();
+    if (m_closeHot)
+        close.state |= win::AccessibleState::HotTracked;
+    if (m_closePressed && m_closePressedInside)
+        close.state |= win::AccessibleState::Pressed;
+    info.parts.push_back(close);
+    return 0;
 }

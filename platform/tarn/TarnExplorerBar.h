@@ -40,6 +40,8 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
     void OnCaptureChanged(CWnd* wnd);
+    // A pane named by the title, with its caption and close button.
+    LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

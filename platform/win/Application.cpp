@@ -4,12 +4,16 @@
 #include "win/InputFilter.h"
 #include "win/Win32.h"
 #include "win/Window.h"
+#include "win/WindowAccessible.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QPixmap>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <cstdio>
@@ -124,6 +128,36 @@ void nameForDesktop()
     QGuiApplication::setDesktopFileName(QStringLiteral(PLATFORM_DESKTOP_ID_PREFIX ".") + name);
 }
 
+// The icon theme: the desktop's when it names one, else the full theme the
+// set-up installs; that theme also fills in icons the desktop's lacks.
+// Without either, file icons fall back to the built-in pictures. Platforms
+// without a desktop (offscreen) search no icon folders, so the XDG data
+// folders' are added.
+void chooseIconTheme()
+{
+    static const char* const fullThemes[] = {"Adwaita", "breeze"};
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString icons = data + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths.append(icons);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    for (const char* theme : fullThemes) {
+        const QString name = QString::fromLatin1(theme);
+        bool installed = false;
+        for (const QString& path : paths)
+            installed = installed || QFileInfo::exists(path + QLatin1Char('/') + name + QStringLiteral("/index.theme"));
+        if (!installed)
+            continue;
+        QIcon::setFallbackThemeName(name);
+        const QString desktop = QIcon::themeName();
+        if (desktop.isEmpty() || desktop == QLatin1String("hicolor"))
+            QIcon::setThemeName(name);
+        return;
+    }
+}
+
 }  // namespace
 
 void afterIdle()
@@ -141,12 +175,14 @@ bool initializeApplication(int& argc, char** argv)
         g_ownsApplication = true;
     }
     nameForDesktop();
+    chooseIconTheme();
     QApplication::setQuitOnLastWindowClosed(false);
     if (const char* dump = std::getenv("PLATFORM_DUMP"))
         g_dumpPath = dump;
     if (const char* shot = std::getenv("PLATFORM_SCREENSHOT"))
         g_screenshotPath = shot;
     InputFilter::install();
+    WindowAccessible::install();
     installSignalPipe();
     return true;
 }

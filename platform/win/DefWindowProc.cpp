@@ -1,6 +1,7 @@
 // Default processing: what a window does with a message its procedure chain
 // passes on. For a Qt-backed class, input messages that reach this point go
 // on to the native widget.
+#include "win/Accessible.h"
 #include "win/GdiObjects.h"
 #include "win/HostWidget.h"
 #include "win/Icon.h"
@@ -75,6 +76,7 @@ LRESULT setText(Window& w, LPCSTR text)
         w.host->setWindowTitle(QString::fromUtf8(w.text.c_str()));
     if (w.host)
         w.host->update();
+    notifyAccessible(w.handle, AccessibleChange::Name);
     return TRUE;
 }
 

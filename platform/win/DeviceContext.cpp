@@ -8,9 +8,16 @@
 #include "win/HandleTable.h"
 #include "win/Win32.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrinter>
 #include <QScreen>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <cstdio>
 
 namespace win {
 namespace {
@@ -30,13 +37,6 @@ DcState initialState()
     return s;
 }
 
-HDC addContext(std::unique_ptr<DeviceContext> dc)
-{
-    DeviceContext* raw = dc.get();
-    HDC handle = contexts().add(std::move(dc));
-    raw->setHandle(handle);
-    return handle;
-}
 
 int regionKind(const QRegion& region)
 {
@@ -51,7 +51,36 @@ QRect logicalRect(int left, int top, int right, int bottom)
                  QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
 }
 
+// A logical rectangle of the DC in device coordinates.
+QRect deviceRect(const DeviceContext& d, int left, int top, int right, int bottom)
+{
+    QPoint a = d.toDevice(QPoint(left, top));
+    QPoint b = d.toDevice(QPoint(right, bottom));
+    return logicalRect(a.x(), a.y(), b.x(), b.y());
+}
+
+// Logical units per inch of the fixed mapping modes; 0 for the others.
+int unitsPerInch(int mode)
+{
+    switch (mode) {
+    case MM_LOMETRIC: return 254;
+    case MM_HIMETRIC: return 2540;
+    case MM_LOENGLISH: return 100;
+    case MM_HIENGLISH: return 1000;
+    case MM_TWIPS: return 1440;
+    default: return 0;
+    }
+}
+
 }  // namespace
+
+HDC addDeviceContext(std::unique_ptr<DeviceContext> dc)
+{
+    DeviceContext* raw = dc.get();
+    HDC handle = contexts().add(std::move(dc));
+    raw->setHandle(handle);
+    return handle;
+}
 
 DeviceContext::DeviceContext(Kind kind, QPainter* externalPainter, QPoint clientOrigin)
     : m_kind(kind), m_external(externalPainter), m_clientOrigin(clientOrigin), m_state(initialState())
@@ -63,6 +92,12 @@ DeviceContext::DeviceContext(Kind kind, QPainter* externalPainter, QPoint client
     }
 }
 
+DeviceContext::DeviceContext(std::unique_ptr<QPrinter> printer, PrinterSettings settings)
+    : m_kind(Kind::Printer), m_clientOrigin(0, 0), m_state(initialState()), m_printer(std::move(printer)),
+      m_printerSettings(std::move(settings))
+{
+}
+
 DeviceContext::~DeviceContext()
 {
     // A painter DC's painter may be gone when a leaked DC dies at exit, so
@@ -71,7 +106,86 @@ DeviceContext::~DeviceContext()
         endDirect();
     if (m_kind == Kind::Memory)
         selectBitmap(nullptr);
+    // A job nobody ended leaves no half-written file behind.
+    if (m_jobStarted)
+        endJob(true);
     closeOwnPainter();
+}
+
+bool DeviceContext::startJob()
+{
+    if (!m_printer || m_jobStarted)
+        return false;
+    // A PDF is written beside its target and takes its name only when the
+    // job ends well, so a stopped job leaves the old file (or none) behind.
+    m_pdfTarget.clear();
+    m_pdfPartial.clear();
+    if (m_printer->outputFormat() == QPrinter::PdfFormat) {
+        const QString target = m_printer->outputFileName();
+        const QFileInfo info(target);
+        QTemporaryFile partial(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        partial.setAutoRemove(false);
+        if (!partial.open())
+            return false;
+        m_pdfTarget = target;
+        m_pdfPartial = partial.fileName();
+        m_printer->setOutputFileName(m_pdfPartial);
+    }
+    openOwnPainter(m_printer.get());
+    m_jobStarted = painter() != nullptr;
+    if (!m_jobStarted)
+        finishPdf(false);
+    m_pagesEnded = 0;
+    m_inPage = false;
+    return m_jobStarted;
+}
+
+bool DeviceContext::startPage()
+{
+    if (!m_jobStarted || m_inPage)
+        return false;
+    endDirect();
+    if (m_pagesEnded > 0 && !m_printer->newPage())
+        return false;
+    m_inPage = true;
+    return true;
+}
+
+bool DeviceContext::endPage()
+{
+    if (!m_inPage)
+        return false;
+    endDirect();
+    m_inPage = false;
+    ++m_pagesEnded;
+    return true;
+}
+
+bool DeviceContext::endJob(bool abort)
+{
+    if (!m_jobStarted)
+        return false;
+    endDirect();
+    m_jobStarted = false;
+    m_inPage = false;
+    if (abort)
+        m_printer->abort();
+    closeOwnPainter();
+    return finishPdf(!abort) || abort;
+}
+
+bool DeviceContext::finishPdf(bool keep)
+{
+    if (m_pdfPartial.isEmpty())
+        return true;
+    const QByteArray partial = QFile::encodeName(m_pdfPartial);
+    const QByteArray target = QFile::encodeName(m_pdfTarget);
+    bool kept = keep && std::rename(partial.constData(), target.constData()) == 0;
+    if (!kept)
+        QFile::remove(m_pdfPartial);
+    m_printer->setOutputFileName(m_pdfTarget);
+    m_pdfPartial.clear();
+    return kept;
 }
 
 QImage& DeviceContext::scratchPixel()
@@ -83,12 +197,14 @@ QImage& DeviceContext::scratchPixel()
     return m_scratch;
 }
 
-void DeviceContext::openOwnPainter(QImage* image)
+void DeviceContext::openOwnPainter(QPaintDevice* device)
 {
     closeOwnPainter();
-    if (!image || image->isNull())
+    if (!device)
         return;
-    m_own = std::make_unique<QPainter>(image);
+    if (device->devType() == QInternal::Image && static_cast<QImage*>(device)->isNull())
+        return;
+    m_own = std::make_unique<QPainter>(device);
 }
 
 void DeviceContext::closeOwnPainter()
@@ -113,6 +229,7 @@ QImage* DeviceContext::targetImage()
             return &scratchPixel();
         return mutableBitmapImage(m_bitmap);
     case Kind::Measuring: return &scratchPixel();
+    case Kind::Printer: return nullptr;
     case Kind::Painter:
         if (m_external && m_external->isActive() && m_external->device()
             && m_external->device()->devType() == QInternal::Image)
@@ -165,14 +282,32 @@ int DeviceContext::bitsPerPixel() const
     return 32;
 }
 
+double DeviceContext::scaleX() const
+{
+    return m_state.mapMode == MM_TEXT ? 1.0 : double(m_state.viewportExt.cx) / m_state.windowExt.cx;
+}
+
+double DeviceContext::scaleY() const
+{
+    return m_state.mapMode == MM_TEXT ? 1.0 : double(m_state.viewportExt.cy) / m_state.windowExt.cy;
+}
+
 QPoint DeviceContext::toDevice(QPoint logical) const
 {
-    return logical - QPoint(m_state.windowOrg.x, m_state.windowOrg.y) + QPoint(m_state.viewportOrg.x, m_state.viewportOrg.y);
+    const DcState& s = m_state;
+    if (s.mapMode == MM_TEXT)
+        return logical - QPoint(s.windowOrg.x, s.windowOrg.y) + QPoint(s.viewportOrg.x, s.viewportOrg.y);
+    return QPoint(int(std::lround((logical.x() - s.windowOrg.x) * scaleX())) + s.viewportOrg.x,
+                  int(std::lround((logical.y() - s.windowOrg.y) * scaleY())) + s.viewportOrg.y);
 }
 
 QPoint DeviceContext::toLogical(QPoint device) const
 {
-    return device - QPoint(m_state.viewportOrg.x, m_state.viewportOrg.y) + QPoint(m_state.windowOrg.x, m_state.windowOrg.y);
+    const DcState& s = m_state;
+    if (s.mapMode == MM_TEXT)
+        return device - QPoint(s.viewportOrg.x, s.viewportOrg.y) + QPoint(s.windowOrg.x, s.windowOrg.y);
+    return QPoint(int(std::lround((device.x() - s.viewportOrg.x) / scaleX())) + s.windowOrg.x,
+                  int(std::lround((device.y() - s.viewportOrg.y) / scaleY())) + s.windowOrg.y);
 }
 
 QPainter* DeviceContext::beginDirect()
@@ -185,7 +320,13 @@ QPainter* DeviceContext::beginDirect()
     p->translate(m_clientOrigin);
     if (m_state.clipped)
         p->setClipRegion(m_state.clip, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    p->translate(toDevice(QPoint(0, 0)));
+    if (m_state.mapMode == MM_TEXT) {
+        p->translate(toDevice(QPoint(0, 0)));
+    } else {
+        p->translate(m_state.viewportOrg.x, m_state.viewportOrg.y);
+        p->scale(scaleX(), scaleY());
+        p->translate(-m_state.windowOrg.x, -m_state.windowOrg.y);
+    }
     m_direct = true;
     return p;
 }
@@ -207,12 +348,12 @@ DeviceContext* deviceContext(HDC dc) { return contexts().get(dc); }
 
 HDC createPainterDC(QPainter* painter, QPoint clientOrigin)
 {
-    return addContext(std::make_unique<DeviceContext>(DeviceContext::Kind::Painter, painter, clientOrigin));
+    return addDeviceContext(std::make_unique<DeviceContext>(DeviceContext::Kind::Painter, painter, clientOrigin));
 }
 
 HDC createMeasuringDC()
 {
-    return addContext(std::make_unique<DeviceContext>(DeviceContext::Kind::Measuring, nullptr, QPoint()));
+    return addDeviceContext(std::make_unique<DeviceContext>(DeviceContext::Kind::Measuring, nullptr, QPoint()));
 }
 
 void destroyDC(HDC dc)
@@ -273,7 +414,7 @@ HGDIOBJ swapHandle(Handle& slot, HGDIOBJ object)
 
 HDC CreateCompatibleDC(HDC)
 {
-    return win::addContext(std::make_unique<DeviceContext>(DeviceContext::Kind::Memory, nullptr, QPoint()));
+    return win::addDeviceContext(std::make_unique<DeviceContext>(DeviceContext::Kind::Memory, nullptr, QPoint()));
 }
 
 BOOL DeleteDC(HDC dc)
@@ -365,6 +506,8 @@ int GetDeviceCaps(HDC dc, int index)
     DeviceContext* d = win::deviceContext(dc);
     if (!d)
         return 0;
+    if (QPrinter* printer = d->printer())
+        return win::printerDeviceCaps(*printer, index);
     QScreen* screen = QGuiApplication::primaryScreen();
     QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
     switch (index) {
@@ -379,6 +522,10 @@ int GetDeviceCaps(HDC dc, int index)
     case NUMCOLORS: return d->bitsPerPixel() <= 8 ? (1 << d->bitsPerPixel()) : -1;
     case SIZEPALETTE: return 0;
     case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case ASPECTX:
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
     default: return 0;
     }
 }
@@ -414,7 +561,7 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
         return RGN_ERROR;
     d->endDirect();
     DcState& s = d->state();
-    QRect r = win::logicalRect(left, top, right, bottom).translated(d->toDevice(QPoint(0, 0)));
+    QRect r = win::deviceRect(*d, left, top, right, bottom);
     s.clip = s.clipped ? s.clip.intersected(r) : QRegion(r).intersected(d->deviceBounds());
     s.clipped = true;
     return win::regionKind(s.clip);
@@ -427,7 +574,7 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
         return RGN_ERROR;
     d->endDirect();
     DcState& s = d->state();
-    QRect r = win::logicalRect(left, top, right, bottom).translated(d->toDevice(QPoint(0, 0)));
+    QRect r = win::deviceRect(*d, left, top, right, bottom);
     QRegion base = s.clipped ? s.clip : QRegion(d->deviceBounds());
     s.clip = base.subtracted(r);
     s.clipped = true;
@@ -442,8 +589,9 @@ int GetClipBox(HDC dc, LPRECT rect)
     const DcState& s = d->state();
     QRegion region = s.clipped ? s.clip : QRegion(d->deviceBounds());
     QRect box = region.boundingRect();
-    QPoint topLeft = d->toLogical(box.topLeft());
-    *rect = RECT{topLeft.x(), topLeft.y(), topLeft.x() + box.width(), topLeft.y() + box.height()};
+    QPoint a = d->toLogical(box.topLeft());
+    QPoint b = d->toLogical(box.bottomRight() + QPoint(1, 1));
+    *rect = RECT{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())};
     return win::regionKind(region);
 }
 
@@ -522,3 +670,85 @@ BOOL DPtoLP(HDC dc, LPPOINT points, int count)
     }
     return TRUE;
 }
+
+namespace {
+
+// The device's resolution, for the fixed mapping modes.
+SIZE pixelsPerInch(HDC dc) { return SIZE{GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY)}; }
+
+BOOL setExtent(HDC dc, SIZE DcState::*member, int cx, int cy, LPSIZE previous)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d || cx == 0 || cy == 0)
+        return FALSE;
+    DcState& s = d->state();
+    if (previous)
+        *previous = s.*member;
+    if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC)
+        return TRUE;
+    d->endDirect();
+    s.*member = SIZE{cx, cy};
+    if (s.mapMode == MM_ISOTROPIC) {
+        // Both axes get the smaller of the two scales; the viewport gives way.
+        const double sx = double(s.viewportExt.cx) / s.windowExt.cx;
+        const double sy = double(s.viewportExt.cy) / s.windowExt.cy;
+        if (std::abs(sx) > std::abs(sy))
+            s.viewportExt.cx = LONG(std::lround(s.windowExt.cx * std::abs(sy) * (sx < 0 ? -1 : 1)));
+        else if (std::abs(sy) > std::abs(sx))
+            s.viewportExt.cy = LONG(std::lround(s.windowExt.cy * std::abs(sx) * (sy < 0 ? -1 : 1)));
+    }
+    return TRUE;
+}
+
+BOOL getExtent(HDC dc, SIZE DcState::*member, LPSIZE out)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d || !out)
+        return FALSE;
+    *out = d->state().*member;
+    return TRUE;
+}
+
+}  // namespace
+
+int SetMapMode(HDC dc, int mode)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    if (!d || mode < MM_TEXT || mode > MM_ANISOTROPIC)
+        return 0;
+    d->endDirect();
+    DcState& s = d->state();
+    const int previous = s.mapMode;
+    s.mapMode = mode;
+    if (const int units = win::unitsPerInch(mode)) {
+        const SIZE dpi = pixelsPerInch(dc);
+        s.windowExt = SIZE{units, units};
+        s.viewportExt = SIZE{dpi.cx, -dpi.cy};
+    } else if (mode == MM_TEXT || previous == MM_TEXT) {
+        // The free modes start from one unit per pixel; switching between
+        // them keeps the extents.
+        s.windowExt = SIZE{1, 1};
+        s.viewportExt = SIZE{1, 1};
+    }
+    return previous;
+}
+
+int GetMapMode(HDC dc)
+{
+    DeviceContext* d = win::deviceContext(dc);
+    return d ? d->state().mapMode : 0;
+}
+
+BOOL SetWindowExtEx(HDC dc, int cx, int cy, LPSIZE previous)
+{
+    return setExtent(dc, &DcState::windowExt, cx, cy, previous);
+}
+
+BOOL GetWindowExtEx(HDC dc, LPSIZE extent) { return getExtent(dc, &DcState::windowExt, extent); }
+
+BOOL SetViewportExtEx(HDC dc, int cx, int cy, LPSIZE previous)
+{
+    return setExtent(dc, &DcState::viewportExt, cx, cy, previous);
+}
+
+BOOL GetViewportExtEx(HDC dc, LPSIZE extent) { return getExtent(dc, &DcState::viewportExt, extent); }

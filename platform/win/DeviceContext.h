@@ -2,19 +2,24 @@
 // text and background colours and mode, origins, clip) over a QPainter.
 // A painter DC draws through the painter of a paint event; a memory DC
 // draws into the QImage of the bitmap selected into it; a measuring DC
-// draws into a scratch image and serves text measuring. Platform code only.
+// draws into a scratch image and serves text measuring; a printer DC draws
+// on the pages of a QPrinter. Platform code only.
 #pragma once
 
+#include "win/Printer.h"
 #include "win/WinGdi.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
+#include <QString>
 
 #include <memory>
 #include <vector>
 
 class QPainter;
+class QPaintDevice;
+class QPrinter;
 
 namespace win {
 
@@ -27,8 +32,11 @@ struct DcState {
     COLORREF bkColor = 0xFFFFFF;   // white
     int bkMode = OPAQUE;
     UINT textAlign = TA_LEFT | TA_TOP;
+    int mapMode = MM_TEXT;
     POINT viewportOrg{0, 0};
     POINT windowOrg{0, 0};
+    SIZE viewportExt{1, 1};
+    SIZE windowExt{1, 1};
     POINT position{0, 0};          // MoveToEx / LineTo
     bool clipped = false;          // false: no clip beyond the target's own
     QRegion clip;                  // in device coordinates when clipped
@@ -36,9 +44,11 @@ struct DcState {
 
 class DeviceContext {
 public:
-    enum class Kind { Painter, Memory, Measuring };
+    enum class Kind { Painter, Memory, Measuring, Printer };
 
     DeviceContext(Kind kind, QPainter* externalPainter, QPoint clientOrigin);
+    // A printer DC over its own printer.
+    DeviceContext(std::unique_ptr<QPrinter> printer, PrinterSettings settings);
     ~DeviceContext();
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
@@ -68,6 +78,19 @@ public:
 
     QPoint toDevice(QPoint logical) const;
     QPoint toLogical(QPoint device) const;
+    // The logical-to-device scale of the mapping mode (1 in MM_TEXT).
+    double scaleX() const;
+    double scaleY() const;
+
+    // Printer DCs: the printer, the settings it was made from, and the job.
+    QPrinter* printer() const { return m_printer.get(); }
+    const PrinterSettings& printerSettings() const { return m_printerSettings; }
+    bool startJob();        // opens the painter: the first page begins
+    bool startPage();       // a later page asks the printer for a new sheet
+    bool endPage();
+    bool endJob(bool abort);
+    bool jobStarted() const { return m_jobStarted; }
+    int pagesEnded() const { return m_pagesEnded; }
 
     // Prepares the painter for one drawing call: the DC's origin as a
     // translation, its clip intersected. endDirect undoes what beginDirect
@@ -77,8 +100,11 @@ public:
 
 private:
     QImage& scratchPixel();
-    void openOwnPainter(QImage* image);
+    void openOwnPainter(QPaintDevice* device);
     void closeOwnPainter();
+    // Gives a PDF job's file its name (keep) or removes it; false when the
+    // file could not take its name.
+    bool finishPdf(bool keep);
 
     Kind m_kind;
     HDC m_handle = nullptr;                  // this DC's own handle
@@ -90,6 +116,13 @@ private:
     bool m_direct = false;                   // painterOf handed the painter out
     DcState m_state;
     std::vector<DcState> m_saved;
+    std::unique_ptr<QPrinter> m_printer;     // printer DCs
+    PrinterSettings m_printerSettings;       // what the printer was made from
+    bool m_jobStarted = false;               // between StartDoc and EndDoc
+    bool m_inPage = false;                   // between StartPage and EndPage
+    int m_pagesEnded = 0;
+    QString m_pdfTarget;                     // the PDF file a job writes ...
+    QString m_pdfPartial;                    // ... through this one until it ends
 };
 
 // Scope of one drawing call on a DC: the painter in logical coordinates
@@ -111,6 +144,11 @@ private:
 };
 
 DeviceContext* deviceContext(HDC dc);
+// GetDeviceCaps of a printer DC: the printable area in device pixels, the
+// paper, its offsets and the printer's resolution (Printer.cpp).
+int printerDeviceCaps(QPrinter& printer, int index);
+// Enters a DC into the table and returns its handle.
+HDC addDeviceContext(std::unique_ptr<DeviceContext> dc);
 
 // A DC over a paint event's painter; (0, 0) of the DC is clientOrigin on
 // the painter. The painter must outlive the DC.

@@ -91,6 +91,7 @@ void fillFindData(const char* name, const struct stat& info, bool writable, WIN3
     data->ftLastAccessTime = win::unixTimeToFileTime(info.st_atim.tv_sec, info.st_atim.tv_nsec);
     // POSIX keeps no creation time; the status-change time is the closest.
     data->ftCreationTime = win::unixTimeToFileTime(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
+    data->dwReserved0 = DWORD(info.st_mode);
     std::strncpy(data->cFileName, name, sizeof data->cFileName - 1);
 }
 

@@ -5,6 +5,8 @@
 // ".." are reported when the folder lists them. Attributes: directory
 // (following a symbolic link), hidden (the name begins with '.'),
 // read-only (the user may not write it), normal when none of these hold.
+// dwReserved0 carries the entry's POSIX mode (st_mode), which Win32 has no
+// field for.
 #pragma once
 
 #include "win/WinTypes.h"

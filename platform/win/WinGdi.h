@@ -96,8 +96,28 @@ constexpr int RASTERCAPS = 38;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr int SIZEPALETTE = 104;
+constexpr int TECHNOLOGY = 2;
+constexpr int ASPECTX = 40;
+constexpr int ASPECTY = 42;
+constexpr int ASPECTXY = 44;
+constexpr int PHYSICALWIDTH = 110;
+constexpr int PHYSICALHEIGHT = 111;
+constexpr int PHYSICALOFFSETX = 112;
+constexpr int PHYSICALOFFSETY = 113;
+constexpr int DT_RASDISPLAY = 1;
+constexpr int DT_RASPRINTER = 2;
 constexpr int RC_BITBLT = 0x0001;
 constexpr int RC_STRETCHBLT = 0x0800;
+
+// Mapping modes: how logical units map to device pixels.
+constexpr int MM_TEXT = 1;         // one unit is one pixel, y down
+constexpr int MM_LOMETRIC = 2;     // 0.1 mm, y up
+constexpr int MM_HIMETRIC = 3;     // 0.01 mm, y up
+constexpr int MM_LOENGLISH = 4;    // 0.01 inch, y up
+constexpr int MM_HIENGLISH = 5;    // 0.001 inch, y up
+constexpr int MM_TWIPS = 6;        // 1/1440 inch, y up
+constexpr int MM_ISOTROPIC = 7;    // the extents, with equal scales on both axes
+constexpr int MM_ANISOTROPIC = 8;  // the extents as they are
 
 // More stock objects (the first ones are in WinUser.h).
 constexpr int OEM_FIXED_FONT = 10;
@@ -250,6 +270,14 @@ BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
 BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
 BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL GetWindowOrgEx(HDC dc, LPPOINT origin);
+// Setting a mode resets the extents; the extents change only in the two
+// free modes. MM_ISOTROPIC shrinks one viewport extent so both axes scale alike.
+int SetMapMode(HDC dc, int mode);
+int GetMapMode(HDC dc);
+BOOL SetWindowExtEx(HDC dc, int cx, int cy, LPSIZE previous);
+BOOL GetWindowExtEx(HDC dc, LPSIZE extent);
+BOOL SetViewportExtEx(HDC dc, int cx, int cy, LPSIZE previous);
+BOOL GetViewportExtEx(HDC dc, LPSIZE extent);
 BOOL LPtoDP(HDC dc, LPPOINT points, int count);
 BOOL DPtoLP(HDC dc, LPPOINT points, int count);
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);

@@ -2,6 +2,7 @@
 // a window: styles, ids, text, parents, properties, show and enable state.
 #include "win/Window.h"
 
+#include "win/Accessible.h"
 #include "win/HostWidget.h"
 #include "win/Input.h"
 #include "win/MenuStrip.h"
@@ -414,6 +415,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
             SetFocus(nullptr);
     }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    win::notifyAccessible(hwnd, win::AccessibleChange::State);
     return wasDisabled;
 }
 

@@ -1,5 +1,7 @@
 // The real program, started as a user would: screenshot mode, the dump on
 // SIGUSR1, the settings it writes, and the ways it ends.
+#include "support/PdfInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -303,6 +305,44 @@ TEST_F(FerngroveProcess, CorruptSettingsDoNotStopTheProgram)
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(home.filePath("shot.png")));
+}
+
+// Printing from the command line: open hidden, print without the dialog,
+// end. PLATFORM_PRINT_TO sends the job to a PDF file.
+TEST_F(FerngroveProcess, PrintingFromTheCommandLineWritesOneBlankPageAndEnds)
+{
+    QString document = home.filePath("to print.txt");
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString pdf = home.filePath("printed.pdf");
+    QString dumpPath = home.filePath("tree.json");
+    env.insert("PLATFORM_PRINT_TO", pdf);
+    env.insert("PLATFORM_DUMP", dumpPath);
+    env.insert("HOME", home.path());
+    start({"-p", document});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(test_support::pdfInfo(pdf.toStdString()).pages, 1);
+    EXPECT_FALSE(dialogLog().contains(QStringLiteral("print-dialog")));
+    QFile dump(dumpPath);
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_EQ(visibleTopLevels(QJsonDocument::fromJson(dump.readAll()).object()).size(), 0);
+}
+
+TEST_F(FerngroveProcess, PrintingToAPrinterThatIsNotThereEndsAfterTheFrameworksMessage)
+{
+    QString document = home.filePath("doc.txt");
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    env.insert("HOME", home.path());
+    start({"-pt", document, "No Such Printer Here"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(dialogLog().contains(QStringLiteral("Could not start print job.")));
+    EXPECT_TRUE(QDir(home.path()).entryList({"*.pdf"}).isEmpty());
 }
 
 }  // namespace

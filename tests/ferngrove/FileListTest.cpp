@@ -133,7 +133,7 @@ TEST_F(FileList, CellsOfFoldersAndFiles)
     const Row& readme = shown[1];
     EXPECT_EQ(sub.name, "Sub");
     EXPECT_EQ(sub.size, "") << "folders show no size";
-    EXPECT_EQ(sub.type, "Folder");
+    EXPECT_EQ(sub.type, "File Folder");
     EXPECT_FALSE(sub.modified.empty());
 
     CSHFileInfo expected((folder + "/readme.txt").c_str());

@@ -1,6 +1,7 @@
 // Shell file information on a generated folder: the size texts, the type
-// descriptions by name (never by content), the per-type icon cache in the
-// shared image lists, byte-exact names and the modified time.
+// descriptions by name and mode (never by content), the per-type icon cache in the
+// shared image lists with a picture for each kind of entry, byte-exact
+// names and the modified time.
 #include "framework/CFileFind.h"
 #include "framework/CImageList.h"
 #include "tarn/SHFileInfo.h"
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QPixmap>
 #include <QSize>
@@ -20,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -89,18 +92,76 @@ TEST_F(SHFileInfoTest, SizeRoundsUpToWholeKilobytes)
     }
 }
 
-TEST_F(SHFileInfoTest, FolderAndTextFileDescriptions)
+// The Type column from the name and the mode alone.
+TEST_F(SHFileInfoTest, TypeTextsFromTheNameAndTheMode)
 {
-    makeFolder("Sub");
-    makeFile("notes.txt", 0, "plain words\n");
-    auto folder = infoOf("Sub");
-    auto text = infoOf("notes.txt");
-    ASSERT_TRUE(folder && text);
-    EXPECT_STREQ(folder->GetDescription(), "Folder");
-    std::string textType = text->GetDescription().GetString();
-    EXPECT_FALSE(textType.empty());
-    EXPECT_NE(textType, "Folder");
-    EXPECT_NE(folder->GetIconIndex(), text->GetIconIndex());
+    const struct {
+        const char* name;
+        mode_t mode;  // 0 makes a folder
+        const char* expected;
+    } cases[] = {
+        {"Sub", 0, "File Folder"},
+        {"notes.txt", 0644, "Plain Text Document"},
+        {"photo.PNG", 0644, "PNG Image"},
+        {"backup.tar.gz", 0644, "Tar Archive (Gzip-compressed)"},
+        {"main.cpp", 0644, "C++ Source Code"},
+        {"Makefile", 0644, "Makefile Build File"},
+        {"ls.1", 0644, "Manual Page"},
+        {"libfoo.so.1.2.3", 0755, "Shared Library"},
+        {"run.sh", 0755, "Shell Script"},
+        {"data.xyz", 0644, "XYZ File"},
+        {"data.Xyz2", 0755, "XYZ2 File"},
+        {"tool", 0755, "Program"},
+        {"group-tool", 0710, "Program"},
+        {"others-tool", 0701, "Program"},
+        {"plain", 0644, "File"},
+        {".bashrc", 0644, "File"},
+        {".profile-x", 0755, "Program"},
+        {"delp-3.2.2", 0644, "File"},
+        {"delp-3.2.3", 0755, "Program"},
+        {"Meeting. Final draft", 0644, "File"},
+        {"ends in a dot.", 0644, "File"},
+    };
+    for (const auto& c : cases) {
+        if (c.mode == 0) {
+            makeFolder(c.name);
+        } else {
+            int fd = ::open(path(c.name).c_str(), O_CREAT | O_WRONLY, c.mode);
+            ASSERT_GE(fd, 0) << c.name;
+            ::close(fd);
+            ASSERT_EQ(::chmod(path(c.name).c_str(), c.mode), 0);
+        }
+        auto info = infoOf(c.name);
+        ASSERT_TRUE(info) << c.name;
+        EXPECT_STREQ(info->GetDescription(), c.expected) << c.name;
+        EXPECT_STREQ(CSHFileInfo(path(c.name).c_str()).GetDescription(), c.expected) << c.name << " by path";
+    }
+}
+
+// With the set-up's icon theme each kind of entry has its own picture, in
+// both sizes, and files of one type share theirs.
+TEST_F(SHFileInfoTest, KindsOfEntriesShowTheirOwnIcons)
+{
+    BorrowedLists lists;
+    makeFolder("Folder");
+    makeFile("text.txt", 1);
+    makeFile("more.txt", 1);
+    makeFile("image.png", 1);
+    makeFile("archive.zip", 1);
+    makeFile("program", 1);
+    ASSERT_EQ(::chmod(path("program").c_str(), 0755), 0);
+    std::vector<int> icons;
+    for (const char* name : {"Folder", "text.txt", "image.png", "archive.zip", "program"})
+        icons.push_back(infoOf(name)->GetIconIndex());
+    EXPECT_EQ(infoOf("more.txt")->GetIconIndex(), icons[1]);
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        for (std::size_t j = i + 1; j < icons.size(); ++j)
+            for (HIMAGELIST list : {HIMAGELIST(lists.small), HIMAGELIST(lists.large)}) {
+                QImage a = win::imageListPixmap(list, icons[i]).toImage();
+                QImage b = win::imageListPixmap(list, icons[j]).toImage();
+                ASSERT_FALSE(a.isNull() || b.isNull());
+                EXPECT_NE(a, b) << "entries " << i << " and " << j << " look alike";
+            }
 }
 
 // A file whose bytes are a PNG image but whose name says text is text.
@@ -237,7 +298,7 @@ TEST_F(SHFileInfoTest, MadeFromAPath)
     for (const auto& c : cases) {
         CSHFileInfo info(c.path.c_str());
         EXPECT_EQ(std::string(info.GetDisplayName()), c.name) << c.path;
-        EXPECT_EQ(std::string(info.GetDescription()) == "Folder", c.folder) << c.path;
+        EXPECT_EQ(std::string(info.GetDescription()) == "File Folder", c.folder) << c.path;
         EXPECT_FALSE(std::string(info.GetLastWriteTime()).empty()) << c.path;
     }
     EXPECT_STREQ(CSHFileInfo(path("sized.txt").c_str()).GetFileSize(), "3 KB");

@@ -154,6 +154,17 @@
 // The usage that --help prints, %1 the program's name; a program whose
 // command line differs defines its own.
 #define AFX_IDS_COMMAND_LINE_USAGE 0xF012
+// Printing and print preview (framework.rc).
+#define AFX_IDS_PRINTONPORT 0xF040
+#define AFX_IDS_PRINTTOFILE 0xF041
+#define AFX_IDS_PRINTPAGENUM 0xF042
+#define AFX_IDS_ONEPAGE 0xF043
+#define AFX_IDS_TWOPAGE 0xF044
+#define AFX_IDS_PREVIEWPAGEDESC 0xF045
+#define AFX_IDD_PRINTDLG 0x7804
+#define AFX_IDC_PRINT_DOCNAME 0xE8A0
+#define AFX_IDC_PRINT_PRINTERNAME 0xE8A1
+#define AFX_IDC_PRINT_PAGENUM 0xE8A2
 
 // The framework's prompts and messages (framework.rc).
 #define AFX_IDP_INVALID_FILENAME 0xF100
