@@ -45,6 +45,8 @@ protected:
     // end it): the caught-signal mask in /proc tells.
     static bool catchesDumpSignal(const QProcess& program)
     {
+        if (program.processId() <= 0)
+            return false;
         QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
         if (!status.open(QIODevice::ReadOnly))
             return false;
@@ -62,7 +64,7 @@ protected:
         QFile::remove(path);
         for (int attempt = 0; attempt < 200 && !catchesDumpSignal(program); ++attempt)
             QThread::msleep(25);
-        for (int attempt = 0; attempt < 100 && !QFile::exists(path); ++attempt) {
+        for (int attempt = 0; attempt < 100 && !QFile::exists(path) && program.processId() > 0; ++attempt) {
             ::kill(pid_t(program.processId()), SIGUSR1);
             QThread::msleep(100);
         }
@@ -246,6 +248,7 @@ TEST_F(FerngroveProcess, TwoInstancesEndingInEitherOrderKeepBothPaths)
         env.insert("PLATFORM_DUMP", home.filePath("second.json"));
         other.setProcessEnvironment(env);
         other.start(QStringLiteral(FERNGROVE_EXE), {second});
+        ASSERT_TRUE(other.waitForStarted(10000));
         ASSERT_FALSE(dumpNow(other, home.filePath("second.json")).isEmpty());
         QProcess* order[] = {&process, &other};
         if (!firstEndsFirst)
