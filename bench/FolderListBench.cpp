@@ -1,86 +1,291 @@
 // Listing a folder through the real file list view of an in-process
-// Ferngrove: FillFileList on generated folders of 1k, 10k and 100k files
-// (and a few subfolders), then the event-loop turn that shows the list,
-// printed beside `ls -lU` on the same folder in the same run.
+// Ferngrove, against the floor: a plain readdir + fstatat loop over the
+// same folder, in the same run, interleaved so that load from elsewhere
+// on the machine hits both alike. For each size and fixture it prints the
+// median time of FillFileList until the list is filled, laid out and its
+// first page painted, the floor's median, their ratio, the memory the
+// filled list holds per entry (resident set after minus before), and the
+// growth from the second-largest size to the largest.
+//
+//   FolderListBench [--runs N] [--ls] [--fixture empty|mixed|both] [SIZE...]
+//
+// Sizes default to 10000 100000 1000000. The folders are made under
+// TMPDIR; put TMPDIR on a tmpfs (/dev/shm) to measure the program and not
+// the disk.
 #include "app/Ferngrove.h"
 #include "browse/FerngroveView.h"
 #include "mainframe/MainFrm.h"
+#include "win/WindowHost.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int repetitions = 3;
-constexpr int subfolders = 5;
-constexpr const char* extensions[] = {".txt", ".cpp", ".png", ".h", "", ".tar.gz", ".pdf", ".md"};
+enum class Fixture { Empty, Mixed };
 
-// n files with a mix of types, some non-empty, and a few subfolders.
-bool generateFolder(const QString& root, int n)
+const char* fixtureName(Fixture fixture) { return fixture == Fixture::Empty ? "empty" : "mixed"; }
+
+bool makeFile(const std::string& path, mode_t mode, const std::string& content)
 {
-    for (int i = 0; i < subfolders; ++i)
-        if (!QDir(root).mkdir(QString("folder%1").arg(i)))
+    int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, mode);
+    if (fd < 0)
+        return false;
+    bool ok = content.empty() || ::write(fd, content.data(), content.size()) == ssize_t(content.size());
+    ::close(fd);
+    return ok;
+}
+
+std::string numbered(const char* prefix, int i)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%07d", i);
+    return std::string(prefix) + digits;
+}
+
+// n empty files named fileNNNNNNN.txt.
+bool generateEmpty(const std::string& root, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!makeFile(root + "/" + numbered("file", i) + ".txt", 0644, {}))
             return false;
-    const std::string base = root.toStdString() + "/file";
+    return true;
+}
+
+// n entries as a real folder holds them: many extensions in both cases,
+// multi-part ones, names without an extension and dotfiles, 10 % folders,
+// some executables, some symbolic links (a few dangling), some content.
+bool generateMixed(const std::string& root, int n)
+{
+    static constexpr const char* suffixes[] = {
+        ".txt", ".cpp", ".h", ".png", ".jpg", ".JPG", ".pdf", ".md", ".tar.gz", ".zip", ".html", ".css",
+        ".js", ".py", ".sh", ".json", ".xml", ".svg", ".mp3", ".ogg", ".mp4", ".odt", ".doc", ".xls",
+        ".c", ".rs", ".go", ".o", ".so", ".a", ".log", ".conf", ".ini", ".csv", ".xyz", ".bak", "", ".TXT",
+        "-3.2.2", ".iso"};
     for (int i = 0; i < n; ++i) {
-        std::string name = base + std::to_string(i) + extensions[i % std::size(extensions)];
-        int fd = ::open(name.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-        if (fd < 0)
-            return false;
-        if (i % 3 == 0 && ::write(fd, name.data(), name.size()) < 0) {
-            ::close(fd);
-            return false;
+        const std::string stem = root + "/" + numbered(i % 50 == 7 ? ".hidden" : "entry", i);
+        bool ok = true;
+        if (i % 10 == 0) {
+            ok = ::mkdir(stem.c_str(), 0755) == 0;
+        } else if (i % 50 == 3) {
+            const std::string target = i % 150 == 3 ? "missing-target" : numbered("entry", i - 1) + ".cpp";
+            ok = ::symlink(target.c_str(), (stem + ".lnk").c_str()) == 0;
+        } else {
+            const char* suffix = suffixes[i % std::size(suffixes)];
+            const bool executable = i % 20 == 9;
+            ok = makeFile(stem + suffix, executable ? 0755 : 0644, i % 7 == 0 ? stem : std::string());
         }
-        ::close(fd);
+        if (!ok)
+            return false;
     }
     return true;
 }
 
-double bestOf(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
-double timeFill(CFerngroveView& view, const QString& folder, int& shown)
+// The floor: every entry read and stat'ed once, nothing else.
+int listFloor(const std::string& folder)
 {
-    std::vector<double> times;
-    for (int r = 0; r < repetitions; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        view.FillFileList(folder.toStdString().c_str());
-        QCoreApplication::processEvents();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    shown = view.m_pListCtrl->GetItemCount();
-    return bestOf(times);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int fd = ::dirfd(dir);
+    int count = 0;
+    struct stat info;
+    while (const dirent* entry = ::readdir(dir))
+        if (::fstatat(fd, entry->d_name, &info, 0) == 0)
+            ++count;
+    ::closedir(dir);
+    return count;
 }
 
-double timeLs(const QString& folder)
+double median(std::vector<double> times)
 {
-    std::vector<double> times;
-    for (int r = 0; r < repetitions; ++r) {
-        QProcess ls;
-        QElapsedTimer timer;
-        timer.start();
-        ls.start("ls", {"-lU", folder});
-        ls.waitForFinished(-1);
-        ls.readAllStandardOutput();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
     }
-    return bestOf(times);
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// The list's native widget, drawn once: that makes the views lay the
+// items out and paint the first page, as the screen would.
+void paintList(CFerngroveView& view)
+{
+    QCoreApplication::processEvents();
+    if (QWidget* widget = win::nativeWidget(view.GetSafeHwnd()))
+        widget->grab();
+}
+
+double timeFill(CFerngroveView& view, const std::string& folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    view.FillFileList(folder.c_str());
+    paintList(view);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double timeFloor(const std::string& folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    listFloor(folder);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double timeLs(const std::string& folder)
+{
+    QProcess ls;
+    QElapsedTimer timer;
+    timer.start();
+    ls.start("ls", {"-lU", QString::fromStdString(folder)});
+    ls.waitForFinished(-1);
+    ls.readAllStandardOutput();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Memory that a filled list holds: the list is emptied and the heap
+// trimmed first, so what was freed before does not hide the growth.
+double bytesPerEntry(CFerngroveView& view, const std::string& folder)
+{
+    view.m_pListCtrl->DeleteAllItems();
+    paintList(view);
+    ::malloc_trim(0);
+    const long before = residentBytes();
+    view.FillFileList(folder.c_str());
+    paintList(view);
+    const long after = residentBytes();
+    const int rows = std::max(1, view.m_pListCtrl->GetItemCount());
+    return double(after - before) / rows;
+}
+
+struct Options {
+    int runs = 5;
+    bool ls = false;
+    std::vector<Fixture> fixtures{Fixture::Empty, Fixture::Mixed};
+    std::vector<int> sizes;
+};
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) {
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--ls") {
+            options.ls = true;
+        } else if (arg == "--fixture" && i + 1 < argc) {
+            const std::string kind = argv[++i];
+            if (kind == "empty")
+                options.fixtures = {Fixture::Empty};
+            else if (kind == "mixed")
+                options.fixtures = {Fixture::Mixed};
+            else if (kind != "both")
+                return false;
+        } else if (std::atoi(arg.c_str()) > 0) {
+            options.sizes.push_back(std::atoi(arg.c_str()));
+        } else {
+            return false;
+        }
+    }
+    if (options.sizes.empty())
+        options.sizes = {10000, 100000, 1000000};
+    return true;
+}
+
+struct Row {
+    Fixture fixture;
+    int size = 0;
+    int rows = 0;
+    double fill = 0;
+    double floor = 0;
+    double ls = 0;
+    double bytes = 0;
+};
+
+int runFixture(CFerngroveView& view, const Options& options, Fixture fixture, std::vector<Row>& table)
+{
+    for (int n : options.sizes) {
+        QTemporaryDir folder;
+        const std::string path = folder.path().toStdString();
+        const bool made = folder.isValid() &&
+                          (fixture == Fixture::Empty ? generateEmpty(path, n) : generateMixed(path, n));
+        if (!made) {
+            std::fprintf(stderr, "could not generate a %s folder of %d entries in %s\n", fixtureName(fixture), n,
+                         qPrintable(folder.path()));
+            return 1;
+        }
+        Row row{fixture, n};
+        listFloor(path);  // warm the cache for both
+        row.bytes = bytesPerEntry(view, path);
+        row.rows = view.m_pListCtrl->GetItemCount();
+        std::vector<double> fills, floors, lss;
+        for (int r = 0; r < options.runs; ++r) {
+            floors.push_back(timeFloor(path));
+            fills.push_back(timeFill(view, path));
+            if (options.ls)
+                lss.push_back(timeLs(path));
+        }
+        row.fill = median(fills);
+        row.floor = median(floors);
+        row.ls = options.ls ? median(lss) : 0;
+        table.push_back(row);
+        std::printf("| %-7s | %9d | %9d | %10.1f | %12.1f | %5.2f | %11.0f |", fixtureName(fixture), n, row.rows,
+                    row.floor, row.fill, row.fill / row.floor, row.bytes);
+        if (options.ls)
+            std::printf(" %9.1f |", row.ls);
+        std::printf("\n");
+        std::fflush(stdout);
+        view.m_pListCtrl->DeleteAllItems();
+        paintList(view);
+    }
+    return 0;
+}
+
+void printGrowth(const std::vector<Row>& table)
+{
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        const Row& small = table[i - 1];
+        const Row& large = table[i];
+        if (small.fixture == large.fixture && (i + 1 == table.size() || table[i + 1].fixture != large.fixture))
+            std::printf("growth %s %d / %d: FillFileList %.1f, floor %.1f\n", fixtureName(large.fixture), large.size,
+                        small.size, large.fill / small.fill, large.floor / small.floor);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--ls] [--fixture empty|mixed|both] [SIZE...]\n", argv[0]);
+        return 2;
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir config;
@@ -100,22 +305,18 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("%10s %10s %14s %14s %8s\n", "files", "rows", "FillFileList", "ls -lU", "ratio");
+    std::printf("median of %d runs, times in ms\n\n", options.runs);
+    std::printf("| fixture | entries   | rows      | floor      | FillFileList | ratio | bytes/entry |%s\n",
+                options.ls ? " ls -lU    |" : "");
+    std::printf("|---------|-----------|-----------|------------|--------------|-------|-------------|%s\n",
+                options.ls ? "-----------|" : "");
+    std::vector<Row> table;
     int status = 0;
-    for (int n : {1000, 10000, 100000}) {
-        QTemporaryDir folder;
-        if (!folder.isValid() || !generateFolder(folder.path(), n)) {
-            std::fprintf(stderr, "could not generate a folder of %d files\n", n);
-            status = 1;
+    for (Fixture fixture : options.fixtures)
+        if ((status = runFixture(*view, options, fixture, table)) != 0)
             break;
-        }
-        int shown = 0;
-        double fill = timeFill(*view, folder.path(), shown);
-        double ls = timeLs(folder.path());
-        std::printf("%10d %10d %11.1f ms %11.1f ms %8.2f\n", n, shown, fill, ls, fill / ls);
-        std::fflush(stdout);
-        view->m_pListCtrl->DeleteAllItems();
-    }
+    std::printf("\n");
+    printGrowth(table);
 
     frame->DestroyWindow();
     theApp.m_pMainWnd = nullptr;

@@ -1,6 +1,6 @@
-// Start-up to the first paint of the main window: the real Ferngrove
-// against a minimal Qt main-window program, both offscreen, alternated in
-// the same run. Each run ends at the line the screenshot mode prints after
+// Start-up to the first paint of the main window: the real Ferngrove and
+// Knobwell against a minimal Qt main-window program, all offscreen,
+// alternated in the same run. Each run ends at the line the screenshot mode prints after
 // the first idle (the window has been shown and painted). Prints the
 // medians and their ratio.
 #include <QCoreApplication>
@@ -56,23 +56,25 @@ int main(int argc, char** argv)
     env.insert("PLATFORM_DIALOG_LOG", home.filePath("dialogs.log"));
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
-    std::vector<double> ferngrove, minimal;
+    std::vector<double> ferngrove, knobwell, minimal;
     for (int i = 0; i < runs + 1; ++i) {
         double f = timeToFirstPaint(QStringLiteral(FERNGROVE_EXE), env);
+        double k = timeToFirstPaint(QStringLiteral(KNOBWELL_EXE), env);
         double m = timeToFirstPaint(QStringLiteral(MINIMAL_EXE), env);
-        if (f < 0 || m < 0) {
+        if (f < 0 || k < 0 || m < 0) {
             std::fprintf(stderr, "a program did not report its first paint\n");
             return 1;
         }
-        if (i > 0) {  // the first pair warms the file cache
+        if (i > 0) {  // the first round warms the file cache
             ferngrove.push_back(f);
+            knobwell.push_back(k);
             minimal.push_back(m);
         }
     }
-    double f = median(ferngrove), m = median(minimal);
+    double f = median(ferngrove), k = median(knobwell), m = median(minimal);
     std::printf("start-up to first paint, median of %d runs\n", runs);
-    std::printf("  Ferngrove          %8.1f ms\n", f);
+    std::printf("  Ferngrove          %8.1f ms  ratio %5.2f (target: at most 1.5)\n", f, f / m);
+    std::printf("  Knobwell           %8.1f ms  ratio %5.2f (target: at most 1.5)\n", k, k / m);
     std::printf("  minimal Qt window  %8.1f ms\n", m);
-    std::printf("  ratio              %8.2f (target: at most 1.5)\n", f / m);
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks for building and testing, then
-# configures and builds the project in build/. Sourced by run-ferngrove.sh
-# and run-tests.sh.
+# configures and builds the project in build/. Sourced by run-ferngrove.sh,
+# run-knobwell.sh and run-tests.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

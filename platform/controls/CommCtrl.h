@@ -603,6 +603,7 @@ constexpr UINT TBN_TOOLBARCHANGE = TBN_FIRST - 8;
 constexpr UINT TBN_DROPDOWN = TBN_FIRST - 10;
 constexpr UINT TBN_HOTITEMCHANGE = TBN_FIRST - 13;
 constexpr UINT TBN_DELETINGBUTTON = TBN_FIRST - 15;
+constexpr UINT TBN_GETINFOTIP = TBN_FIRST - 18;
 
 // TBN_DROPDOWN answers.
 constexpr LRESULT TBDDRET_DEFAULT = 0;
@@ -701,6 +702,17 @@ struct NMTBHOTITEM {
 };
 using LPNMTBHOTITEM = NMTBHOTITEM*;
 
+// TBN_GETINFOTIP: the notify window may write a button's tooltip text into
+// pszText (cchTextMax bytes); left empty, the tooltip asks on its own.
+struct NMTBGETINFOTIP {
+    NMHDR hdr;
+    LPSTR pszText;
+    int cchTextMax;
+    int iItem;
+    LPARAM lParam;
+};
+using LPNMTBGETINFOTIP = NMTBGETINFOTIP*;
+
 // NM_CLICK / NM_RCLICK of a toolbar or status bar: the button's command id
 // (toolbar) or the pane index (status bar), -1 for none.
 struct NMMOUSE {
@@ -742,6 +754,8 @@ constexpr UINT RBBS_NOGRIPPER = 0x00000100;
 constexpr UINT RBBS_USECHEVRON = 0x00000200;
 constexpr UINT RBBS_HIDETITLE = 0x00000400;
 constexpr UINT RBBS_TOPALIGN = 0x00000800;
+// Reported in fStyle once RBBIM_HEADERSIZE has fixed the band's header width.
+constexpr UINT RBBS_FIXEDHEADERSIZE = 0x40000000;
 
 // REBARBANDINFO::fMask: which fields are given or asked for.
 constexpr UINT RBBIM_STYLE = 0x00000001;
@@ -1064,6 +1078,8 @@ constexpr UINT TVM_ENDEDITLABELNOW = TV_FIRST + 22;
 constexpr UINT TVM_GETISEARCHSTRING = TV_FIRST + 23;
 constexpr UINT TVM_SETITEMHEIGHT = TV_FIRST + 27;
 constexpr UINT TVM_GETITEMHEIGHT = TV_FIRST + 28;
+constexpr UINT TVM_SETSCROLLTIME = TV_FIRST + 33;
+constexpr UINT TVM_GETSCROLLTIME = TV_FIRST + 34;
 constexpr UINT TVM_SETBKCOLOR = TV_FIRST + 29;
 constexpr UINT TVM_SETTEXTCOLOR = TV_FIRST + 30;
 constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;

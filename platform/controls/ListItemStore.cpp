@@ -15,22 +15,14 @@ namespace {
 // and its rebuild after a split is paid for by the inserts that caused it.
 constexpr std::size_t kMaxBlock = 512;
 
-const std::string& emptyText()
-{
-    static const std::string empty;
-    return empty;
-}
-
 bool isSelected(UINT state) { return (state & LVIS_SELECTED) != 0; }
 bool isFocused(UINT state) { return (state & LVIS_FOCUSED) != 0; }
 
 }  // namespace
 
-const std::string& ListItem::text(int subItem) const
+std::string_view ListItem::text(int subItem) const
 {
-    if (subItem < 0 || std::size_t(subItem) >= texts.size())
-        return emptyText();
-    return texts[std::size_t(subItem)];
+    return subItem < 0 ? std::string_view() : texts[std::size_t(subItem)];
 }
 
 ListItemStore::ListItemStore() = default;
@@ -159,17 +151,14 @@ const ListItem* ListItemStore::item(int index) const
 
 ListItem* ListItemStore::mutableItem(int index) { return const_cast<ListItem*>(item(index)); }
 
-bool ListItemStore::setText(int index, int subItem, std::string text)
+bool ListItemStore::setText(int index, int subItem, std::string_view text)
 {
     ListItem* it = mutableItem(index);
     if (!it || subItem < 0)
         return false;
-    if (std::size_t(subItem) >= it->texts.size()) {
-        if (text.empty())
-            return true;
-        it->texts.resize(std::size_t(subItem) + 1);
-    }
-    it->texts[std::size_t(subItem)] = std::move(text);
+    if (std::size_t(subItem) >= it->texts.size() && text.empty())
+        return true;
+    it->texts.set(std::size_t(subItem), text);
     return true;
 }
 
@@ -277,8 +266,7 @@ int ListItemStore::insertColumn(int position, ListColumn column)
     if (position > 0)
         for (Block& block : m_blocks)
             for (ListItem& it : block)
-                if (std::size_t(position) < it.texts.size())
-                    it.texts.insert(it.texts.begin() + position, std::string());
+                it.texts.insertEmpty(std::size_t(position));
     return position;
 }
 
@@ -290,8 +278,7 @@ bool ListItemStore::removeColumn(int index)
     if (index > 0)
         for (Block& block : m_blocks)
             for (ListItem& it : block)
-                if (std::size_t(index) < it.texts.size())
-                    it.texts.erase(it.texts.begin() + index);
+                it.texts.erase(std::size_t(index));
     return true;
 }
 

@@ -5,23 +5,25 @@
 // a logarithmic lookup instead of moving every later item.
 #pragma once
 
+#include "controls/ListItemTexts.h"
 #include "win/WinTypes.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace win {
 
 struct ListItem {
-    std::vector<std::string> texts;  // by sub-item; a missing entry reads as empty
+    ListItemTexts texts;             // by sub-item; a missing entry reads as empty
     int image = 0;
     UINT state = 0;                  // LVIS_* bits, state image and overlay included
     LPARAM param = 0;
     int indent = 0;
 
-    const std::string& text(int subItem) const;
+    std::string_view text(int subItem) const;
 };
 
 struct ListColumn {
@@ -46,7 +48,7 @@ public:
     const ListItem* item(int index) const;
 
     // Setters keep the store's bookkeeping (the selected count) right.
-    bool setText(int index, int subItem, std::string text);
+    bool setText(int index, int subItem, std::string_view text);
     bool setImage(int index, int image);
     bool setParam(int index, LPARAM param);
     bool setIndent(int index, int indent);

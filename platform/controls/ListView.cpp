@@ -26,7 +26,7 @@ const char* modeName(DWORD style)
     }
 }
 
-QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString fromBytes(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 void dumpListView(HWND hwnd, QJsonObject& out)
 {
@@ -434,7 +434,7 @@ bool ListView::beginLabelEdit(int index)
     NMLVDISPINFO nm{};
     nm.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
     nm.item.iItem = index;
-    std::string text = it->text(0);
+    std::string text(it->text(0));
     nm.item.pszText = text.data();
     nm.item.cchTextMax = int(text.size()) + 1;
     nm.item.lParam = it->param;

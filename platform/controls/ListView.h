@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QJsonObject;
 class QItemSelection;
@@ -108,7 +109,8 @@ private:
     // the parent vetoed it.
     bool changeState(int index, UINT state, UINT mask, bool fromQt);
     void clearStateElsewhere(int keep, UINT bit);
-    int sortedPosition(const std::string& text) const;
+    int sortedPosition(std::string_view text) const;
+    void showFirstScreenful();
     QVariant decoration(int image) const;
 
     bool beginLabelEdit(int index);

@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -26,16 +27,16 @@ constexpr int kDefaultColumnWidth = 60;
 
 // The text an LVITEM or LVCOLUMN carries; the callback marker and a null
 // pointer read as no text.
-std::string textFrom(LPCSTR text)
+std::string_view textFrom(LPCSTR text)
 {
     if (!text || text == LPSTR_TEXTCALLBACK)
         return {};
-    return std::string(text);
+    return std::string_view(text);
 }
 
 // Copies text into a caller's buffer of size characters, always ending
 // it; returns the characters copied without the terminator.
-int copyOut(const std::string& text, LPSTR buffer, int size)
+int copyOut(std::string_view text, LPSTR buffer, int size)
 {
     if (!buffer || buffer == LPSTR_TEXTCALLBACK || size <= 0)
         return 0;
@@ -45,7 +46,7 @@ int copyOut(const std::string& text, LPSTR buffer, int size)
     return n;
 }
 
-bool sameTextIgnoringCase(const std::string& a, const char* b, bool prefixOnly)
+bool sameTextIgnoringCase(std::string_view a, const char* b, bool prefixOnly)
 {
     std::size_t n = std::strlen(b);
     if (prefixOnly ? a.size() < n : a.size() != n)
@@ -53,7 +54,18 @@ bool sameTextIgnoringCase(const std::string& a, const char* b, bool prefixOnly)
     return strncasecmp(a.data(), b, n) == 0;
 }
 
-int compareIgnoringCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()); }
+// As strcasecmp, on texts that need no terminator.
+int compareIgnoringCase(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca - cb;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 }  // namespace
 
@@ -150,7 +162,7 @@ void ListView::applyColumnWidths()
 
 // --- Items ---
 
-int ListView::sortedPosition(const std::string& text) const
+int ListView::sortedPosition(std::string_view text) const
 {
     bool descending = (m->style & LVS_SORTDESCENDING) && !(m->style & LVS_SORTASCENDING);
     int low = 0;
@@ -176,8 +188,11 @@ int ListView::insertItem(const LVITEM& item)
         it.texts.push_back(textFrom(item.pszText));
     if (item.mask & LVIF_IMAGE)
         it.image = item.iImage;
-    if (item.mask & LVIF_STATE)
-        it.state = item.state & item.stateMask;
+    // The classic control takes the whole state on insert, whatever
+    // stateMask says.
+    const UINT selection = LVIS_SELECTED | LVIS_FOCUSED;
+    const UINT state = (item.mask & LVIF_STATE) ? item.state : 0;
+    it.state = state & ~selection;
     if (item.mask & LVIF_PARAM)
         it.param = item.lParam;
     if (item.mask & LVIF_INDENT)
@@ -185,20 +200,41 @@ int ListView::insertItem(const LVITEM& item)
     int position = item.iItem;
     if (m->style & (LVS_SORTASCENDING | LVS_SORTDESCENDING))
         position = sortedPosition(it.text(0));
-    if ((m->style & LVS_SINGLESEL) && (it.state & LVIS_SELECTED))
-        clearStateElsewhere(-1, LVIS_SELECTED);
-    if (it.state & LVIS_FOCUSED)
-        clearStateElsewhere(-1, LVIS_FOCUSED);
-    UINT state = it.state;
     int index;
     {
         FlagGuard guard(m->syncing);
         index = m->model->insertItem(position, std::move(it));
     }
-    if (state & (LVIS_SELECTED | LVIS_FOCUSED))
-        pushStateToQt(index, 0, state);
+    // An item inserted selected or focused becomes so as a state change,
+    // reported before LVN_INSERTITEM.
+    if (state & selection) {
+        if ((m->style & LVS_SINGLESEL) && (state & LVIS_SELECTED))
+            clearStateElsewhere(index, LVIS_SELECTED);
+        if ((state & LVIS_FOCUSED) && alive())
+            clearStateElsewhere(index, LVIS_FOCUSED);
+        if (alive())
+            changeState(index, state, selection, false);
+    }
+    if (!alive())
+        return -1;
+    showFirstScreenful();
+    if (!alive())
+        return -1;
     notifyItem(LVN_INSERTITEM, index);
     return index;
+}
+
+// A long fill that has not yet returned to the event loop shows the rows
+// it holds as soon as they fill a screen, once: the list does not look
+// empty while a huge folder is read. Only the list paints; no other event
+// is processed, so nothing of the program runs before the fill ends.
+void ListView::showFirstScreenful()
+{
+    constexpr int kScreenful = 256;  // more rows than any screen shows
+    if (m->screenfulShown || m->store.count() < kScreenful || !m->model->batchOpen() || !m->panel)
+        return;
+    m->screenfulShown = true;
+    m->panel->paintNow();
 }
 
 BOOL ListView::setItem(const LVITEM& item)
@@ -216,15 +252,35 @@ BOOL ListView::setItem(const LVITEM& item)
         }
         return TRUE;
     }
-    if (item.mask & LVIF_TEXT)
-        m->store.setText(item.iItem, 0, textFrom(item.pszText));
-    if (item.mask & LVIF_IMAGE)
-        m->store.setImage(item.iItem, item.iImage);
-    if (item.mask & LVIF_PARAM)
-        m->store.setParam(item.iItem, item.lParam);
-    if (item.mask & LVIF_INDENT)
-        m->store.setIndent(item.iItem, item.iIndent);
-    m->model->itemChanged(item.iItem);
+    // The fields that really change are reported as the state is: the
+    // parent may refuse them at LVN_ITEMCHANGING.
+    UINT changed = 0;
+    if ((item.mask & LVIF_TEXT) && textFrom(item.pszText) != it->text(0))
+        changed |= LVIF_TEXT;
+    if ((item.mask & LVIF_IMAGE) && item.iImage != it->image)
+        changed |= LVIF_IMAGE;
+    if ((item.mask & LVIF_PARAM) && item.lParam != it->param)
+        changed |= LVIF_PARAM;
+    if ((item.mask & LVIF_INDENT) && item.iIndent != it->indent)
+        changed |= LVIF_INDENT;
+    if (changed) {
+        const int index = item.iItem;
+        const UINT state = it->state;
+        if (notifyItem(LVN_ITEMCHANGING, index, state, state, changed) || !alive() || !m->store.item(index))
+            return FALSE;
+        if (changed & LVIF_TEXT)
+            m->store.setText(index, 0, textFrom(item.pszText));
+        if (changed & LVIF_IMAGE)
+            m->store.setImage(index, item.iImage);
+        if (changed & LVIF_PARAM)
+            m->store.setParam(index, item.lParam);
+        if (changed & LVIF_INDENT)
+            m->store.setIndent(index, item.iIndent);
+        m->model->itemChanged(index);
+        notifyItem(LVN_ITEMCHANGED, index, state, state, changed);
+        if (!alive() || !m->store.item(index))
+            return FALSE;
+    }
     if (item.mask & LVIF_STATE)
         return setItemState(item.iItem, item);
     return TRUE;
@@ -275,14 +331,25 @@ BOOL ListView::deleteItem(int index)
         return FALSE;
     if (m->editingRow == index)
         m->editingRow = -1;
-    FlagGuard guard(m->syncing);
-    return m->model->removeItem(index) ? TRUE : FALSE;
+    const bool focused = (m->store.item(index)->state & LVIS_FOCUSED) != 0;
+    {
+        FlagGuard guard(m->syncing);
+        if (!m->model->removeItem(index))
+            return FALSE;
+    }
+    // The focus goes on to the next item (the new last one when the last
+    // went), as on the classic control.
+    const int next = std::min(index, m->store.count() - 1);
+    if (focused && next >= 0)
+        changeState(next, LVIS_FOCUSED, LVIS_FOCUSED, false);
+    return TRUE;
 }
 
 // The parent hears LVN_DELETEALLITEMS; unless it answers TRUE, it then
 // hears LVN_DELETEITEM for each item, as the classic control does.
 BOOL ListView::deleteAllItems()
 {
+    m->screenfulShown = false;  // a refill shows its first screenful again
     if (m->store.count() == 0)
         return TRUE;
     bool quiet = notifyItem(LVN_DELETEALLITEMS, -1) != 0;

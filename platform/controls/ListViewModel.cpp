@@ -202,7 +202,7 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const std::string& text = it->text(index.column());
+        const std::string_view text = it->text(index.column());
         QString value = QString::fromUtf8(text.data(), qsizetype(text.size()));
         return role == Qt::DisplayRole ? visibleText(value) : value;
     }

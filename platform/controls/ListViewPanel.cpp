@@ -404,6 +404,17 @@ QAbstractItemView* ListViewPanel::viewFor(DWORD lvsType) const
 }
 
 QAbstractItemView* ListViewPanel::currentView() const { return viewFor(m_mode); }
+
+// The paint reaches the watched viewport first, which brings the views up
+// to date with the store (see eventFilter).
+void ListViewPanel::paintNow()
+{
+    if (!isVisible())
+        return;
+    if (m_mode == LVS_REPORT && !header()->isHidden())
+        header()->viewport()->repaint();
+    currentView()->viewport()->repaint();
+}
 QTreeView* ListViewPanel::reportView() const { return m_report; }
 QListView* ListViewPanel::iconView() const { return m_icons; }
 QHeaderView* ListViewPanel::header() const { return m_report->header(); }

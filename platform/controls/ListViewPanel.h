@@ -33,6 +33,10 @@ public:
     // Cuts every link to the model and the control before they go away.
     void detach();
 
+    // Paints the view shown (and its header) now, in the middle of work
+    // that has not returned to the event loop; nothing else is processed.
+    void paintNow();
+
     // The LVS_TYPEMASK value of the view shown.
     void setMode(DWORD lvsType);
     DWORD mode() const { return m_mode; }

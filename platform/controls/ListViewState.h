@@ -32,6 +32,7 @@ struct ListView::State {
     int selectionMark = -1;                  // LVM_SETSELECTIONMARK
     bool syncing = false;                    // store and Qt selection are being aligned: ignore Qt's signals
     int editingRow = -1;                     // the item whose label is being edited, or -1
+    bool screenfulShown = false;             // this fill painted its first screenful already
     // Pictures of the image indexes of the list shown now, with the list's
     // generation they were taken at.
     mutable std::map<int, QPixmap> pixmaps;

@@ -22,8 +22,10 @@
 namespace win {
 namespace {
 
+constexpr int kDividerHeight = 2;       // CCS_TOP's etched line above the bands
 constexpr int kMaximizedWidth = 32767;  // a requested width that takes all the room a row has
 constexpr int kMaxLayoutPasses = 4;     // a layout that resizes the rebar lays out again, a few times at most
+constexpr int kNoHeightLimit = 0x7fffffff;  // cyMaxChild of a band that sets none
 
 void dumpRebar(HWND hwnd, QJsonObject& out)
 {
@@ -118,9 +120,16 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFONT: rb->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(rb->font());
+    case WM_NCCALCSIZE: return rb->calcNonClient(*reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
+    case WM_NCPAINT:
+        DefWindowProc(hwnd, message, wParam, lParam);
+        rb->paintDivider();
+        return 0;
     case WM_GETACCESSIBLEINFO: rb->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
     case WM_COMMAND:
-    case WM_NOTIFY: {
+    case WM_NOTIFY:
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM: {
         HWND target = rb->notifyWindow();
         return target ? SendMessage(target, message, wParam, lParam) : 0;
     }
@@ -232,7 +241,13 @@ bool Rebar::applyBandInfo(Band& band, const REBARBANDINFO& info)
     if (info.fMask & RBBIM_CHILDSIZE) {
         changed |= assign(band.minChildWidth, int(info.cxMinChild));
         changed |= assign(band.minChildHeight, int(info.cyMinChild));
-        if (covers(info, endOfChildSize)) {
+        // The variable-height sizes are taken only by a band that has
+        // RBBS_VARIABLEHEIGHT; any other band is exactly its minimum tall.
+        if (!(band.style & RBBS_VARIABLEHEIGHT)) {
+            changed |= assign(band.childHeight, band.minChildHeight);
+            changed |= assign(band.maxChildHeight, kNoHeightLimit);
+            changed |= assign(band.integral, 0);
+        } else if (covers(info, endOfChildSize)) {
             changed |= assign(band.childHeight, int(info.cyChild));
             changed |= assign(band.maxChildHeight, int(info.cyMaxChild));
             changed |= assign(band.integral, int(info.cyIntegral));
@@ -322,10 +337,11 @@ BOOL Rebar::bandInfo(int index, REBARBANDINFO* info) const
     const Band& band = m->bands[std::size_t(index)];
     const UINT mask = info->fMask;
     if (mask & RBBIM_STYLE)
-        info->fStyle = band.style;
+        info->fStyle = band.style | (band.headerWidth >= 0 ? RBBS_FIXEDHEADERSIZE : 0);
     if (mask & RBBIM_COLORS) {
-        info->clrFore = band.fore;
-        info->clrBack = band.back;
+        // Colours never set read back as the classic defaults.
+        info->clrFore = band.fore == CLR_DEFAULT ? RGB(0, 0, 0) : band.fore;
+        info->clrBack = band.back == CLR_DEFAULT ? GetSysColor(COLOR_3DFACE) : band.back;
     }
     if ((mask & RBBIM_TEXT) && info->lpText && info->cch > 0) {
         std::size_t n = std::min<std::size_t>(band.text.size(), std::size_t(info->cch) - 1);
@@ -339,7 +355,7 @@ BOOL Rebar::bandInfo(int index, REBARBANDINFO* info) const
     if (mask & RBBIM_CHILDSIZE) {
         info->cxMinChild = UINT(band.minChildWidth);
         info->cyMinChild = UINT(band.minChildHeight);
-        if (covers(*info, endOfChildSize)) {
+        if (covers(*info, endOfChildSize) && (band.style & RBBS_VARIABLEHEIGHT)) {
             info->cyChild = UINT(band.childHeight);
             info->cyMaxChild = UINT(band.maxChildHeight);
             info->cyIntegral = UINT(band.integral);
@@ -357,7 +373,11 @@ BOOL Rebar::bandInfo(int index, REBARBANDINFO* info) const
         info->lParam = band.lParam;
     if ((mask & RBBIM_HEADERSIZE) && covers(*info, endOfHeaderSize)) {
         const RebarBandPlacement& place = m->layout.bands[std::size_t(index)];
-        info->cxHeader = UINT(band.headerWidth >= 0 ? band.headerWidth : place.child.left - place.band.left);
+        const bool empty = !band.child && band.text.empty() && band.image < 0;
+        if (band.headerWidth >= 0)
+            info->cxHeader = UINT(band.headerWidth);
+        else
+            info->cxHeader = empty ? 0 : UINT(place.child.left - place.band.left);
     }
     return TRUE;
 }
@@ -410,6 +430,17 @@ void Rebar::maximizeBand(int index, bool ideal)
     const int header = place.child.left - place.band.left;
     band.width = ideal && band.idealWidth > 0 ? header + band.idealWidth + RebarLayout::kEdge : kMaximizedWidth;
     relayout();
+    keepLaidOutWidths(index);
+}
+
+// A band asked to take all the room of its row then asks for the width it
+// got, so RBBIM_SIZE reads back a real width.
+void Rebar::keepLaidOutWidths(int index)
+{
+    if (!alive() || !validIndex(index) || m->bands[std::size_t(index)].width != kMaximizedWidth)
+        return;
+    const RECT& r = m->layout.bands[std::size_t(index)].band;
+    m->bands[std::size_t(index)].width = r.right - r.left;
 }
 
 // The band shrinks to its minimum; its neighbour (the one before it, or
@@ -426,11 +457,15 @@ void Rebar::minimizeBand(int index)
     }
     m->bands[std::size_t(index)].width = place.minWidth;
     auto at = std::find(row.begin(), row.end(), index);
+    int neighbour = -1;
     if (at != row.begin())
-        m->bands[std::size_t(*(at - 1))].width = kMaximizedWidth;
+        neighbour = *(at - 1);
     else if (at + 1 != row.end())
-        m->bands[std::size_t(*(at + 1))].width = kMaximizedWidth;
+        neighbour = *(at + 1);
+    if (neighbour >= 0)
+        m->bands[std::size_t(neighbour)].width = kMaximizedWidth;
     relayout();
+    keepLaidOutWidths(neighbour);
 }
 
 // --- Geometry ---
@@ -574,6 +609,7 @@ void Rebar::layoutOnce()
         }
         in.minChildWidth = band.minChildWidth;
         in.minChildHeight = band.minChildHeight;
+        in.hasChild = band.child != nullptr;
         in.width = band.width;
         in.childHeight = band.childHeight;
         in.maxChildHeight = band.maxChildHeight;
@@ -638,6 +674,21 @@ void Rebar::resizeToBands()
     alignBar(m->hwnd, s, m->layout.height + nonClientHeight(), false, m->aligning);
 }
 
+// CCS_TOP without CCS_NODIVIDER: an etched line above the bands, outside
+// the client area.
+int Rebar::dividerHeight() const
+{
+    return (style() & (CCS_BOTTOM | CCS_NODIVIDER)) == CCS_TOP ? kDividerHeight : 0;
+}
+
+LRESULT Rebar::calcNonClient(NCCALCSIZE_PARAMS& params) const
+{
+    LRESULT result = DefWindowProc(m->hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    RECT& r = params.rgrc[0];
+    r.top = std::min(r.bottom, r.top + dividerHeight());
+    return result;
+}
+
 // The height of the window's own border: measured while the window is
 // larger than its border, else as the styles give it.
 int Rebar::nonClientHeight() const
@@ -650,7 +701,7 @@ int Rebar::nonClientHeight() const
         return (window.bottom - window.top) - client.bottom;
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, style(), FALSE, DWORD(GetWindowLong(m->hwnd, GWL_EXSTYLE)));
-    return frame.bottom - frame.top;
+    return frame.bottom - frame.top + dividerHeight();
 }
 
 // --- The bar ---

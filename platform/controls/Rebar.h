@@ -98,12 +98,16 @@ private:
     // Bands and layout.
     bool applyBandInfo(Band& band, const REBARBANDINFO& info);
     void adoptChild(HWND child);
+    void keepLaidOutWidths(int index);
     void relayout();
     void layoutOnce();
     void placeChildren();
     void placeChild(int index);
     void resizeToBands();
     int nonClientHeight() const;
+    int dividerHeight() const;
+    LRESULT calcNonClient(NCCALCSIZE_PARAMS& params) const;
+    void paintDivider() const;
     int clientWidth() const;
     int rowAt(int y) const;
     // Moves a band into a row (-1: a new top row; the row count: a new

@@ -11,6 +11,8 @@ int verticalMargin(const RebarBand& band) { return band.childEdge ? RebarLayout:
 // The height a band's child asks for before the row has a say.
 int wantedChildHeight(const RebarBand& band)
 {
+    if (!band.hasChild)
+        return 0;
     if (!band.variableHeight)
         return band.minChildHeight;
     int height = band.childHeight;

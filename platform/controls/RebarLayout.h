@@ -27,7 +27,8 @@ struct RebarBand {
     SIZE image{0, 0};             // the band's image; 0 x 0 for none
     SIZE label{0, 0};             // the label's text extent; 0 x 0 for none
     int minChildWidth = 0;        // cxMinChild
-    int minChildHeight = 0;       // cyMinChild
+    int minChildHeight = 0;       // cyMinChild; only a band with a child is that tall
+    bool hasChild = false;        // hwndChild
     int width = 0;                // cx: the band's requested width, header included
     int childHeight = 0;          // cyChild: the height a variable-height band asks for
     int maxChildHeight = 0;       // cyMaxChild; 0 is no limit

@@ -18,7 +18,10 @@ namespace {
 constexpr int kGripperLineWidth = 2;  // each of the gripper's two lines: light, then shadow
 constexpr int kGripperLineStep = 3;   // from one line to the next
 
-COLORREF resolve(COLORREF color, int sysColor) { return color == CLR_DEFAULT ? GetSysColor(sysColor) : color; }
+COLORREF resolve(COLORREF color, int sysColor)
+{
+    return color == CLR_DEFAULT || color == CLR_NONE ? GetSysColor(sysColor) : color;
+}
 
 void fillRect(HDC dc, const RECT& rect, COLORREF color)
 {
@@ -111,6 +114,19 @@ void Rebar::paintBorders(HDC dc) const
             DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
         }
     }
+}
+
+void Rebar::paintDivider() const
+{
+    const int height = dividerHeight();
+    if (!height)
+        return;
+    HDC dc = GetWindowDC(m->hwnd);
+    RECT window{};
+    GetWindowRect(m->hwnd, &window);
+    RECT line{0, 0, window.right - window.left, height};
+    DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+    ReleaseDC(m->hwnd, dc);
 }
 
 // --- Dump ---

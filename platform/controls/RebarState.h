@@ -38,8 +38,8 @@ struct Rebar::State {
     HWND notify = nullptr;           // RB_SETPARENT; null sends to the parent
     std::vector<Band> bands;
     RebarArrangement layout;         // the bands as last laid out
-    COLORREF bk = CLR_DEFAULT;       // RB_SETBKCOLOR; CLR_DEFAULT is the button face
-    COLORREF text = CLR_DEFAULT;     // RB_SETTEXTCOLOR; CLR_DEFAULT is the button text
+    COLORREF bk = CLR_NONE;          // RB_SETBKCOLOR; CLR_NONE (or CLR_DEFAULT) is the button face
+    COLORREF text = CLR_NONE;        // RB_SETTEXTCOLOR; CLR_NONE (or CLR_DEFAULT) is the button text
     HFONT font = nullptr;            // WM_SETFONT; null is the desktop UI font
     HIMAGELIST images = nullptr;     // RB_SETBARINFO; borrowed
     HWND tooltips = nullptr;         // RB_SETTOOLTIPS; borrowed

@@ -29,6 +29,12 @@ void dumpToolbar(HWND hwnd, QJsonObject& out)
 
 bool isSeparator(BYTE style) { return (style & BTNS_SEP) != 0; }
 
+// TB_GETBUTTONINFO and TB_SETBUTTONINFO take only a structure of their size.
+bool validButtonInfo(LPARAM lParam)
+{
+    return lParam && reinterpret_cast<const TBBUTTONINFO*>(lParam)->cbSize == sizeof(TBBUTTONINFO);
+}
+
 LONG loWordSigned(LPARAM value) { return SHORT(LOWORD(DWORD_PTR(value))); }
 LONG hiWordSigned(LPARAM value) { return SHORT(HIWORD(DWORD_PTR(value))); }
 
@@ -67,7 +73,12 @@ bool Toolbar::alive() const { return fromHandle(m->hwnd) == this; }
 LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        attachControl<Toolbar>(hwnd, &Toolbar::procedure, lParam);
+        // A toolbar that names neither CCS_TOP nor CCS_NOMOVEY gets CCS_TOP.
+        const DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
+        if (!(style & (CCS_TOP | CCS_NOMOVEY)))
+            SetWindowLong(hwnd, GWL_STYLE, LONG(style | CCS_TOP));
+        Toolbar* toolbar = attachControl<Toolbar>(hwnd, &Toolbar::procedure, lParam);
+        toolbar->m->style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Toolbar* tb = fromHandle(hwnd);
@@ -114,7 +125,7 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         tb->relayout();
         tb->autoSize();
         return 0;
-    case WM_SETFONT: tb->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
+    case WM_SETFONT: tb->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 1;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(tb->font());
     case WM_STYLECHANGED:
         if (int(LONG_PTR(wParam)) == GWL_STYLE && lParam)
@@ -158,9 +169,9 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case TB_COMMANDTOINDEX: return tb->commandToIndex(id);
     case TB_SETCMDID: return tb->setCommandId(index, int(lParam));
     case TB_GETBUTTONINFO:
-        return lParam ? tb->getButtonInfo(id, *reinterpret_cast<TBBUTTONINFO*>(lParam)) : -1;
+        return validButtonInfo(lParam) ? tb->getButtonInfo(id, *reinterpret_cast<TBBUTTONINFO*>(lParam)) : -1;
     case TB_SETBUTTONINFO:
-        return lParam ? tb->setButtonInfo(id, *reinterpret_cast<const TBBUTTONINFO*>(lParam)) : FALSE;
+        return validButtonInfo(lParam) ? tb->setButtonInfo(id, *reinterpret_cast<const TBBUTTONINFO*>(lParam)) : FALSE;
     case TB_GETBUTTONTEXT: return tb->buttonText(id, reinterpret_cast<LPSTR>(lParam));
 
     case TB_SETSTATE: return tb->setState(id, BYTE(LOWORD(lParam)));
@@ -177,6 +188,8 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case TB_ISBUTTONHIDDEN: return tb->hasStateBit(id, TBSTATE_HIDDEN);
     case TB_ISBUTTONINDETERMINATE: return tb->hasStateBit(id, TBSTATE_INDETERMINATE);
     case TB_ISBUTTONHIGHLIGHTED: return tb->hasStateBit(id, TBSTATE_MARKED);
+    case CCM_SETUNICODEFORMAT: return std::exchange(tb->m->unicode, BOOL(wParam != 0));
+    case CCM_GETUNICODEFORMAT: return tb->m->unicode;
 
     case TB_ADDBITMAP:
         return lParam ? tb->addBitmap(int(wParam), *reinterpret_cast<const TBADDBITMAP*>(lParam)) : -1;
@@ -498,13 +511,44 @@ BOOL Toolbar::setStateBit(int id, BYTE bit, bool on)
     const Button* b = buttonById(id);
     if (!b)
         return FALSE;
-    return setState(id, BYTE(on ? (b->state | bit) : (b->state & ~bit)));
+    if (bit == TBSTATE_CHECKED && on)
+        uncheckGroupOf(commandToIndex(id));
+    b = buttonById(id);
+    return b ? setState(id, BYTE(on ? (b->state | bit) : (b->state & ~bit))) : FALSE;
 }
 
-BOOL Toolbar::hasStateBit(int id, BYTE bit) const
+// A check-group button being checked unchecks the other buttons of its
+// group: its neighbours up to a separator or a button of another kind.
+void Toolbar::uncheckGroupOf(int index)
+{
+    auto inGroup = [this](int i) {
+        const Button& other = m->buttons[std::size_t(i)];
+        return !isSeparator(other.style) && (other.style & BTNS_CHECKGROUP) == BTNS_CHECKGROUP;
+    };
+    if (index < 0 || !inGroup(index))
+        return;
+    int first = index;
+    while (first > 0 && inGroup(first - 1))
+        --first;
+    int last = index;
+    while (last + 1 < buttonCount() && inGroup(last + 1))
+        ++last;
+    for (int i = first; i <= last && i < buttonCount(); ++i) {
+        Button& other = m->buttons[std::size_t(i)];
+        if (i != index && (other.state & TBSTATE_CHECKED)) {
+            other.state = BYTE(other.state & ~TBSTATE_CHECKED);
+            invalidateButton(i);
+        }
+    }
+}
+
+// -1 for a command id no button has.
+LRESULT Toolbar::hasStateBit(int id, BYTE bit) const
 {
     const Button* b = buttonById(id);
-    return b && (b->state & bit) ? TRUE : FALSE;
+    if (!b)
+        return -1;
+    return (b->state & bit) ? TRUE : FALSE;
 }
 
 // --- Looks and links ---

@@ -52,7 +52,8 @@ public:
     BOOL setState(int id, BYTE state);
     int state(int id) const;
     BOOL setStateBit(int id, BYTE bit, bool on);
-    BOOL hasStateBit(int id, BYTE bit) const;
+    LRESULT hasStateBit(int id, BYTE bit) const;
+    void uncheckGroupOf(int index);
 
     // Images and strings (ToolbarImages.cpp).
     int addBitmap(int count, const TBADDBITMAP& bitmap);
@@ -135,6 +136,8 @@ private:
     void captureLost();
     void relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT forwardTooltipNotify(NMHDR& header);
+    bool answerInfoTip(NMTTDISPINFO& request);
+    void recutBitmaps();
     std::string tooltipOf(const Button& button) const;
     int buttonAt(POINT point) const;
     bool tracksHot() const;

@@ -39,10 +39,14 @@ std::vector<std::string> splitResourceString(const std::string& text)
 
 }  // namespace
 
+// The same bitmap added again is not added twice: its first index answers.
 int Toolbar::addBitmap(int count, const TBADDBITMAP& bitmap)
 {
     if (bitmap.hInst == HINST_COMMCTRL)
         return -1;
+    for (const ToolbarBitmapSource& known : m->bitmapSources)
+        if (known.instance == bitmap.hInst && known.id == bitmap.nID)
+            return known.first;
     HBITMAP source = bitmap.hInst ? LoadBitmap(bitmap.hInst, MAKEINTRESOURCE(bitmap.nID))
                                   : reinterpret_cast<HBITMAP>(bitmap.nID);
     if (!source)
@@ -62,6 +66,34 @@ int Toolbar::addBitmap(int count, const TBADDBITMAP& bitmap)
     m->bitmapSources.push_back(ToolbarBitmapSource{bitmap.hInst, bitmap.nID, first, added});
     InvalidateRect(m->hwnd, nullptr, TRUE);
     return first;
+}
+
+// TB_SETBITMAPSIZE once TB_ADDBITMAP has images: they are cut again from
+// their bitmaps at the new size. A bitmap that can no longer be loaded
+// leaves the images as they were.
+void Toolbar::recutBitmaps()
+{
+    if (!m->bitmapImages || m->bitmapSources.empty())
+        return;
+    HIMAGELIST fresh = ImageList_Create(m->metrics.bitmap.cx, m->metrics.bitmap.cy, ILC_COLOR24, 4, 4);
+    std::vector<ToolbarBitmapSource> sources = m->bitmapSources;
+    for (ToolbarBitmapSource& s : sources) {
+        HBITMAP source = s.instance ? LoadBitmap(s.instance, MAKEINTRESOURCE(s.id)) : reinterpret_cast<HBITMAP>(s.id);
+        BITMAP info{};
+        if (!source || !GetObject(source, sizeof info, &info)) {
+            ImageList_Destroy(fresh);
+            return;
+        }
+        s.first = ImageList_GetImageCount(fresh);
+        ImageList_Add(fresh, source, nullptr);
+        while (ImageList_GetImageCount(fresh) > s.first + s.count)
+            ImageList_Remove(fresh, ImageList_GetImageCount(fresh) - 1);
+        s.count = ImageList_GetImageCount(fresh) - s.first;
+        if (s.instance)
+            DeleteObject(source);
+    }
+    ImageList_Destroy(std::exchange(m->bitmapImages, fresh));
+    m->bitmapSources = sources;
 }
 
 BOOL Toolbar::replaceBitmap(const TBREPLACEBITMAP& replace)

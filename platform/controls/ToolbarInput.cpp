@@ -8,6 +8,8 @@
 #include "win/Win32.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace win {
 namespace {
@@ -88,11 +90,11 @@ bool Toolbar::changeHot(int index, DWORD reason)
 
 int Toolbar::hotItem() const { return m->hot; }
 
+// Unlike the mouse, TB_SETHOTITEM may make a disabled button hot.
 int Toolbar::setHotItem(int index)
 {
     int previous = m->hot;
-    if (index < 0 || index >= buttonCount() || isSeparator(m->buttons[std::size_t(index)].style)
-        || !(m->buttons[std::size_t(index)].state & TBSTATE_ENABLED))
+    if (index < 0 || index >= buttonCount() || isSeparator(m->buttons[std::size_t(index)].style))
         index = -1;
     changeHot(index, HICF_OTHER);
     return previous;
@@ -187,18 +189,11 @@ void Toolbar::click(int index)
     Button& b = m->buttons[std::size_t(index)];
     int id = b.id;
     if (b.style & BTNS_CHECK) {
-        if ((b.style & BTNS_GROUP) == BTNS_GROUP && (b.style & BTNS_CHECK)) {
-            // Every neighbour of the same group, up to a separator or a
-            // button of another kind, gives up its check.
-            auto inGroup = [this](int i) {
-                const Button& other = m->buttons[std::size_t(i)];
-                return !isSeparator(other.style) && (other.style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
-            };
-            for (int i = index - 1; i >= 0 && inGroup(i); --i)
-                setStateBit(m->buttons[std::size_t(i)].id, TBSTATE_CHECKED, false);
-            for (int i = index + 1; i < buttonCount() && inGroup(i); ++i)
-                setStateBit(m->buttons[std::size_t(i)].id, TBSTATE_CHECKED, false);
-            setStateBit(id, TBSTATE_CHECKED, true);
+        if ((b.style & BTNS_CHECKGROUP) == BTNS_CHECKGROUP) {
+            // The rest of the group gives up its check.
+            uncheckGroupOf(index);
+            m->buttons[std::size_t(index)].state |= TBSTATE_CHECKED;
+            invalidateButton(index);
         } else {
             setStateBit(id, TBSTATE_CHECKED, !(b.state & TBSTATE_CHECKED));
         }
@@ -300,13 +295,44 @@ void Toolbar::relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam)
 
 // The tooltip asks the tool's window, the toolbar, for its texts; the
 // toolbar passes the question on to its notify window, which knows the
-// commands.
+// commands. A text asked for comes first through TBN_GETINFOTIP, as on the
+// classic toolbar; only when that leaves it empty does the tooltip's own
+// question go on.
 LRESULT Toolbar::forwardTooltipNotify(NMHDR& header)
 {
     HWND target = m->notifyWindow;
     if (!IsWindow(target))
         return 0;
+    if (header.code == TTN_GETDISPINFO && answerInfoTip(reinterpret_cast<NMTTDISPINFO&>(header)))
+        return 0;
+    if (!alive() || !IsWindow(target))
+        return 0;
     return SendMessage(target, WM_NOTIFY, WPARAM(header.idFrom), reinterpret_cast<LPARAM>(&header));
+}
+
+bool Toolbar::answerInfoTip(NMTTDISPINFO& request)
+{
+    const int id = int(LONG_PTR(request.hdr.idFrom));
+    const int index = commandToIndex(id);
+    if (index < 0)
+        return false;
+    constexpr int kInfoTipLength = 1024;
+    std::string text(kInfoTipLength, '\0');
+    NMTBGETINFOTIP nm{};
+    nm.pszText = text.data();
+    nm.cchTextMax = kInfoTipLength;
+    nm.iItem = id;
+    nm.lParam = LPARAM(m->buttons[std::size_t(index)].data);
+    notify(nm.hdr, TBN_GETINFOTIP);
+    if (!alive())
+        return true;
+    text.resize(std::strlen(text.c_str()));
+    if (text.empty())
+        return false;
+    m->infoTip = text;
+    request.lpszText = m->infoTip.data();
+    request.hinst = nullptr;
+    return true;
 }
 
 }  // namespace win

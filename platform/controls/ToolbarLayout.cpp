@@ -78,7 +78,7 @@ ToolbarArrangement ToolbarLayout::arrange(const std::vector<ToolbarItem>& items,
     const int indent = m_metrics.indent;
 
     int x = indent;
-    int y = 0;
+    int y = m_metrics.topMargin;
     int row = 0;
     bool rowUsed = false;
     auto newRow = [&](int gap) {

@@ -23,14 +23,15 @@ struct ToolbarItem {
 
 // The toolbar-wide settings the layout works from.
 struct ToolbarMetrics {
-    SIZE bitmap{16, 15};      // TB_SETBITMAPSIZE
-    SIZE button{24, 22};      // TB_SETBUTTONSIZE: the smallest standard button
+    SIZE bitmap{16, 16};      // TB_SETBITMAPSIZE
+    SIZE button{23, 22};      // TB_SETBUTTONSIZE: the smallest standard button
     SIZE padding{7, 6};       // TB_SETPADDING: room around image and label
     int textHeight = 0;       // one label line in the toolbar's font
     int textRows = 1;         // TB_SETMAXTEXTROWS; 0 shows no labels
     int minButtonWidth = 0;   // TB_SETBUTTONWIDTH; 0 is no limit
     int maxButtonWidth = 0;
     int indent = 0;           // TB_SETINDENT: room before the first button of each row
+    int topMargin = 0;        // above the first row: 2 pixels unless TBSTYLE_FLAT
     bool list = false;        // TBSTYLE_LIST: labels beside the images
     bool flat = false;        // TBSTYLE_FLAT
     bool dropDownArrows = false;  // TBSTYLE_EX_DRAWDDARROWS

@@ -14,6 +14,7 @@ namespace win {
 namespace {
 
 constexpr int kDividerHeight = 2;  // the etched line above the buttons unless CCS_NODIVIDER
+constexpr int kButtonMargin = 2;   // above and below the rows of a toolbar that is not flat
 
 bool isSeparator(BYTE style) { return (style & BTNS_SEP) != 0; }
 
@@ -46,12 +47,10 @@ BOOL Toolbar::setBitmapSize(SIZE size)
         return FALSE;
     if (size.cx == m->metrics.bitmap.cx && size.cy == m->metrics.bitmap.cy)
         return TRUE;
-    // The images of TB_ADDBITMAP were cut at the old size: the size is set
-    // before adding bitmaps, as on the classic toolbar.
-    if (ImageList_GetImageCount(m->bitmapImages) > 0)
-        return FALSE;
     m->metrics.bitmap = size;
-    if (m->bitmapImages)
+    if (ImageList_GetImageCount(m->bitmapImages) > 0)
+        recutBitmaps();
+    else if (m->bitmapImages)
         ImageList_SetIconSize(m->bitmapImages, size.cx, size.cy);
     relayout();
     return TRUE;
@@ -174,6 +173,7 @@ void Toolbar::relayout()
     metrics.textHeight = lineHeight();
     metrics.list = (m->style & TBSTYLE_LIST) != 0;
     metrics.flat = (m->style & TBSTYLE_FLAT) != 0;
+    metrics.topMargin = metrics.flat ? 0 : kButtonMargin;
     metrics.dropDownArrows = (m->extendedStyle & TBSTYLE_EX_DRAWDDARROWS) != 0;
     for (Button& b : m->buttons)
         b.labelWidth = isSeparator(b.style) ? 0 : textWidth(textOf(b));
@@ -226,7 +226,9 @@ void Toolbar::autoSize()
     GetWindowRect(m->hwnd, &window);
     alignBar(m->hwnd, style, window.bottom - window.top, false, m->aligning);
     relayout();
-    int height = int(std::max(m->arrangement.size.cy, m->standardButton.cy)) + nonClientHeight();
+    const int margin = m->metrics.topMargin;
+    const int rows = int(std::max<LONG>(m->arrangement.size.cy - margin, m->standardButton.cy));
+    int height = margin + rows + margin + nonClientHeight();
     alignBar(m->hwnd, style, height, false, m->aligning);
 }
 

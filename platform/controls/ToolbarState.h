@@ -61,6 +61,8 @@ struct Toolbar::State {
     std::vector<int> toolIds;           // command ids registered as tools
     std::unique_ptr<LeaveWatcher> leaveWatcher;  // hot tracking ends when the mouse leaves
     bool aligning = false;              // autoSize is moving the window
+    std::string infoTip;                // the last TBN_GETINFOTIP answer, shown by the tooltip
+    BOOL unicode = FALSE;               // CCM_SETUNICODEFORMAT; kept for the caller only
 };
 
 }  // namespace win

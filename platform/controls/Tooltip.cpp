@@ -24,7 +24,7 @@ namespace {
 constexpr UINT_PTR kShowTimer = 1;          // the initial or reshow delay ran out
 constexpr UINT_PTR kAutoPopTimer = 2;       // the tip has been up long enough
 constexpr int kDefaultInitialDelay = 500;   // the classic double-click time
-constexpr int kBorder = 1;                  // the tip's frame
+constexpr int kBorder = 1;                  // the tip's frame, drawn by the core or by the tip
 constexpr int kPaddingX = 3;                // between frame and text
 constexpr int kPaddingY = 1;
 constexpr int kCursorOffset = 20;           // the tip sits this far below the mouse
@@ -108,6 +108,16 @@ struct Tooltip::State {
 
 // --- Class and lifetime ---
 
+// A tooltip is always a clipped popup with a one-pixel border, never a
+// child, maximized or captioned window: a style asking for a caption gets
+// neither caption nor border.
+DWORD Tooltip::normalisedStyle(DWORD style)
+{
+    const bool caption = (style & WS_CAPTION) == WS_CAPTION;
+    style &= ~(WS_CHILD | WS_MAXIMIZE | WS_CAPTION);
+    return style | WS_POPUP | WS_CLIPSIBLINGS | (caption ? 0 : WS_BORDER);
+}
+
 void Tooltip::registerClass()
 {
     registerControlClass(TOOLTIPS_CLASS, &Tooltip::procedure, CS_GLOBALCLASS, &dumpTooltip, LoadCursor(nullptr, MAKEINTRESOURCE(IDC_ARROW_ID)));
@@ -136,6 +146,7 @@ LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 {
     if (message == WM_NCCREATE) {
         attachControl<Tooltip>(hwnd, &Tooltip::procedure, lParam);
+        SetWindowLong(hwnd, GWL_STYLE, LONG(normalisedStyle(DWORD(GetWindowLong(hwnd, GWL_STYLE)))));
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     Tooltip* tip = fromHandle(hwnd);
@@ -800,6 +811,13 @@ void Tooltip::watchToolWindow(HWND window)
 
 // --- Painting and dump ---
 
+// The frame the tip draws inside its client area: none when the window's
+// own border (WS_BORDER) frames it.
+int Tooltip::ownFrame() const
+{
+    return (GetWindowLong(m->hwnd, GWL_STYLE) & WS_BORDER) ? 0 : kBorder;
+}
+
 void Tooltip::paint(HDC dc)
 {
     RECT client;
@@ -807,19 +825,22 @@ void Tooltip::paint(HDC dc)
     HBRUSH background = CreateSolidBrush(color(true));
     FillRect(dc, &client, background);
     DeleteObject(background);
-    HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_INFOTEXT));
-    FrameRect(dc, &client, frame);
-    DeleteObject(frame);
+    const int frame = ownFrame();
+    if (frame) {
+        HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_INFOTEXT));
+        FrameRect(dc, &client, brush);
+        DeleteObject(brush);
+    }
     if (m->shown.empty())
         return;
     HGDIOBJ oldFont = m->font ? SelectObject(dc, m->font) : nullptr;
     int oldMode = SetBkMode(dc, TRANSPARENT);
     COLORREF oldColor = SetTextColor(dc, color(false));
     RECT text = client;
-    text.left += kBorder + kPaddingX + m->margin.left;
-    text.right -= kBorder + kPaddingX + m->margin.right;
-    text.top += kBorder + kPaddingY + m->margin.top;
-    text.bottom -= kBorder + kPaddingY + m->margin.bottom;
+    text.left += frame + kPaddingX + m->margin.left;
+    text.right -= frame + kPaddingX + m->margin.right;
+    text.top += frame + kPaddingY + m->margin.top;
+    text.bottom -= frame + kPaddingY + m->margin.bottom;
     UINT format = ((m->style & TTS_NOPREFIX) ? DT_NOPREFIX : DT_HIDEPREFIX);
     format |= m->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
     DrawText(dc, m->shown.c_str(), -1, &text, format);

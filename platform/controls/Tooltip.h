@@ -26,6 +26,8 @@ public:
     static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The control behind a window of this class; null for any other window.
     static Tooltip* fromHandle(HWND hwnd);
+    // The style a tooltip window gets at creation, whatever it asked for.
+    static DWORD normalisedStyle(DWORD style);
 
     Tooltip(HWND hwnd, const CREATESTRUCT& cs);
     ~Tooltip();
@@ -100,6 +102,7 @@ private:
     void watchToolWindow(HWND window);
     static LRESULT subclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    int ownFrame() const;
     void paint(HDC dc);
 
     std::unique_ptr<State> m;

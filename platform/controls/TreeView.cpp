@@ -359,7 +359,9 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return lParam ? tree->sortChildrenCB(*reinterpret_cast<const TVSORTCB*>(lParam), wParam != 0) : FALSE;
     case TVM_ENDEDITLABELNOW: return tree->endEditLabelNow(wParam != 0);
     case TVM_GETISEARCHSTRING: return 0;
-    case TVM_SETITEMHEIGHT: return std::exchange(tree->m->itemHeight, int(SHORT(LOWORD(wParam))));
+    case TVM_SETITEMHEIGHT: return tree->setItemHeight(int(SHORT(LOWORD(wParam))));
+    case TVM_SETSCROLLTIME: return std::exchange(tree->m->scrollTime, UINT(wParam));
+    case TVM_GETSCROLLTIME: return tree->m->scrollTime;
     case TVM_GETITEMHEIGHT: return tree->itemHeight();
     case TVM_SETBKCOLOR: return LRESULT(tree->setBkColor(COLORREF(lParam)));
     case TVM_GETBKCOLOR: return LRESULT(tree->bkColor());

@@ -62,6 +62,7 @@ public:
     int indent() const;
     void setIndent(int pixels);
     int itemHeight() const;
+    int setItemHeight(int height);
 
     // Label editing (TVS_EDITLABELS).
     BOOL editLabel(HTREEITEM item);

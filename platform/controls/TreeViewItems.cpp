@@ -322,7 +322,7 @@ HTREEITEM TreeView::nextItem(HTREEITEM item, UINT code) const
 BOOL TreeView::sortChildren(HTREEITEM parent, bool recurse)
 {
     TreeNode* node = (!parent || parent == TVI_ROOT) ? m->model->root() : resolve(parent);
-    if (!node)
+    if (!node || (node == m->model->root() && node->children.empty()))
         return FALSE;
     m->model->sortChildren(node, recurse, [this](const TreeNode* a, const TreeNode* b) {
         return compareNoCase(a->textCallback ? callbackText(a) : a->text,
@@ -383,11 +383,15 @@ bool TreeView::expandNode(TreeNode* node, UINT action)
         // The parent may insert the children now, or refuse.
         if (notifyTree(TVN_ITEMEXPANDING, TVE_EXPAND, nullptr, node) || !alive() || !(node = resolve(handle)))
             return false;
-        node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+        // TVN_ITEMEXPANDED sees the item open but not yet marked as opened
+        // once, as on the classic control.
+        node->state |= TVIS_EXPANDED;
         m->model->itemChanged(node);
         showExpanded(node, true);
         keepInPlace(node, top);
         notifyTree(TVN_ITEMEXPANDED, TVE_EXPAND, nullptr, node);
+        if (alive() && (node = resolve(handle)) && (node->state & TVIS_EXPANDED))
+            node->state |= TVIS_EXPANDEDONCE;
         return true;
     }
     if (op != TVE_COLLAPSE)
@@ -621,6 +625,21 @@ void TreeView::setIndent(int pixels)
 {
     if (m->view)
         m->view->setIndentation(std::max(0, pixels));
+}
+
+// A height of -1 (or less than 1) goes back to the font's; an odd one
+// rounds down to even unless TVS_NONEVENHEIGHT. Answers the old height.
+int TreeView::setItemHeight(int height)
+{
+    const int previous = itemHeight();
+    if (height < 1) {
+        m->itemHeight = -1;
+    } else {
+        if ((height & 1) && height > 1 && !(GetWindowLong(m->hwnd, GWL_STYLE) & TVS_NONEVENHEIGHT))
+            --height;
+        m->itemHeight = height;
+    }
+    return previous;
 }
 
 int TreeView::itemHeight() const

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace win {
 namespace {
@@ -17,7 +18,20 @@ QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(
 
 }  // namespace
 
-TreeViewModel::TreeViewModel(QObject* parent) : QAbstractItemModel(parent) {}
+namespace {
+
+// Each tree's item handles carry a tag of their own, so an item of one tree
+// is never taken for an item of another.
+std::uint32_t nextTreeTag()
+{
+    static std::uint32_t last = 0;
+    last = (last % 0xFFFF) + 1;
+    return last;
+}
+
+}  // namespace
+
+TreeViewModel::TreeViewModel(QObject* parent) : QAbstractItemModel(parent), m_nodes(nextTreeTag()) {}
 
 TreeViewModel::~TreeViewModel()
 {

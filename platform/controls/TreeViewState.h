@@ -26,6 +26,7 @@ struct TreeView::State {
     COLORREF bkColor = CLR_DEFAULT;         // CLR_DEFAULT follows the palette
     COLORREF textColor = CLR_DEFAULT;
     int itemHeight = -1;                    // TVM_SETITEMHEIGHT; -1 follows the font
+    UINT scrollTime = 300;                  // TVM_SETSCROLLTIME; kept for the caller only
     UINT inputAction = TVC_UNKNOWN;         // what the latest input was, for changes the view makes
     bool syncing = false;                   // the view is being aligned with the tree: ignore its signals
     bool destroying = false;                // WM_DESTROY arrived: no more selection notifications

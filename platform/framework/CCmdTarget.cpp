@@ -2,6 +2,9 @@
 
 #include "framework/CCmdUI.h"
 
+#include <array>
+#include <cstdint>
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
@@ -26,6 +29,42 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP_ENTRY* ent
     return nullptr;
 }
 
+namespace {
+
+struct ChainLookup {
+    const AFX_MSGMAP* map = nullptr;
+    UINT message = 0;
+    UINT code = 0;
+    UINT id = 0;
+    const AFX_MSGMAP_ENTRY* entry = nullptr;
+};
+
+constexpr std::size_t kChainCacheSize = 1024;  // a power of two
+
+std::size_t chainSlot(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
+{
+    std::size_t h = reinterpret_cast<std::uintptr_t>(map) >> 4;
+    h = h * 31 + message;
+    h = h * 31 + code;
+    h = h * 31 + id;
+    return (h ^ (h >> 11)) & (kChainCacheSize - 1);
+}
+
+}  // namespace
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntryInChain(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
+{
+    thread_local std::array<ChainLookup, kChainCacheSize> cache{};
+    ChainLookup& slot = cache[chainSlot(map, message, code, id)];
+    if (slot.map == map && slot.message == message && slot.code == code && slot.id == id)
+        return slot.entry;
+    const AFX_MSGMAP_ENTRY* found = nullptr;
+    for (const AFX_MSGMAP* m = map; m && !found; m = BaseMap(m))
+        found = FindMessageEntry(m->lpEntries, message, code, id);
+    slot = ChainLookup{map, message, code, id, found};
+    return found;
+}
+
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // The message travels in the high word of nCode; zero means WM_COMMAND.
@@ -38,10 +77,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if (message == 0)
         message = WM_COMMAND;
 
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = BaseMap(map)) {
-        const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(map->lpEntries, message, code, nID);
-        if (!entry)
-            continue;
+    if (const AFX_MSGMAP_ENTRY* entry = FindEntryInChain(GetMessageMap(), message, code, nID)) {
         if (pHandlerInfo) {
             pHandlerInfo->pTarget = this;
             pHandlerInfo->pEntry = entry;

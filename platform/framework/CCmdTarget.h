@@ -26,6 +26,12 @@ public:
 
     // The first entry of a table that matches, or null.
     static const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP_ENTRY* entries, UINT message, UINT code, UINT id);
+    // The first entry that matches along the chain from map to the root,
+    // or null. Answers are kept in a small per-thread cache: maps are
+    // static tables, so an answer never goes stale, and a message that is
+    // routed past many maps (a notification per inserted row) costs one
+    // look-up after the first.
+    static const AFX_MSGMAP_ENTRY* FindEntryInChain(const AFX_MSGMAP* map, UINT message, UINT code, UINT id);
 
     void BeginWaitCursor() {}
     void EndWaitCursor() {}

@@ -139,7 +139,11 @@ INT_PTR CDialog::DoModal()
     if (m_hWnd)
         return -1;
     m_modalResult = -1;
+    CWinThread* thread = AfxGetThread();
+    const bool hooked = thread && thread->HookPreTranslate();
     createFromTemplate(ownerForModal(), true);
+    if (hooked)
+        thread->UnhookPreTranslate();
     m_modal = false;
     // The window is gone; its WM_NCDESTROY detached this object.
     if (m_hWnd)

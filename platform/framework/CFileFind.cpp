@@ -155,7 +155,7 @@ BOOL CFileFind::GetCreationTime(FILETIME* time) const
 
 BOOL CFileFind::GetLastWriteTime(std::int64_t& secondsSince1970) const
 {
-    if (!m_found || !win::hasFileTime(m_found->ftLastWriteTime))
+    if (!m_found || win::isNoFileTime(m_found->ftLastWriteTime))
         return FALSE;
     secondsSince1970 = win::fileTimeToUnixTime(m_found->ftLastWriteTime);
     return TRUE;

@@ -35,7 +35,7 @@ public:
     virtual BOOL GetLastAccessTime(FILETIME* time) const;
     virtual BOOL GetCreationTime(FILETIME* time) const;
     // The same, as seconds since 1970-01-01 UTC (time_t), for formatting;
-    // FALSE for a time that has no FILETIME.
+    // FALSE when the entry has no time the file-time type can hold.
     BOOL GetLastWriteTime(std::int64_t& secondsSince1970) const;
 
     BOOL IsDots() const;

@@ -24,18 +24,33 @@ void AfxDeleteTempMaps()
 
 void CWinThread::installLoopHooks()
 {
+    HookPreTranslate();
+    win::setIdleHook([this](long count) { return OnIdle(LONG(count)) != FALSE; });
+}
+
+BOOL CWinThread::HookPreTranslate()
+{
+    if (m_preTranslateHooked)
+        return FALSE;
+    m_preTranslateHooked = true;
     win::setPreTranslateHook([this](MSG& msg) {
         m_msgCur = msg;
         return PreTranslateMessage(&msg) != FALSE;
     });
-    win::setIdleHook([this](long count) { return OnIdle(LONG(count)) != FALSE; });
+    return TRUE;
+}
+
+void CWinThread::UnhookPreTranslate()
+{
+    m_preTranslateHooked = false;
+    win::setPreTranslateHook(nullptr);
 }
 
 int CWinThread::Run()
 {
     installLoopHooks();
     const int code = win::runMessageLoop();
-    win::setPreTranslateHook(nullptr);
+    UnhookPreTranslate();
     win::setIdleHook(nullptr);
     m_msgCur = MSG{nullptr, WM_QUIT, WPARAM(code), 0, 0, {}};
     return ExitInstance();

@@ -25,6 +25,14 @@ public:
 
     CWnd* GetMainWnd() const { return m_pMainWnd; }
 
+    // A modal loop that runs outside Run (a dialog-based program's dialog,
+    // started from InitInstance) still pumps its messages through
+    // PreTranslateMessage, as the classic modal loop pumps them through the
+    // thread. FALSE when the hook is in place already (Run's loop is
+    // running), and then there is nothing to unhook.
+    BOOL HookPreTranslate();
+    void UnhookPreTranslate();
+
     CWnd* m_pMainWnd = nullptr;
     CWnd* m_pActiveWnd = nullptr;
     BOOL m_bAutoDelete = FALSE;
@@ -33,6 +41,9 @@ public:
 protected:
     // Connects the window system's hooks to this thread's virtuals.
     void installLoopHooks();
+
+private:
+    bool m_preTranslateHooked = false;
 };
 
 CWinThread* AfxGetThread();

@@ -298,12 +298,9 @@ const MSG* CWnd::GetCurrentMessage() { return &lastSentMessage(); }
 
 const AFX_MSGMAP_ENTRY* CWnd::findWindowEntry(UINT message) const
 {
+    if (message < AFX_REGISTERED_MESSAGE)
+        return FindEntryInChain(GetMessageMap(), message, 0, 0);
     for (const AFX_MSGMAP* map = GetMessageMap(); map; map = BaseMap(map)) {
-        if (message < AFX_REGISTERED_MESSAGE) {
-            if (const AFX_MSGMAP_ENTRY* e = FindMessageEntry(map->lpEntries, message, 0, 0))
-                return e;
-            continue;
-        }
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->thunk; ++e)
             if (e->pRegisteredMessage && *e->pRegisteredMessage == message)
                 return e;

@@ -18,7 +18,12 @@ constexpr UINT kDropDownTrackFlags = TPM_LEFTALIGN | TPM_LEFTBUTTON;
 
 }  // namespace
 
-CFlatToolBar::CFlatToolBar() = default;
+CFlatToolBar::CFlatToolBar()
+{
+    // The bar sits in a rebar band, which gives it its edges: the buttons
+    // reach to the window's edges, so a band as tall as a button shows it whole.
+    SetBorders(0, 0, 0, 0);
+}
 
 CFlatToolBar::~CFlatToolBar() = default;
 

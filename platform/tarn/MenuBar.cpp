@@ -16,6 +16,8 @@ IMPLEMENT_DYNAMIC(CMenuBar, CToolBar)
 BEGIN_MESSAGE_MAP(CMenuBar, CToolBar)
     ON_WM_LBUTTONDOWN()
     ON_WM_DESTROY()
+    ON_NOTIFY_REFLECT_EX(TBN_HOTITEMCHANGE, OnHotItemChange)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, OnToolTipText)
     ON_MESSAGE(win::WM_GETACCESSIBLEINFO, OnGetAccessibleInfo)
 END_MESSAGE_MAP()
 
@@ -53,7 +55,12 @@ bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM
 
 }  // namespace
 
-CMenuBar::CMenuBar() = default;
+CMenuBar::CMenuBar()
+{
+    // The bar sits in a rebar band, which gives it its edges: the buttons
+    // reach to the window's edges, so a band as tall as a button shows it whole.
+    SetBorders(0, 0, 0, 0);
+}
 
 CMenuBar::~CMenuBar()
 {
@@ -185,6 +192,23 @@ void CMenuBar::OnDestroy()
     CToolBar::OnDestroy();
 }
 
+// --- Prompts ---
+
+// The buttons' ids are not commands (some even share numbers with the
+// framework's strings): a menu title shows no prompt in the status bar and
+// no tip, as on a classic menu bar.
+BOOL CMenuBar::OnHotItemChange(NMHDR*, LRESULT*) { return FALSE; }
+
+BOOL CMenuBar::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
+{
+    auto* info = reinterpret_cast<NMTTDISPINFO*>(header);
+    info->szText[0] = '\0';
+    info->lpszText = info->szText;
+    if (result)
+        *result = 0;
+    return TRUE;
+}
+
 // --- Items ---
 
 int CMenuBar::GetHotItem() const
@@ -269,9 +293,6 @@ void CMenuBar::TrackPopup(int index, BOOL fromKeyboard)
         HMENU popup = ::GetSubMenu(m_hMenu, current);
         if (!popup)
             break;
-        RECT button{};
-        GetItemRect(current, &button);
-        ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&button), 2);
         const UINT id = kFirstButtonId + UINT(current);
         ::SendMessage(m_hWnd, TB_PRESSBUTTON, id, TRUE);
         win::PopupOptions options;
@@ -279,10 +300,20 @@ void CMenuBar::TrackPopup(int index, BOOL fromKeyboard)
         options.menuLoop = false;
         options.fromStrip = true;
         options.selectFirst = keyboard;
-        options.exclude = button;
-        options.stripHitTest = [this](POINT screen) { return itemAtScreenPoint(screen); };
-        const win::PopupResult result =
-            win::trackPopup(popup, TPM_LEFTALIGN | TPM_TOPALIGN, POINT{button.left, button.bottom}, owner, options);
+        POINT corner{0, 0};
+        if (::IsWindowVisible(m_hWnd)) {
+            RECT button{};
+            GetItemRect(current, &button);
+            ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&button), 2);
+            corner = POINT{button.left, button.bottom};
+            options.exclude = button;
+            options.stripHitTest = [this](POINT screen) { return itemAtScreenPoint(screen); };
+        } else {
+            // With the bar hidden (its rebar switched off) the menus stay
+            // reachable: they drop at the top left of the frame's client area.
+            ::ClientToScreen(owner, &corner);
+        }
+        const win::PopupResult result = win::trackPopup(popup, TPM_LEFTALIGN | TPM_TOPALIGN, corner, owner, options);
         if (::IsWindow(m_hWnd))
             ::SendMessage(m_hWnd, TB_PRESSBUTTON, id, FALSE);
         if (!::IsWindow(m_hWnd) || !m_hMenu)
@@ -301,8 +332,9 @@ void CMenuBar::TrackPopup(int index, BOOL fromKeyboard)
             current = result.switchTo;
             continue;
         }
-        // Esc from a popup opened by the keyboard leaves the bar highlighted.
-        stayKeyboard = keyboard && result.byEscape;
+        // Esc closes the popup and leaves its item highlighted, however the
+        // popup was opened; a hidden bar has nothing to highlight.
+        stayKeyboard = result.byEscape && ::IsWindowVisible(m_hWnd);
         break;
     }
     ::SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
@@ -344,8 +376,14 @@ BOOL CMenuBar::FilterFrameMessage(MSG* msg)
     if (!msg || !m_hWnd || !m_hMenu || m_bTracking)
         return FALSE;
     hideFrameMenu();
-    if (!::IsWindowVisible(m_hWnd) || GetCount() == 0)
+    if (GetCount() == 0)
         return FALSE;
+    // A hidden bar (its rebar switched off) still answers Alt, F10 and the
+    // mnemonics, since there is no other way to its menus; it only has no
+    // highlighted item to show.
+    const bool shown = ::IsWindowVisible(m_hWnd) != FALSE;
+    if (m_bKeyboard && !shown)
+        leaveKeyboardMode();
     if (m_bKeyboard)
         return filterKeyboardMode(*msg);
 
@@ -376,7 +414,10 @@ BOOL CMenuBar::FilterFrameMessage(MSG* msg)
     case WM_KEYUP:
         if ((key == VK_MENU || key == VK_F10) && m_nPendingKey == UINT(key)) {
             m_nPendingKey = 0;
-            enterKeyboardMode();
+            if (shown)
+                enterKeyboardMode();
+            else
+                openItem(isItemEnabled(0) ? 0 : neighbourItem(0, 1), true);
             return TRUE;
         }
         return FALSE;

@@ -48,6 +48,9 @@ public:
 protected:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnDestroy();
+    // Menu titles: no flyby prompt, no tooltip.
+    BOOL OnHotItemChange(NMHDR* header, LRESULT* result);
+    BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
     // The toolbar's description as a menu bar: its buttons are menu items.
     LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
 

@@ -33,11 +33,10 @@ public:
     // The size as "n KB", rounded up to whole kilobytes, grouped by locale.
     CString GetFileSize() const;
     // The file type's description ("File Folder" for folders), by the
-    // name and the mode alone.
+    // name and the mode alone (see FileType).
     CString GetDescription();
-    // The modified time in the locale's short date and time; empty for a
-    // time the framework's file times cannot hold (before 1601, or past
-    // the year 30828).
+    // The modified time in the locale's short date and time; empty when the
+    // entry has no time that the framework's time types can hold.
     CString GetLastWriteTime() const;
 
     // The "n KB" text of a byte count.
@@ -51,9 +50,10 @@ private:
     bool m_exists = false;            // a finder entry or a path that stat found
     std::uint64_t m_size = 0;
     unsigned m_mode = 0;              // the POSIX mode bits, 0 when unknown
+    bool m_hasTime = false;           // the entry has a time the file-time type holds
     std::int64_t m_modified = 0;      // seconds since 1970-01-01 UTC
-    bool m_hasModified = false;       // m_modified holds a time
-    bool m_typeResolved = false;
+    // The type, looked up on first use: the cache's description lives as
+    // long as the program.
+    const CString* m_description = nullptr;
     int m_iconIndex = -1;
-    CString m_description;
 };

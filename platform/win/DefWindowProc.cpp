@@ -36,7 +36,7 @@ bool isInputMessage(UINT message)
         || (message >= WM_NCMOUSEMOVE && message <= WM_NCRBUTTONUP);
 }
 
-bool isChild(const Window& w) { return (w.style & WS_CHILD) != 0; }
+bool isChild(const Window& w) { return (w.style & (WS_CHILD | WS_POPUP)) == WS_CHILD; }
 
 HWND rootWindow(HWND hwnd)
 {

@@ -5,21 +5,88 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// One open search: the folder stream and the mask its names must match.
+// Who asks: the effective user and groups, read once per search.
+struct Credentials {
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    std::vector<gid_t> groups = supplementaryGroups();
+
+    static std::vector<gid_t> supplementaryGroups()
+    {
+        std::vector<gid_t> groups(std::size_t(std::max(0, ::getgroups(0, nullptr))));
+        int n = groups.empty() ? 0 : ::getgroups(int(groups.size()), groups.data());
+        groups.resize(std::size_t(std::max(0, n)));
+        return groups;
+    }
+
+    bool inGroup(gid_t group) const
+    {
+        return group == gid || std::find(groups.begin(), groups.end(), group) != groups.end();
+    }
+
+    // The permission classes as the kernel applies them: the owner's bits
+    // for the owner, else the group's for a member, else the others'. The
+    // superuser may write anything. A read-only mount refuses writes to
+    // files, folders and links, as the kernel does. Taken from the stat
+    // already made, so listing costs no access check per entry; ACLs and
+    // immutable files are not consulted.
+    bool mayWrite(const struct stat& info, bool readOnlyMount) const
+    {
+        if (readOnlyMount && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) || S_ISLNK(info.st_mode)))
+            return false;
+        if (uid == 0)
+            return true;
+        if (info.st_uid == uid)
+            return (info.st_mode & S_IWUSR) != 0;
+        if (inGroup(info.st_gid))
+            return (info.st_mode & S_IWGRP) != 0;
+        return (info.st_mode & S_IWOTH) != 0;
+    }
+};
+
+// One open search: the folder stream, the mask its names must match, who
+// is asking, and the folder's file system (its device and whether it is
+// mounted read-only), read once.
 struct FindContext {
     DIR* dir = nullptr;
     std::string mask;
+    Credentials credentials;
+    dev_t device = 0;
+    bool readOnlyMount = false;
+
+    void readFileSystem()
+    {
+        struct stat folder{};
+        struct statvfs fileSystem{};
+        const int fd = ::dirfd(dir);
+        if (::fstat(fd, &folder) == 0)
+            device = folder.st_dev;
+        readOnlyMount = ::fstatvfs(fd, &fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY) != 0;
+    }
+
+    // Whether the user may write an entry of this folder. An entry on
+    // another file system (a mount point, a link out of the folder's own)
+    // asks the kernel, which knows that file system's mount flags.
+    bool mayWrite(const char* name, const struct stat& info) const
+    {
+        if (info.st_dev != device)
+            return ::faccessat(::dirfd(dir), name, W_OK, AT_EACCESS) == 0;
+        return credentials.mayWrite(info, readOnlyMount);
+    }
+
     ~FindContext()
     {
         if (dir)
@@ -65,16 +132,9 @@ bool globMatch(std::string_view mask, std::string_view name)
     return m == mask.size();
 }
 
-// True when the effective user may write the entry. faccessat checks the
-// mode bits, ownership, groups and read-only mounts without a second stat.
-bool isWritable(int dirFd, const char* name)
+void fillFindData(const char* name, std::size_t nameLength, const struct stat& info, bool writable,
+                  WIN32_FIND_DATA* data)
 {
-    return ::faccessat(dirFd, name, W_OK, AT_EACCESS) == 0;
-}
-
-void fillFindData(const char* name, const struct stat& info, bool writable, WIN32_FIND_DATA* data)
-{
-    std::memset(data, 0, sizeof *data);
     DWORD attributes = 0;
     if (S_ISDIR(info.st_mode))
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
@@ -92,26 +152,32 @@ void fillFindData(const char* name, const struct stat& info, bool writable, WIN3
     // POSIX keeps no creation time; the status-change time is the closest.
     data->ftCreationTime = win::unixTimeToFileTime(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
     data->dwReserved0 = DWORD(info.st_mode);
-    std::strncpy(data->cFileName, name, sizeof data->cFileName - 1);
+    data->dwReserved1 = DWORD(std::min<nlink_t>(info.st_nlink, 0xFFFFFFFFu));
+    // Only the name and its terminator are written; the rest of the
+    // buffer is left as it was, which costs nothing per entry.
+    const std::size_t n = std::min(nameLength, sizeof data->cFileName - 1);
+    std::memcpy(data->cFileName, name, n);
+    data->cFileName[n] = '\0';
+    data->cAlternateFileName[0] = '\0';
 }
 
 // Describes one entry of the folder. A dangling symbolic link cannot be
 // followed, so it is described by the link itself.
-bool describeEntry(int dirFd, const char* name, WIN32_FIND_DATA* data)
+bool describeEntry(const FindContext& context, const char* name, WIN32_FIND_DATA* data)
 {
+    const int dirFd = ::dirfd(context.dir);
     struct stat info;
     if (::fstatat(dirFd, name, &info, 0) != 0 && ::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    fillFindData(name, info, isWritable(dirFd, name), data);
+    fillFindData(name, std::strlen(name), info, context.mayWrite(name, info), data);
     return true;
 }
 
 // Reads on to the next entry that matches the mask and can be described.
 bool nextMatch(FindContext& context, WIN32_FIND_DATA* data)
 {
-    int fd = ::dirfd(context.dir);
     while (const dirent* entry = ::readdir(context.dir)) {
-        if (win::matchesFindMask(context.mask, entry->d_name) && describeEntry(fd, entry->d_name, data))
+        if (win::matchesFindMask(context.mask, entry->d_name) && describeEntry(context, entry->d_name, data))
             return true;
     }
     return false;
@@ -133,31 +199,21 @@ DWORD errorForOpenDir(int error)
 
 namespace win {
 
-namespace {
-
-constexpr std::int64_t ticksPerSecond = 10'000'000;
-// The last whole second since 1601 whose ticks, with any fraction, stay
-// within a signed 64-bit count.
-constexpr std::int64_t lastSecondSince1601 = INT64_MAX / ticksPerSecond - 1;
-
-}  // namespace
-
-bool hasFileTime(std::int64_t seconds)
-{
-    // Compared before anything is added or multiplied, so no value overflows.
-    return seconds >= -fileTimeEpochOffset && seconds <= lastSecondSince1601 - fileTimeEpochOffset;
-}
-
 FILETIME unixTimeToFileTime(std::int64_t seconds, long nanoseconds)
 {
-    if (!hasFileTime(seconds))
-        return FILETIME{0, 0};
-    nanoseconds = std::clamp(nanoseconds, 0L, 999'999'999L);
-    const auto ticks = std::uint64_t(seconds + fileTimeEpochOffset) * ticksPerSecond + std::uint64_t(nanoseconds / 100);
+    // Range first, so nothing below can overflow: the seconds since 1601
+    // must be non-negative and leave the ticks within a signed 64-bit value.
+    constexpr std::int64_t ticksPerSecond = 10'000'000;
+    constexpr std::int64_t lastSecond = std::numeric_limits<std::int64_t>::max() / ticksPerSecond - 1;
+    if (seconds < -fileTimeEpochOffset || seconds > lastSecond - fileTimeEpochOffset || nanoseconds < 0 ||
+        nanoseconds >= 1'000'000'000)
+        return noFileTime;
+    const std::uint64_t ticks =
+        std::uint64_t(seconds + fileTimeEpochOffset) * ticksPerSecond + std::uint64_t(nanoseconds / 100);
     return FILETIME{DWORD(ticks & 0xFFFFFFFFu), DWORD(ticks >> 32)};
 }
 
-bool hasFileTime(const FILETIME& time) { return time.dwLowDateTime != 0 || time.dwHighDateTime != 0; }
+bool isNoFileTime(const FILETIME& time) { return time.dwLowDateTime == 0 && time.dwHighDateTime == 0; }
 
 std::int64_t fileTimeToUnixTime(const FILETIME& time)
 {
@@ -199,10 +255,11 @@ HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data)
         SetLastError(errorForOpenDir(errno));
         return INVALID_HANDLE_VALUE;
     }
+    context->readFileSystem();
     // A mask without wildcards names one entry; look it up directly rather
     // than reading the whole folder.
     bool found = hasWildcard(mask) ? nextMatch(*context, data)
-                                   : describeEntry(::dirfd(context->dir), mask.c_str(), data);
+                                   : describeEntry(*context, mask.c_str(), data);
     if (!found) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;

@@ -4,9 +4,10 @@
 // every entry. Masks compare case-sensitively, as POSIX names do. "." and
 // ".." are reported when the folder lists them. Attributes: directory
 // (following a symbolic link), hidden (the name begins with '.'),
-// read-only (the user may not write it), normal when none of these hold.
-// dwReserved0 carries the entry's POSIX mode (st_mode), which Win32 has no
-// field for.
+// read-only (the user may not write it, by the mode bits and owner of the
+// one stat made), normal when none of these hold. dwReserved0 carries the
+// entry's POSIX mode (st_mode, following a link) and dwReserved1 its link
+// count, so callers need no second stat.
 #pragma once
 
 #include "win/WinTypes.h"
@@ -27,15 +28,13 @@ namespace win {
 // Seconds between 1601-01-01 (the FILETIME epoch) and 1970-01-01.
 constexpr std::int64_t fileTimeEpochOffset = 11644473600LL;
 
-// FILETIME counts 100 ns intervals since 1601, at most 0x7FFFFFFFFFFFFFFF
-// (the year 30828), the last one the classic calls convert. A time before
-// 1601 or past that has no FILETIME: it converts to zero, which stands for
-// "no time" (hasFileTime is false for it).
+// FILETIME counts 100 ns intervals since 1601. A time it cannot hold
+// (before 1601, or past the signed 64-bit range Win32 accepts) becomes
+// noFileTime, which stands for "no time": shown as nothing, never as a date.
+constexpr FILETIME noFileTime{0, 0};
 FILETIME unixTimeToFileTime(std::int64_t seconds, long nanoseconds = 0);
+bool isNoFileTime(const FILETIME& time);
 std::int64_t fileTimeToUnixTime(const FILETIME& time);
-bool hasFileTime(const FILETIME& time);
-// Whether a POSIX time has a FILETIME.
-bool hasFileTime(std::int64_t seconds);
 
 // Whether 'name' matches the find mask (the rules above).
 bool matchesFindMask(std::string_view mask, std::string_view name);

@@ -19,7 +19,7 @@ namespace {
 constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
 constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 
-bool isChild(const Window& w) { return (w.style & WS_CHILD) != 0; }
+bool isChild(const Window& w) { return (w.style & (WS_CHILD | WS_POPUP)) == WS_CHILD; }
 int width(const RECT& r) { return r.right - r.left; }
 int height(const RECT& r) { return r.bottom - r.top; }
 

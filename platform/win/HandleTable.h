@@ -12,6 +12,11 @@ namespace win {
 template <typename Object, typename Handle>
 class HandleTable {
 public:
+    // A table whose handles must not be taken for another table's (the
+    // items of two tree views) gives each table its own tag, kept in the
+    // handle's high bits; 0 leaves them clear.
+    explicit HandleTable(std::uint32_t tag = 0) : m_tag(tag & 0xFFFF) {}
+
     // Takes ownership of the object and returns its new handle.
     Handle add(std::unique_ptr<Object> object)
     {
@@ -70,16 +75,29 @@ private:
 
     // Index in the low 20 bits, generation above; bit 0 of the value is set so
     // no handle ever equals a small integer such as an HWND_ constant.
-    static Handle makeHandle(std::uint32_t index, std::uint32_t generation)
+    Handle makeHandle(std::uint32_t index, std::uint32_t generation) const
     {
         std::uintptr_t value = (std::uintptr_t(generation & 0xFFFFF) << 21) | (std::uintptr_t(index) << 1) | 1;
-        return reinterpret_cast<Handle>(value);
+        return reinterpret_cast<Handle>(value | tagBits());
+    }
+
+    // Index and generation take the low 41 bits (all of a 32-bit handle,
+    // which has no room for a tag).
+    static constexpr std::uintptr_t kLowBits =
+        sizeof(std::uintptr_t) > 4 ? (std::uintptr_t(1) << (41 % (8 * sizeof(std::uintptr_t)))) - 1 : ~std::uintptr_t(0);
+
+    std::uintptr_t tagBits() const
+    {
+        if constexpr (sizeof(std::uintptr_t) > 4)
+            return std::uintptr_t(m_tag) << (41 % (8 * sizeof(std::uintptr_t)));
+        else
+            return 0;
     }
 
     const Slot* find(Handle handle) const
     {
         auto value = reinterpret_cast<std::uintptr_t>(handle);
-        if ((value & 1) == 0)
+        if ((value & 1) == 0 || (value & ~kLowBits) != tagBits())
             return nullptr;
         std::uint32_t index = std::uint32_t((value >> 1) & 0xFFFFF);
         std::uint32_t generation = std::uint32_t((value >> 21) & 0xFFFFF);
@@ -93,6 +111,7 @@ private:
 
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
+    std::uint32_t m_tag;
 };
 
 }  // namespace win

@@ -93,7 +93,7 @@ HWND windowBeneathTransparent(HWND transparent, POINT screen)
 {
     HWND hwnd = transparent;
     while (Window* w = windowObject(hwnd)) {
-        HWND parent = (w->style & WS_CHILD) ? w->parent : nullptr;
+        HWND parent = (w->style & (WS_CHILD | WS_POPUP)) == WS_CHILD ? w->parent : nullptr;
         Window* p = windowObject(parent);
         if (!p)
             return nullptr;
@@ -108,6 +108,21 @@ HWND windowBeneathTransparent(HWND transparent, POINT screen)
         hwnd = parent;
     }
     return nullptr;
+}
+
+// As on the classic system, a window inside a disabled window (the owner
+// of a running modal dialog and its controls) gets no mouse input. A
+// disabled control inside an enabled window keeps its own handling.
+bool insideDisabledWindow(HWND target)
+{
+    for (HWND h = target; h; h = GetAncestor(h, GA_PARENT)) {
+        const bool topLevel = (GetWindowLong(h, GWL_STYLE) & WS_CHILD) == 0;
+        if ((h != target || topLevel) && !IsWindowEnabled(h))
+            return true;
+        if (topLevel)
+            break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -267,6 +282,8 @@ bool InputFilter::mouseEvent(HWND hwnd, QWidget& receiver, QMouseEvent& event)
     Window* w = windowObject(target);
     if (!w)
         return false;
+    if (!capture && insideDisabledWindow(target))
+        return true;
     (void)receiver;
     LRESULT hit = HTCLIENT;
     if (!capture) {

@@ -5,6 +5,7 @@
 #include "win/MessageQueue.h"
 
 #include "win/Application.h"
+#include "win/Timers.h"
 #include "win/Win32.h"
 #include "win/Window.h"
 #include "win/WindowHost.h"
@@ -244,7 +245,10 @@ void PostQuitMessage(int exitCode)
         win::scheduleDrain();
 }
 
-BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove)
+namespace win {
+namespace {
+
+bool takePosted(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove)
 {
     auto& s = state();
     for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
@@ -255,9 +259,22 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
                 *msg = *it;
             if (remove & PM_REMOVE)
                 s.posted.erase(it);
-            return TRUE;
+            return true;
         }
     }
+    return false;
+}
+
+}  // namespace
+}  // namespace win
+
+// The posted messages first, then WM_QUIT; when the queue has neither, the
+// timers that are due post their WM_TIMER and the queue is looked at again.
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove)
+{
+    auto& s = state();
+    if (win::takePosted(msg, hwnd, filterMin, filterMax, remove))
+        return TRUE;
     if (s.quitRequested || s.quitPosted) {
         if (msg)
             *msg = MSG{nullptr, WM_QUIT, WPARAM(s.quitCode), 0, win::now(), {}};
@@ -265,7 +282,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
             s.quitRequested = s.quitPosted = false;
         return TRUE;
     }
-    return FALSE;
+    return win::fireDueTimers() && win::takePosted(msg, hwnd, filterMin, filterMax, remove);
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)

@@ -84,7 +84,7 @@ void paintStandardFrame(HWND hwnd)
     p.save();
     const QPalette& pal = w->host->palette();
     QRect r(0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
-    bool child = (w->style & WS_CHILD) != 0;
+    bool child = (w->style & (WS_CHILD | WS_POPUP)) == WS_CHILD;
     auto shrink = [&r] { r.adjust(1, 1, -1, -1); };
     if (child && (w->style & (WS_THICKFRAME | WS_DLGFRAME))) {
         int n = (w->style & WS_THICKFRAME) ? 4 : 3;

@@ -27,7 +27,9 @@ std::vector<HWND> g_topLevels;
 std::function<void(HWND)> g_createHook;
 std::function<bool(const CREATESTRUCT&)> g_createFilter;
 
-bool isChildStyle(DWORD style) { return (style & WS_CHILD) != 0; }
+// WS_CHILD together with WS_POPUP makes an owned top-level window, as on
+// the classic system.
+bool isChildStyle(DWORD style) { return (style & (WS_CHILD | WS_POPUP)) == WS_CHILD; }
 
 Qt::WindowFlags topLevelFlags(DWORD style, DWORD exStyle, bool owned)
 {
@@ -620,7 +622,10 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
         if (!(w = windowObject(hwnd)))
             return old;
         if (index == GWL_STYLE) {
-            DWORD keep = WS_VISIBLE | WS_DISABLED | WS_CHILD;
+            // A window stays a child or a top-level window for its life.
+            DWORD keep = WS_VISIBLE | WS_DISABLED;
+            if (win::isChildStyle(ss.newStyle) != win::isChildStyle(w->style))
+                keep |= WS_CHILD | WS_POPUP;
             w->style = (ss.newStyle & ~keep) | (w->style & keep);
         } else {
             w->exStyle = ss.newStyle;
@@ -672,7 +677,10 @@ HANDLE GetProp(HWND hwnd, LPCSTR name)
     Window* w = windowObject(hwnd);
     if (!w || !name)
         return nullptr;
-    auto it = w->props.find(IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<UINT_PTR>(name)) : std::string(name));
+    // A named property is found without making a string of its name:
+    // hooks look theirs up on every message.
+    auto it = IS_INTRESOURCE(name) ? w->props.find("#" + std::to_string(reinterpret_cast<UINT_PTR>(name)))
+                                   : w->props.find(std::string_view(name));
     return it == w->props.end() ? nullptr : it->second;
 }
 

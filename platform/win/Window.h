@@ -6,6 +6,7 @@
 #include "win/WinTypes.h"
 
 #include <map>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ struct Window {
     void* control = nullptr;            // that control's object (setControlInstance)
     std::vector<LONG_PTR> extra;        // cbWndExtra bytes, one slot per pointer-sized offset
     LONG_PTR userData = 0;              // GWLP_USERDATA
-    std::map<std::string, HANDLE> props;
+    std::map<std::string, HANDLE, std::less<>> props;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     bool destroying = false;            // WM_DESTROY has been sent

@@ -25,7 +25,7 @@ std::vector<std::string> names(const ListItemStore& store)
 {
     std::vector<std::string> out;
     store.forEach([&](int, const ListItem& it) {
-        out.push_back(it.text(0));
+        out.emplace_back(it.text(0));
         return true;
     });
     return out;
@@ -216,7 +216,7 @@ TEST(ListItemStore, SortIsStableAndKeepsLookupsRight)
     LPARAM lastParam = -1;
     int lastIndexInGroup = -1;
     store.forEach([&](int, const ListItem& it) {
-        int original = std::stoi(it.text(0));
+        int original = std::stoi(std::string(it.text(0)));
         if (it.param != lastParam) {
             EXPECT_GT(it.param, lastParam);
             lastParam = it.param;

@@ -39,6 +39,7 @@ struct Notice {
     UINT newState;
     UINT oldState;
     std::string text;      // LVN_ENDLABELEDIT's text; "<null>" for a cancelled edit
+    UINT changed = 0;      // NMLISTVIEW::uChanged
 };
 
 struct ParentLog {
@@ -76,6 +77,7 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             n.subItem = nm->iSubItem;
             n.newState = nm->uNewState;
             n.oldState = nm->uOldState;
+            n.changed = nm->uChanged;
             break;
         }
         case NM_CLICK:
@@ -712,6 +714,174 @@ TEST_F(ListViewTest, FontAndColoursRoundTrip)
     DestroyWindow(list);
     list = nullptr;
     DeleteObject(font);
+}
+
+// --- Notifications as the classic control sends them ---
+
+TEST_F(ListViewTest, InsertTakesTheWholeStateAndReportsSelectionFirst)
+{
+    addColumn(0, "Name", 100);
+    insertItem(0, "plain");
+    auto codes = [this] {
+        std::vector<UINT> out;
+        for (const Notice& n : log.notices)
+            out.push_back(n.code);
+        return out;
+    };
+    EXPECT_EQ(codes(), (std::vector<UINT>{LVN_INSERTITEM})) << "a plain insert says only that";
+
+    log.notices.clear();
+    LVITEM it{};
+    it.mask = LVIF_TEXT | LVIF_STATE;
+    it.iItem = 1;
+    it.pszText = const_cast<char*>("chosen");
+    it.state = LVIS_SELECTED | LVIS_FOCUSED;
+    it.stateMask = 0;  // the state counts all the same
+    ASSERT_EQ(send(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&it)), 1);
+    EXPECT_EQ(send(LVM_GETSELECTEDCOUNT), 1);
+    EXPECT_EQ(send(LVM_GETITEMSTATE, 1, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED), 1);
+    EXPECT_EQ(codes(), (std::vector<UINT>{LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_INSERTITEM}));
+    EXPECT_EQ(log.notices[1].item, 1);
+    EXPECT_EQ(log.notices[1].newState, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(log.notices[1].changed, UINT(LVIF_STATE));
+    QApplication::processEvents();
+    EXPECT_TRUE(reportView()->selectionModel()->isRowSelected(1, QModelIndex()));
+}
+
+TEST_F(ListViewTest, SetItemReportsTheFieldsThatChange)
+{
+    addColumn(0, "Name", 100);
+    insertItem(0, "one");
+    log.notices.clear();
+    LVITEM it{};
+    it.mask = LVIF_TEXT | LVIF_PARAM;
+    it.pszText = const_cast<char*>("uno");
+    it.lParam = 7;
+    ASSERT_TRUE(send(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&it)));
+    auto changing = log.withCode(LVN_ITEMCHANGING);
+    auto changed = log.withCode(LVN_ITEMCHANGED);
+    ASSERT_EQ(changing.size(), 1u);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].changed, UINT(LVIF_TEXT | LVIF_PARAM));
+    EXPECT_EQ(itemText(0, 0), "uno");
+
+    // The same values again change nothing and say nothing.
+    log.notices.clear();
+    ASSERT_TRUE(send(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&it)));
+    EXPECT_TRUE(log.notices.empty());
+
+    // A state through LVM_SETITEM is reported as a state change.
+    it.mask = LVIF_STATE;
+    it.state = LVIS_SELECTED;
+    it.stateMask = LVIS_SELECTED;
+    ASSERT_TRUE(send(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&it)));
+    changed = log.withCode(LVN_ITEMCHANGED);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].changed, UINT(LVIF_STATE));
+    EXPECT_EQ(changed[0].newState, UINT(LVIS_SELECTED));
+}
+
+TEST_F(ListViewTest, DeletingTheFocusedItemFocusesTheNext)
+{
+    addColumn(0, "Name", 100);
+    for (const char* name : {"a", "b", "c"})
+        insertItem(int(send(LVM_GETITEMCOUNT)), name);
+    setState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+    ASSERT_TRUE(send(LVM_DELETEITEM, 1));
+    EXPECT_EQ(send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED), 1);
+    EXPECT_EQ(itemText(1, 0), "c");
+    // The last one going leaves the focus on the new last.
+    ASSERT_TRUE(send(LVM_DELETEITEM, 1));
+    EXPECT_EQ(send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED), 0);
+    // An item without the focus takes nobody's.
+    insertItem(1, "d");
+    setState(0, 0, LVIS_FOCUSED);
+    ASSERT_TRUE(send(LVM_DELETEITEM, 0));
+    EXPECT_EQ(send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED), -1);
+}
+
+TEST_F(ListViewTest, FindItemIgnoresCase)
+{
+    addColumn(0, "Name", 100);
+    for (const char* name : {"Readme", "notes.TXT", "readme.md"})
+        insertItem(int(send(LVM_GETITEMCOUNT)), name);
+    struct Case {
+        UINT flags;
+        const char* text;
+        int start;
+        int found;
+    };
+    const Case cases[] = {
+        {LVFI_STRING, "README", -1, 0},
+        {LVFI_STRING, "NOTES.txt", -1, 1},
+        {LVFI_PARTIAL, "readme", 0, 2},
+        {LVFI_PARTIAL | LVFI_WRAP, "README", 2, 0},
+        {LVFI_STRING, "readme.m", -1, -1},
+    };
+    for (const Case& c : cases) {
+        LVFINDINFO find{};
+        find.flags = c.flags;
+        find.psz = c.text;
+        EXPECT_EQ(send(LVM_FINDITEM, WPARAM(c.start), reinterpret_cast<LPARAM>(&find)), c.found) << c.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A fill that runs long inside one turn of the event loop paints its first
+// screenful while it goes on, once; a short one waits for the loop.
+TEST_F(ListViewTest, ALongFillShowsItsFirstScreenfulBeforeItEnds)
+{
+    addBrowserColumns();
+    QApplication::processEvents();
+    auto* view = qobject_cast<QAbstractItemView*>(win::nativeWidget(list)->findChild<QTreeView*>());
+    ASSERT_NE(view, nullptr);
+    PaintCounter counter(view->viewport());
+    const struct {
+        int rows;
+        int paintsDuringFill;
+    } cases[] = {{100, 0}, {3000, 1}, {3000, 1}};
+    for (const auto& c : cases) {
+        send(LVM_DELETEALLITEMS);
+        QApplication::processEvents();
+        counter.paints = 0;
+        int rowsAtFirstPaint = -1;
+        int topRowPainted = -1;
+        for (int i = 0; i < c.rows; ++i) {
+            insertItem(i, ("row " + std::to_string(i)).c_str());
+            if (counter.paints > 0 && rowsAtFirstPaint < 0) {
+                rowsAtFirstPaint = i + 1;
+                topRowPainted = view->indexAt(QPoint(5, 5)).row();
+            }
+            setSubItem(i, 2, "Plain Text Document");
+        }
+        EXPECT_EQ(counter.paints, c.paintsDuringFill) << c.rows << " rows";
+        if (c.paintsDuringFill > 0) {
+            EXPECT_LE(rowsAtFirstPaint, 300) << "the first screenful shows early";
+            EXPECT_EQ(topRowPainted, 0) << "the view showed the rows it held";
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(send(LVM_GETITEMCOUNT), c.rows);
+        EXPECT_EQ(itemText(c.rows - 1, 0), "row " + std::to_string(c.rows - 1));
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ using win::RebarLayout;
 RebarBand band(int minWidth, int minHeight, int width = 0, std::function<void(RebarBand&)> adjust = {})
 {
     RebarBand b;
+    b.hasChild = true;
     b.minChildWidth = minWidth;
     b.minChildHeight = minHeight;
     b.width = width;
@@ -240,6 +241,17 @@ TEST(RebarLayout, HeaderPartsOfALabelledBand)
     // A band without a gripper has an empty gripper rectangle.
     RebarArrangement lone = RebarLayout(true, true).arrange({band(100, 24)}, 300);
     EXPECT_TRUE(lone.bands[0].gripper.right == lone.bands[0].gripper.left);
+}
+
+TEST(RebarLayout, OnlyABandWithAChildTakesItsMinimumHeight)
+{
+    RebarBand empty = band(40, 30, 0, [](RebarBand& b) { b.hasChild = false; });
+    EXPECT_EQ(RebarLayout(true, false).bandHeight(empty), 0);
+    empty.label = SIZE{30, 15};
+    EXPECT_EQ(RebarLayout(true, false).bandHeight(empty), 15);
+    empty.image = SIZE{16, 20};
+    EXPECT_EQ(RebarLayout(true, false).bandHeight(empty), 20);
+    EXPECT_EQ(RebarLayout(true, false).bandHeight(band(40, 30)), 30);
 }
 
 }  // namespace

@@ -614,9 +614,11 @@ TEST_F(RebarTest, ColoursPaintTheBackgroundAndTheLabel)
 {
     HWND rb = createRebar();
     browserBands(rb);
-    EXPECT_EQ(COLORREF(SendMessage(rb, RB_GETBKCOLOR, 0, 0)), CLR_DEFAULT);
-    EXPECT_EQ(COLORREF(SendMessage(rb, RB_SETBKCOLOR, 0, RGB(0, 0, 160))), CLR_DEFAULT);
-    EXPECT_EQ(COLORREF(SendMessage(rb, RB_SETTEXTCOLOR, 0, RGB(250, 250, 0))), CLR_DEFAULT);
+    // Colours never set answer CLR_NONE, as the classic control does.
+    EXPECT_EQ(COLORREF(SendMessage(rb, RB_GETBKCOLOR, 0, 0)), CLR_NONE);
+    EXPECT_EQ(COLORREF(SendMessage(rb, RB_GETTEXTCOLOR, 0, 0)), CLR_NONE);
+    EXPECT_EQ(COLORREF(SendMessage(rb, RB_SETBKCOLOR, 0, RGB(0, 0, 160))), CLR_NONE);
+    EXPECT_EQ(COLORREF(SendMessage(rb, RB_SETTEXTCOLOR, 0, RGB(250, 250, 0))), CLR_NONE);
     EXPECT_EQ(COLORREF(SendMessage(rb, RB_GETTEXTCOLOR, 0, 0)), RGB(250, 250, 0));
 
     QImage image = win::hostWidget(rb)->grab().toImage();
@@ -767,6 +769,167 @@ TEST_F(RebarTest, DumpListsBandsWithChildRowAndLabel)
     EXPECT_TRUE(bands[1].toObject()["hidden"].toBool());
     EXPECT_EQ(bands[1].toObject()["row"].toInt(), -1);
     EXPECT_EQ(rebar["contents"].toObject()["barHeight"].toInt(), int(SendMessage(rb, RB_GETBARHEIGHT, 0, 0)));
+}
+
+// --- Read-back and layout as the classic control gives them ---
+
+TEST_F(RebarTest, BandInfoReadsBackTheClassicDefaults)
+{
+    HWND rb = createRebar();
+    REBARBANDINFO empty{};
+    empty.cbSize = sizeof empty;
+    insert(rb, empty);
+
+    REBARBANDINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = RBBIM_COLORS | RBBIM_HEADERSIZE | RBBIM_STYLE;
+    info.cxHeader = 99;
+    ASSERT_TRUE(SendMessage(rb, RB_GETBANDINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(info.clrFore, RGB(0, 0, 0));
+    EXPECT_EQ(info.clrBack, GetSysColor(COLOR_3DFACE));
+    EXPECT_EQ(info.cxHeader, 0u) << "an empty band has no header";
+    EXPECT_EQ(info.fStyle, 0u);
+
+    // Setting the header size fixes it, and the style says so.
+    info.fMask = RBBIM_HEADERSIZE;
+    info.cxHeader = 30;
+    ASSERT_TRUE(SendMessage(rb, RB_SETBANDINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    info.fMask = RBBIM_STYLE | RBBIM_HEADERSIZE;
+    ASSERT_TRUE(SendMessage(rb, RB_GETBANDINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(info.fStyle, RBBS_FIXEDHEADERSIZE);
+    EXPECT_EQ(info.cxHeader, 30u);
+}
+
+TEST_F(RebarTest, VariableHeightSizesAreKeptOnlyWithTheStyle)
+{
+    HWND rb = createRebar();
+    REBARBANDINFO empty{};
+    empty.cbSize = sizeof empty;
+    insert(rb, empty);
+    auto setChildSize = [&] {
+        REBARBANDINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = RBBIM_CHILDSIZE;
+        info.cxMinChild = 15;
+        info.cyMinChild = 20;
+        info.cyChild = 30;
+        info.cyMaxChild = 40;
+        info.cyIntegral = 10;
+        ASSERT_TRUE(SendMessage(rb, RB_SETBANDINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    };
+    auto readBack = [&] {
+        REBARBANDINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = RBBIM_CHILDSIZE;
+        info.cyChild = info.cyMaxChild = info.cyIntegral = 0xdead;
+        EXPECT_TRUE(SendMessage(rb, RB_GETBANDINFO, 0, reinterpret_cast<LPARAM>(&info)));
+        EXPECT_EQ(info.cxMinChild, 15u);
+        EXPECT_EQ(info.cyMinChild, 20u);
+        return std::vector<UINT>{info.cyChild, info.cyMaxChild, info.cyIntegral};
+    };
+    setChildSize();
+    EXPECT_EQ(readBack(), (std::vector<UINT>{0xdead, 0xdead, 0xdead})) << "left untouched without the style";
+
+    REBARBANDINFO style{};
+    style.cbSize = sizeof style;
+    style.fMask = RBBIM_STYLE;
+    style.fStyle = RBBS_VARIABLEHEIGHT;
+    ASSERT_TRUE(SendMessage(rb, RB_SETBANDINFO, 0, reinterpret_cast<LPARAM>(&style)));
+    EXPECT_EQ(readBack(), (std::vector<UINT>{20, 0x7fffffff, 0})) << "the sizes given before the style were not kept";
+    setChildSize();
+    EXPECT_EQ(readBack(), (std::vector<UINT>{30, 40, 10}));
+}
+
+TEST_F(RebarTest, RequestedWidthReadsBackAndStaysSaneWhenMaximized)
+{
+    HWND rb = createRebar();
+    insert(rb, bandInfo(createChild(1), 50, 20, 120, nullptr, false, 1));
+    insert(rb, bandInfo(createChild(2), 50, 20, 100, nullptr, false, 2));
+    auto width = [&](int index) {
+        REBARBANDINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = RBBIM_SIZE;
+        EXPECT_TRUE(SendMessage(rb, RB_GETBANDINFO, WPARAM(index), reinterpret_cast<LPARAM>(&info)));
+        return int(info.cx);
+    };
+    EXPECT_EQ(width(0), 120);
+    EXPECT_EQ(width(1), 100) << "the requested width, though the last band stretches";
+    EXPECT_GT(bandRect(rb, 1).right - bandRect(rb, 1).left, 100);
+
+    SendMessage(rb, RB_MAXIMIZEBAND, 0, FALSE);
+    const RECT first = bandRect(rb, 0);
+    EXPECT_EQ(width(0), first.right - first.left);
+    EXPECT_LT(width(0), 32767);
+    SendMessage(rb, RB_MINIMIZEBAND, 0, 0);
+    EXPECT_LT(width(1), 32767);
+}
+
+TEST_F(RebarTest, BandHeightComesFromChildLabelAndImage)
+{
+    HWND rb = createRebar(kBrowserStyle & ~RBS_BANDBORDERS);
+    // A band without a child does not take its minimum child height.
+    REBARBANDINFO info = bandInfo(nullptr, 40, 30, 100, nullptr, false);
+    info.fMask &= ~RBBIM_CHILD;
+    insert(rb, info);
+    EXPECT_LT(SendMessage(rb, RB_GETROWHEIGHT, 0, 0), 30);
+
+    // A band image taller than the child makes the band taller.
+    HIMAGELIST images = ImageList_Create(16, 28, ILC_COLOR24, 1, 1);
+    std::vector<DWORD> bits(16 * 28, 0xFF0000C8u);
+    HBITMAP strip = CreateBitmap(16, 28, 1, 32, bits.data());
+    ImageList_Add(images, strip, nullptr);
+    DeleteObject(strip);
+    REBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = RBIM_IMAGELIST;
+    bar.himl = images;
+    ASSERT_TRUE(SendMessage(rb, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&bar)));
+    REBARBANDINFO second = bandInfo(createChild(2), 40, 12, 100, nullptr, true);
+    second.fMask |= RBBIM_IMAGE;
+    second.iImage = 0;
+    insert(rb, second);
+    EXPECT_GE(SendMessage(rb, RB_GETROWHEIGHT, 1, 0), 28);
+    DestroyWindow(rb);
+    ImageList_Destroy(images);
+}
+
+TEST_F(RebarTest, TopRebarHasADividerUnlessAskedNot)
+{
+    struct Case {
+        DWORD style;
+        int divider;
+    };
+    const Case cases[] = {
+        {WS_CHILD | WS_VISIBLE | CCS_TOP, 2},
+        {WS_CHILD | WS_VISIBLE | CCS_TOP | CCS_NODIVIDER, 0},
+        {WS_CHILD | WS_VISIBLE | CCS_BOTTOM, 0},
+    };
+    for (const Case& c : cases) {
+        HWND rb = createRebar(c.style);
+        insert(rb, bandInfo(createChild(1), 40, 24, 100, nullptr, false));
+        RECT window{};
+        GetWindowRect(rb, &window);
+        RECT client{};
+        GetClientRect(rb, &client);
+        EXPECT_EQ((window.bottom - window.top) - client.bottom, c.divider) << std::hex << c.style;
+        EXPECT_EQ(client.bottom, SendMessage(rb, RB_GETBARHEIGHT, 0, 0)) << std::hex << c.style;
+        DestroyWindow(rb);
+    }
+}
+
+TEST_F(RebarTest, OwnerDrawMessagesOfBandChildrenReachTheParent)
+{
+    HWND rb = createRebar();
+    browserBands(rb);
+    recorder.clear();
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlID = 3;
+    SendMessage(rb, WM_MEASUREITEM, 3, reinterpret_cast<LPARAM>(&measure));
+    DRAWITEMSTRUCT draw{};
+    draw.CtlID = 3;
+    SendMessage(rb, WM_DRAWITEM, 3, reinterpret_cast<LPARAM>(&draw));
+    EXPECT_EQ(recorder.count(WM_MEASUREITEM, parent), 1);
+    EXPECT_EQ(recorder.count(WM_DRAWITEM, parent), 1);
 }
 
 }  // namespace

@@ -38,9 +38,13 @@ ToolbarItem separator(int width = 0, BYTE state = TBSTATE_ENABLED)
     return item;
 }
 
+// The sizes the tables were worked out for: 16 x 15 images in buttons of
+// at least 24 x 22.
 ToolbarMetrics defaults()
 {
     ToolbarMetrics m;
+    m.bitmap = SIZE{16, 15};
+    m.button = SIZE{24, 22};
     m.textHeight = kLine;
     return m;
 }

@@ -140,6 +140,11 @@ protected:
             } else if (hdr->code == NM_CLICK || hdr->code == NM_RCLICK) {
                 n.item = int(LONG_PTR(reinterpret_cast<NMMOUSE*>(lParam)->dwItemSpec));
                 result = 0;
+            } else if (hdr->code == TBN_GETINFOTIP) {
+                auto* nm = reinterpret_cast<NMTBGETINFOTIP*>(lParam);
+                n.item = nm->iItem;
+                std::strncpy(nm->pszText, infoTipText.c_str(), std::size_t(nm->cchTextMax) - 1);
+                result = 0;
             } else if (hdr->code == TTN_GETDISPINFO) {
                 auto* nm = reinterpret_cast<NMTTDISPINFO*>(lParam);
                 std::strcpy(nm->szText, tipText.c_str());
@@ -208,6 +213,7 @@ protected:
     LRESULT dropDownAnswer = TBDDRET_DEFAULT;
     LRESULT hotAnswer = 0;
     std::string tipText;
+    std::string infoTipText;
 };
 
 // --- Buttons, strings and states ---
@@ -393,7 +399,7 @@ TEST_F(ToolbarTest, WrapableToolbarWrapsAndSetRowsBreaksRows)
     for (int i = 0; i < 6; ++i)
         buttons.push_back(makeButton(i, 100 + i));
     SendMessage(tb, TB_ADDBUTTONS, 6, reinterpret_cast<LPARAM>(buttons.data()));
-    EXPECT_EQ(SendMessage(tb, TB_GETROWS, 0, 0), 1);  // 400 wide holds six buttons of 24
+    EXPECT_EQ(SendMessage(tb, TB_GETROWS, 0, 0), 1);  // 400 wide holds six buttons of 23
     MoveWindow(tb, 0, 0, 60, 80, TRUE);
     EXPECT_EQ(SendMessage(tb, TB_GETROWS, 0, 0), 3);
     EXPECT_EQ(itemRect(tb, 2).left, 0);
@@ -405,8 +411,8 @@ TEST_F(ToolbarTest, WrapableToolbarWrapsAndSetRowsBreaksRows)
     SendMessage(tb, TB_SETROWS, MAKEWPARAM(2, FALSE), reinterpret_cast<LPARAM>(&bounds));
     EXPECT_EQ(SendMessage(tb, TB_GETROWS, 0, 0), 2);
     EXPECT_TRUE(SendMessage(tb, TB_GETSTATE, 102, 0) & TBSTATE_WRAP);
-    EXPECT_EQ(bounds.right, 72);
-    EXPECT_EQ(bounds.bottom, 44);
+    EXPECT_EQ(bounds.right, 3 * 23);
+    EXPECT_EQ(bounds.bottom, 2 + 2 * 22);  // under the top margin of a toolbar that is not flat
 }
 
 TEST_F(ToolbarTest, AlignsToTheParentTopUnlessNoResize)
@@ -420,11 +426,12 @@ TEST_F(ToolbarTest, AlignsToTheParentTopUnlessNoResize)
     EXPECT_EQ(window.left, 0);
     EXPECT_EQ(window.top, 0);
     EXPECT_EQ(window.right, client.right);
-    // One row of buttons under the two-pixel divider.
-    EXPECT_EQ(window.bottom - window.top, HIWORD(SendMessage(tb, TB_GETBUTTONSIZE, 0, 0)) + 2);
+    // One row of buttons with two-pixel margins above and below (the
+    // toolbar is not flat), under the two-pixel divider.
+    EXPECT_EQ(window.bottom - window.top, HIWORD(SendMessage(tb, TB_GETBUTTONSIZE, 0, 0)) + 4 + 2);
     RECT inside{};
     GetClientRect(tb, &inside);
-    EXPECT_EQ(inside.bottom, HIWORD(SendMessage(tb, TB_GETBUTTONSIZE, 0, 0)));
+    EXPECT_EQ(inside.bottom, HIWORD(SendMessage(tb, TB_GETBUTTONSIZE, 0, 0)) + 4);
 
     HWND fixed = browserBar(CCS_NORESIZE | CCS_NODIVIDER);
     MoveWindow(fixed, 10, 100, 150, 40, TRUE);
@@ -671,8 +678,6 @@ TEST_F(ToolbarTest, AddBitmapImagesAreDrawn)
     RECT r = itemRect(tb, 0);
     QPoint image((r.left + r.right) / 2, r.top + 3 + 7);
     EXPECT_EQ(win::hostWidget(tb)->grab().toImage().pixel(image), qRgb(0, 0, 200));
-    // The images were cut at their size; it no longer changes.
-    EXPECT_FALSE(SendMessage(tb, TB_SETBITMAPSIZE, 0, MAKELONG(20, 20)));
 
     // Replacing the second bitmap's images changes what the button shows.
     std::vector<DWORD> greens(32 * 15, 0xFF00C800u);
@@ -731,6 +736,172 @@ TEST_F(ToolbarTest, NoTooltipWhenTheParentHasNoText)
     ASSERT_TRUE(pumpUntil([this] { return !noticesOf(TTN_GETDISPINFO).empty(); }));
     QApplication::processEvents();
     EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+// --- Classic answers ---
+
+TEST_F(ToolbarTest, NewToolbarHasTheClassicStyleAndSizes)
+{
+    HWND tb = CreateWindowEx(0, TOOLBARCLASSNAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 60, parent, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(tb, nullptr);
+    EXPECT_EQ(DWORD(GetWindowLong(tb, GWL_STYLE)), 0x50000001u) << "CCS_TOP is added";
+    EXPECT_EQ(SendMessage(tb, TB_GETBUTTONSIZE, 0, 0), MAKELONG(23, 22));
+    SendMessage(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBBUTTON buttons[] = {makeButton(0, 1), makeButton(1, 2)};
+    SendMessage(tb, TB_ADDBUTTONS, 2, reinterpret_cast<LPARAM>(buttons));
+    // Buttons without texts keep the size; the first sits under the
+    // two-pixel top margin.
+    EXPECT_EQ(SendMessage(tb, TB_GETBUTTONSIZE, 0, 0), MAKELONG(23, 22));
+    const RECT first = itemRect(tb, 0);
+    EXPECT_EQ((std::vector<LONG>{first.left, first.top, first.right, first.bottom}),
+              (std::vector<LONG>{0, 2, 23, 24}));
+    EXPECT_EQ(itemRect(tb, 1).left, 23);
+
+    // A flat toolbar has no top margin.
+    HWND flat = createToolbar(TBSTYLE_FLAT | CCS_NORESIZE);
+    SendMessage(flat, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(buttons));
+    EXPECT_EQ(itemRect(flat, 0).top, 0);
+
+    HFONT font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Sans");
+    EXPECT_EQ(SendMessage(tb, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE), 1);
+    EXPECT_EQ(SendMessage(tb, CCM_GETUNICODEFORMAT, 0, 0), FALSE);
+    EXPECT_EQ(SendMessage(tb, CCM_SETUNICODEFORMAT, TRUE, 0), FALSE);
+    EXPECT_EQ(SendMessage(tb, CCM_GETUNICODEFORMAT, 0, 0), TRUE);
+    DestroyWindow(tb);
+    DeleteObject(font);
+}
+
+TEST_F(ToolbarTest, UnknownButtonsAndWrongStructuresAreRefused)
+{
+    HWND tb = browserBar(CCS_NORESIZE);
+    for (UINT message : {TB_ISBUTTONENABLED, TB_ISBUTTONCHECKED, TB_ISBUTTONPRESSED, TB_ISBUTTONHIDDEN,
+                         TB_ISBUTTONINDETERMINATE, TB_ISBUTTONHIGHLIGHTED}) {
+        EXPECT_EQ(SendMessage(tb, message, 4242, 0), -1) << std::hex << message;
+        EXPECT_NE(SendMessage(tb, message, kUp, 0), -1) << std::hex << message;
+    }
+    TBBUTTONINFO info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_COMMAND;
+    EXPECT_EQ(SendMessage(tb, TB_GETBUTTONINFO, kUp, reinterpret_cast<LPARAM>(&info)), 3);
+    info.cbSize = sizeof info - 4;
+    EXPECT_EQ(SendMessage(tb, TB_GETBUTTONINFO, kUp, reinterpret_cast<LPARAM>(&info)), -1);
+    info.cbSize = sizeof info + 4;
+    EXPECT_EQ(SendMessage(tb, TB_GETBUTTONINFO, kUp, reinterpret_cast<LPARAM>(&info)), -1);
+    info.dwMask = TBIF_STATE;
+    info.fsState = 0;
+    EXPECT_FALSE(SendMessage(tb, TB_SETBUTTONINFO, kUp, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(SendMessage(tb, TB_ISBUTTONENABLED, kUp, 0), TRUE) << "the refused structure changed nothing";
+}
+
+TEST_F(ToolbarTest, AddedBitmapsAreCutAtTheBitmapSize)
+{
+    HWND tb = createToolbar(CCS_NORESIZE | CCS_NODIVIDER | TBSTYLE_FLAT);
+    std::vector<DWORD> bits(48 * 16, 0xFF0000C8u);
+    HBITMAP strip = CreateBitmap(48, 16, 1, 32, bits.data());
+    TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(strip)};
+    EXPECT_EQ(SendMessage(tb, TB_ADDBITMAP, 3, reinterpret_cast<LPARAM>(&add)), 0);
+    HIMAGELIST own = reinterpret_cast<HIMAGELIST>(SendMessage(tb, TB_GETIMAGELIST, 0, 0));
+    int cx = 0;
+    int cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(own, &cx, &cy));
+    EXPECT_EQ((std::vector<int>{cx, cy}), (std::vector<int>{16, 16}));
+    // The same bitmap again adds nothing and answers its first index.
+    EXPECT_EQ(SendMessage(tb, TB_ADDBITMAP, 3, reinterpret_cast<LPARAM>(&add)), 0);
+    EXPECT_EQ(ImageList_GetImageCount(own), 3);
+
+    // A new bitmap size still works once images exist: they are cut again.
+    EXPECT_TRUE(SendMessage(tb, TB_SETBITMAPSIZE, 0, MAKELONG(24, 16)));
+    own = reinterpret_cast<HIMAGELIST>(SendMessage(tb, TB_GETIMAGELIST, 0, 0));
+    ASSERT_TRUE(ImageList_GetIconSize(own, &cx, &cy));
+    EXPECT_EQ((std::vector<int>{cx, cy}), (std::vector<int>{24, 16}));
+    EXPECT_EQ(ImageList_GetImageCount(own), 2);
+    EXPECT_EQ(SendMessage(tb, TB_GETBUTTONSIZE, 0, 0), MAKELONG(24 + 7, 16 + 6));
+    DeleteObject(strip);
+}
+
+TEST_F(ToolbarTest, CheckingAGroupButtonUnchecksOnlyItsGroup)
+{
+    HWND tb = createToolbar(CCS_NORESIZE);
+    // Two groups: 1-2 (ended by the separator), 3 (ended by a plain check
+    // button), and 5-6.
+    TBBUTTON buttons[] = {makeButton(0, 1, BTNS_CHECKGROUP), makeButton(1, 2, BTNS_CHECKGROUP), makeSeparator(),
+                          makeButton(2, 3, BTNS_CHECKGROUP), makeButton(3, 4, BTNS_CHECK),
+                          makeButton(4, 5, BTNS_CHECKGROUP), makeButton(5, 6, BTNS_CHECKGROUP)};
+    SendMessage(tb, TB_ADDBUTTONS, 7, reinterpret_cast<LPARAM>(buttons));
+    auto checked = [tb] {
+        std::vector<int> ids;
+        for (int id = 1; id <= 6; ++id)
+            if (SendMessage(tb, TB_ISBUTTONCHECKED, id, 0) == TRUE)
+                ids.push_back(id);
+        return ids;
+    };
+    for (int id : {1, 3, 4, 5})
+        SendMessage(tb, TB_CHECKBUTTON, id, TRUE);
+    EXPECT_EQ(checked(), (std::vector<int>{1, 3, 4, 5}));
+    SendMessage(tb, TB_CHECKBUTTON, 2, TRUE);
+    EXPECT_EQ(checked(), (std::vector<int>{2, 3, 4, 5}));
+    SendMessage(tb, TB_CHECKBUTTON, 6, TRUE);
+    EXPECT_EQ(checked(), (std::vector<int>{2, 3, 4, 6}));
+    click(tb, centerOf(itemRect(tb, 5)));
+    EXPECT_EQ(checked(), (std::vector<int>{2, 3, 4, 5}));
+    SendMessage(tb, TB_CHECKBUTTON, 2, FALSE);
+    EXPECT_EQ(checked(), (std::vector<int>{3, 4, 5}));
+}
+
+TEST_F(ToolbarTest, SetHotItemAnswersThePreviousAndReportsRealChanges)
+{
+    HWND tb = browserBar(CCS_NORESIZE | TBSTYLE_FLAT);
+    SendMessage(tb, TB_ENABLEBUTTON, kForward, FALSE);
+    EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, 0, 0), -1);
+    EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, 0, 0), 0);
+    EXPECT_EQ(noticesOf(TBN_HOTITEMCHANGE).size(), 1u) << "the same item again is no change";
+    EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, 1, 0), 0);
+    auto changes = noticesOf(TBN_HOTITEMCHANGE);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].old, kBack);
+    EXPECT_EQ(changes[1].item, kForward) << "a disabled button's id all the same";
+    EXPECT_EQ(SendMessage(tb, TB_GETHOTITEM, 0, 0), 1);
+    EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, WPARAM(-1), 0), 1);
+    EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, WPARAM(-1), 0), -1);
+    EXPECT_EQ(noticesOf(TBN_HOTITEMCHANGE).size(), 3u);
+}
+
+TEST_F(ToolbarTest, InfoTipIsAskedBeforeTheTooltipsOwnQuestion)
+{
+    HWND tb = browserBar(CCS_NORESIZE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS);
+    HWND tip = reinterpret_cast<HWND>(SendMessage(tb, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tip, nullptr);
+    SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+    infoTipText = "Up one level, from the info tip";
+    tipText = "Up";
+    POINT up = centerOf(itemRect(tb, 3));
+    SendMessage(tb, WM_MOUSEMOVE, 0, pt(up.x, up.y));
+    ASSERT_TRUE(pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; }));
+    auto infoTips = noticesOf(TBN_GETINFOTIP);
+    ASSERT_EQ(infoTips.size(), 1u);
+    EXPECT_EQ(infoTips[0].item, kUp);
+    EXPECT_TRUE(noticesOf(TTN_GETDISPINFO).empty()) << "the info tip answered";
+    char text[80] = {};
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = tb;
+    ti.uId = kUp;
+    ti.lpszText = text;
+    SendMessage(tip, TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, "Up one level, from the info tip");
+
+    // Left empty, the tooltip's own question follows it.
+    infoTipText.clear();
+    notices.clear();
+    POINT back = centerOf(itemRect(tb, 0));
+    SendMessage(tb, WM_MOUSEMOVE, 0, pt(back.x, back.y));
+    ASSERT_TRUE(pumpUntil([this] { return !noticesOf(TTN_GETDISPINFO).empty(); }));
+    std::vector<UINT> order;
+    for (const Notice& n : notices)
+        if (n.code == TBN_GETINFOTIP || n.code == TTN_GETDISPINFO)
+            order.push_back(n.code);
+    EXPECT_EQ(order, (std::vector<UINT>{TBN_GETINFOTIP, TTN_GETDISPINFO}));
 }
 
 // --- Dump ---

@@ -412,4 +412,47 @@ TEST_F(TooltipTest, MaxTipWidthWrapsLongTexts)
     EXPECT_GT(wrapped.bottom - wrapped.top, oneLine.bottom - oneLine.top);
 }
 
+TEST_F(TooltipTest, CreationNormalisesTheStyle)
+{
+    struct Case {
+        DWORD asked;
+        DWORD got;
+    };
+    const Case cases[] = {
+        {0x7fffffff | WS_POPUP, 0xbe3fffff},
+        {0, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER},
+        {WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER | TTS_ALWAYSTIP | TTS_NOPREFIX},
+        {WS_CHILD | WS_POPUP | WS_MAXIMIZE | TTS_BALLOON, WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER | TTS_BALLOON},
+    };
+    for (const Case& c : cases) {
+        HWND made = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, c.asked & ~WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                                   nullptr, nullptr);
+        ASSERT_NE(made, nullptr) << std::hex << c.asked;
+        EXPECT_EQ(DWORD(GetWindowLong(made, GWL_STYLE)) | (c.asked & WS_VISIBLE), c.got) << std::hex << c.asked;
+        EXPECT_EQ(GetParent(made), parent) << "an owned popup, never a child";
+        DestroyWindow(made);
+    }
+}
+
+// A program that pumps with PeekMessage alone, never entering the loop,
+// still sees the tip come up after the initial delay.
+TEST_F(TooltipTest, RelayedTipShowsUnderAPeekMessageLoop)
+{
+    HWND plain = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, 0, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);
+    SendMessage(plain, TTM_SETDELAYTIME, TTDT_INITIAL, 50);
+    TOOLINFO ti = rectTool(parent, 1, RECT{0, 0, 100, 100}, const_cast<LPSTR>("Hello"));
+    ASSERT_TRUE(SendMessage(plain, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+    relay(plain, parent, WM_MOUSEMOVE, 10, 10);
+    relay(plain, parent, WM_MOUSEMOVE, 12, 10);
+    QElapsedTimer clock;
+    clock.start();
+    MSG msg;
+    while (!IsWindowVisible(plain) && clock.elapsed() < 3000)
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+    EXPECT_TRUE(IsWindowVisible(plain));
+    EXPECT_GE(clock.elapsed(), 40);
+    DestroyWindow(plain);
+}
+
 }  // namespace

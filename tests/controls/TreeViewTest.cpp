@@ -36,6 +36,7 @@ struct Notice {
     HTREEITEM newItem = nullptr;
     LPARAM oldParam = 0;
     LPARAM newParam = 0;
+    UINT newState = 0;
     std::string text;  // label-edit text; "<null>" for a cancelled edit
 };
 
@@ -82,6 +83,7 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             n.newItem = nm->itemNew.hItem;
             n.oldParam = nm->itemOld.lParam;
             n.newParam = nm->itemNew.lParam;
+            n.newState = nm->itemNew.state;
             break;
         }
         case TVN_BEGINLABELEDIT:
@@ -859,6 +861,75 @@ TEST_F(TreeViewTest, DumpShowsOpenItemsNestedAndTheSelection)
     EXPECT_TRUE(homeChildren[0].toObject()["selected"].toBool());
     EXPECT_EQ(items[1].toObject()["text"].toString(), "Computer");
     EXPECT_EQ(contents["selection"].toArray(), (QJsonArray{"Home", "Documents"}));
+}
+
+// --- Answers as the classic control gives them ---
+
+TEST_F(TreeViewTest, ExpandedNoticeComesBeforeTheItemIsMarkedOpenedOnce)
+{
+    HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 0, 1);
+    insert("child", folder);
+    ASSERT_TRUE(send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder)));
+    auto expanded = log.withCode(TVN_ITEMEXPANDED);
+    ASSERT_EQ(expanded.size(), 1u);
+    EXPECT_EQ(expanded[0].newState & (TVIS_EXPANDED | TVIS_EXPANDEDONCE), UINT(TVIS_EXPANDED));
+    EXPECT_EQ(state(folder) & (TVIS_EXPANDED | TVIS_EXPANDEDONCE), UINT(TVIS_EXPANDED | TVIS_EXPANDEDONCE));
+
+    // Expanding what is open, or collapsing what is closed, says nothing.
+    log.notices.clear();
+    send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
+    EXPECT_TRUE(log.notices.empty());
+    send(TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(folder));
+    log.notices.clear();
+    send(TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(folder));
+    EXPECT_TRUE(log.notices.empty());
+}
+
+TEST_F(TreeViewTest, ItemsOfAnotherTreeAreRejected)
+{
+    HTREEITEM mine = insert("mine");
+    HWND other = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, parent, nullptr, nullptr,
+                                nullptr);
+    ASSERT_NE(other, nullptr);
+    TVINSERTSTRUCT ins{};
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT;
+    ins.item.pszText = const_cast<char*>("theirs");
+    auto theirs = reinterpret_cast<HTREEITEM>(SendMessage(other, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&ins)));
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_NE(theirs, mine) << "the first item of each tree has a handle of its own";
+    TVITEM item{};
+    item.mask = TVIF_PARAM;
+    item.hItem = theirs;
+    EXPECT_FALSE(send(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_FALSE(send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(theirs)));
+    EXPECT_EQ(SendMessage(other, TVM_GETCOUNT, 0, 0), 1);
+    DestroyWindow(other);
+}
+
+TEST_F(TreeViewTest, SortingTheWholeTreeAndItemHeights)
+{
+    EXPECT_EQ(send(TVM_SORTCHILDREN, TRUE, 0), 0) << "an empty tree has nothing to sort";
+    HTREEITEM b = insert("b");
+    insert("a");
+    insert("d", b);
+    insert("c", b);
+    EXPECT_TRUE(send(TVM_SORTCHILDREN, TRUE, 0));
+    EXPECT_EQ(childTexts(TVI_ROOT), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(childTexts(b), (std::vector<std::string>{"c", "d"}));
+
+    const LRESULT natural = send(TVM_GETITEMHEIGHT);
+    EXPECT_EQ(send(TVM_SETITEMHEIGHT, 21), natural);
+    EXPECT_EQ(send(TVM_GETITEMHEIGHT), 20) << "odd heights round down to even";
+    EXPECT_EQ(send(TVM_SETITEMHEIGHT, WPARAM(-1)), 20);
+    EXPECT_EQ(send(TVM_GETITEMHEIGHT), natural);
+    SetWindowLong(tree, GWL_STYLE, GetWindowLong(tree, GWL_STYLE) | LONG(TVS_NONEVENHEIGHT));
+    send(TVM_SETITEMHEIGHT, 21);
+    EXPECT_EQ(send(TVM_GETITEMHEIGHT), 21);
+
+    EXPECT_EQ(send(TVM_SETSCROLLTIME, 150), 300);
+    EXPECT_EQ(send(TVM_GETSCROLLTIME), 150);
 }
 
 }  // namespace

@@ -178,6 +178,23 @@ TEST(MessageMapTest, DerivedMapsOverrideTheirEntriesAndChainToTheBase)
     EXPECT_EQ(wnd->log, (std::vector<std::string>{"derived size 10", "move 1 2"}));
 }
 
+// Look-ups are remembered per map: the same message to a base and a
+// derived window, again and again, reaches each one's own entry.
+TEST(MessageMapTest, RepeatedLookupsKeepEachMapsOwnAnswer)
+{
+    auto base = makeWindow<CProbeWnd>();
+    auto derived = makeWindow<CDerivedProbe>();
+    for (int round = 0; round < 3; ++round) {
+        ::SendMessage(derived->m_hWnd, WM_SIZE, 0, MAKELPARAM(10, 20));
+        ::SendMessage(base->m_hWnd, WM_SIZE, 0, MAKELPARAM(30, 40));
+    }
+    const std::vector<std::string> derivedLog(3, "derived size 10");
+    EXPECT_EQ(derived->log, derivedLog);
+    ASSERT_EQ(base->log.size(), 3u);
+    EXPECT_NE(base->log[0], "derived size 30");
+    EXPECT_EQ(base->log[0], base->log[2]);
+}
+
 // --- Command entries on a plain command target ---
 
 constexpr UINT ID_PLAIN = 40001;
@@ -241,11 +258,14 @@ TEST(MessageMapTest, CommandEntriesMatchByIdRangeAndCode)
         {"control click", ID_CONTROL, int(BN_CLICKED), TRUE, {"clicked"}},
         {"other control code", ID_CONTROL, int(BN_DOUBLECLICKED), FALSE, {}},
     };
-    for (const CommandCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        CCommandProbe target;
-        EXPECT_EQ(target.OnCmdMsg(c.id, c.code, nullptr, nullptr), c.handled);
-        EXPECT_EQ(target.log, c.logged);
+    // Twice: the second round is answered from the remembered look-ups.
+    for (int round = 0; round < 2; ++round) {
+        for (const CommandCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            CCommandProbe target;
+            EXPECT_EQ(target.OnCmdMsg(c.id, c.code, nullptr, nullptr), c.handled);
+            EXPECT_EQ(target.log, c.logged);
+        }
     }
 }
 

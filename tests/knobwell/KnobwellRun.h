@@ -112,6 +112,12 @@ inline std::vector<HWND> tooltipWindows()
     return tips;
 }
 
+// The library's button object behind a button window.
+inline CTarnFlatButton* flatButton(HWND hwnd)
+{
+    return dynamic_cast<CTarnFlatButton*>(CWnd::FromHandlePermanent(hwnd));
+}
+
 // The mouse as Qt delivers it to the widget where the window shows.
 inline void sendMouse(HWND hwnd, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held)
 {

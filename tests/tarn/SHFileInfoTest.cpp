@@ -4,6 +4,8 @@
 // names and the modified time.
 #include "framework/CFileFind.h"
 #include "framework/CImageList.h"
+#include "tarn/FileType.h"
+#include "tarn/FileTypeCache.h"
 #include "tarn/SHFileInfo.h"
 
 #include <QDateTime>
@@ -11,11 +13,14 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QPixmap>
 #include <QSize>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -303,6 +308,102 @@ TEST_F(SHFileInfoTest, MadeFromAPath)
     }
     EXPECT_STREQ(CSHFileInfo(path("sized.txt").c_str()).GetFileSize(), "3 KB");
     EXPECT_STREQ(CSHFileInfo(path("missing").c_str()).GetLastWriteTime(), "") << "nothing to date";
+}
+
+// The three texts of the list's Size, Type and Modified columns for one
+// table of entries, in the C locale with the zone fixed: they stay the
+// same whatever the speed work below them does.
+TEST_F(SHFileInfoTest, ColumnTextsOfATableOfEntries)
+{
+    if (QLocale::system().name() != QLocale::c().name())
+        GTEST_SKIP() << "the expected texts are the C locale's";
+    const char* oldZone = std::getenv("TZ");
+    const std::string savedZone = oldZone ? oldZone : "";
+    ::setenv("TZ", "Europe/Berlin", 1);
+    enum class Kind { File, Folder, Executable, Link };
+    const std::int64_t fiveGiB = 5LL << 30;
+    const struct {
+        const char* name;
+        Kind kind;
+        std::int64_t bytes;
+        std::int64_t modified;
+        const char* size;
+        const char* type;
+        const char* time;
+    } cases[] = {
+        {"zero.txt", Kind::File, 0, 0, "0 KB", "Plain Text Document", "1 Jan 1970 01:00:00"},
+        {"one.txt", Kind::File, 1, 1767225600, "1 KB", "Plain Text Document", "1 Jan 2026 01:00:00"},
+        {"k1023.txt", Kind::File, 1023, 1784563200, "1 KB", "Plain Text Document", "20 Jul 2026 18:00:00"},
+        {"k1024.TXT", Kind::File, 1024, 1784563200, "1 KB", "Plain Text Document", "20 Jul 2026 18:00:00"},
+        {"k1025.png", Kind::File, 1025, 1792890000 - 1, "2 KB", "PNG Image", "25 Oct 2026 02:59:59"},
+        {"huge.tar.gz", Kind::File, fiveGiB, 1792890000, "5,242,880 KB", "Tar Archive (Gzip-compressed)",
+         "25 Oct 2026 02:00:00"},
+        {"README", Kind::File, 10, 1700000000, "1 KB", "README Document", "14 Nov 2023 23:13:20"},
+        {"noextension", Kind::File, 10, 1700000000, "1 KB", "File", "14 Nov 2023 23:13:20"},
+        {"tool", Kind::Executable, 4096, 1700000000, "4 KB", "Program", "14 Nov 2023 23:13:20"},
+        {"Sub", Kind::Folder, 0, 1700000000, "", "File Folder", "14 Nov 2023 23:13:20"},
+        {"link.png", Kind::Link, 1025, 1700000000, "2 KB", "PNG Image", "14 Nov 2023 23:13:20"},
+    };
+    for (const auto& c : cases) {
+        const std::string target = c.kind == Kind::Link ? std::string("target-of-") + c.name : c.name;
+        if (c.kind == Kind::Folder) {
+            makeFolder(target);
+        } else {
+            makeFile(target, c.bytes);
+            if (c.kind == Kind::Executable) {
+                ASSERT_EQ(::chmod(path(target).c_str(), 0755), 0);
+            }
+        }
+        const struct timespec times[2] = {{time_t(c.modified), 0}, {time_t(c.modified), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path(target).c_str(), times, 0), 0);
+        if (c.kind == Kind::Link) {
+            ASSERT_EQ(::symlink(target.c_str(), path(c.name).c_str()), 0);
+        }
+    }
+    for (const auto& c : cases) {
+        auto info = infoOf(c.name);
+        ASSERT_TRUE(info) << c.name;
+        EXPECT_STREQ(c.kind == Kind::Folder ? "" : info->GetFileSize().GetString(), c.size) << c.name;
+        EXPECT_STREQ(info->GetDescription(), c.type) << c.name;
+        EXPECT_STREQ(info->GetLastWriteTime(), c.time) << c.name;
+    }
+    if (oldZone)
+        ::setenv("TZ", savedZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+// The type cache types a suffix once, yet gives for every name and mode
+// what the type rules say of that name itself: whole-name patterns, hidden
+// files, case, multi-part, numbered and version-like suffixes.
+TEST_F(SHFileInfoTest, CachedTypesAreTheRulesAnswerForEachName)
+{
+    const char* names[] = {
+        "notes.txt", "NOTES.TXT", "Notes.Txt", "a.tar.gz", "b.TAR.GZ", "c.tar.bz2", "d.gz", "photo.JPG",
+        "x.C", "x.c", "x.h", "x.hpp", "archive.tar.gz.part", "a.b.c", "delp-3.2.2", "delp-3.2", "ls.1",
+        "ls1.1", "page.3", "page3.3", "libfoo.so.6", "libfoo.so.1.2.3", "run.sh", "data.xyz", "data.Xyz2",
+        "Makefile", "makefile", "GNUmakefile", "Makefile.am", "README", "README.md", "readme.txt",
+        "CMakeLists.txt", "meson.build", "core", "notes.txt~", "file,v", "ChangeLog", "INSTALL",
+        ".bashrc", ".hidden.txt", ".gz", "noextension", "trailingdot.", "Meeting. Final draft",
+        "long.extensionpast10", "caf\xC3\xA9.txt", "\xC3\x89TUDE.PDF", "v\xC3\xA9.2", "entry0000001.txt",
+    };
+    FileTypeCache& cache = FileTypeCache::instance();
+    for (const char* name : names)
+        for (unsigned mode : {0100644u, 0100755u, 0100710u, 0u}) {
+            const std::string expected = FileType::of(name, false, mode).description();
+            EXPECT_EQ(std::string(cache.typeOf(name, false, mode).description), expected) << name << " " << mode;
+        }
+
+    cache.typeOf("first.cachedsuffixone", false, 0644);
+    const int before = cache.databaseLookups();
+    for (int i = 0; i < 500; ++i) {
+        const std::string stem = "entry" + std::to_string(i);
+        cache.typeOf(stem + ".cachedsuffixone", false, 0644);
+        cache.typeOf(stem + ".cachedsuffixtwo", false, 0644);
+        cache.typeOf(stem, false, i % 2 ? 0755 : 0644);
+    }
+    EXPECT_LE(cache.databaseLookups() - before, 2) << "one question per new suffix, none per name";
 }
 
 }  // namespace

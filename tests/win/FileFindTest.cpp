@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <set>
@@ -81,6 +82,11 @@ TEST(FileTimeTest, ConvertsBetweenEpochs)
     std::uint64_t ticks = (std::uint64_t(epoch.dwHighDateTime) << 32) | epoch.dwLowDateTime;
     EXPECT_EQ(ticks, 116444736000000000ULL);
     EXPECT_EQ(win::fileTimeToUnixTime(win::unixTimeToFileTime(1700000000, 999999999)), 1700000000);
+    // 1601 is the first time a file time holds; before it, or past its
+    // range, there is no time (and no overflow).
+    EXPECT_FALSE(win::isNoFileTime(win::unixTimeToFileTime(-win::fileTimeEpochOffset + 1)));
+    EXPECT_TRUE(win::isNoFileTime(win::unixTimeToFileTime(-win::fileTimeEpochOffset - 1)));
+    EXPECT_TRUE(win::isNoFileTime(win::unixTimeToFileTime(std::int64_t(1) << 62)));
 }
 
 // Times that a FILETIME cannot hold convert to "no time" without any
@@ -107,8 +113,7 @@ TEST(FileTimeTest, TimesOutsideTheRangeHaveNoFileTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         const FILETIME time = win::unixTimeToFileTime(c.seconds, c.nanoseconds);
-        EXPECT_EQ(win::hasFileTime(c.seconds), c.held);
-        EXPECT_EQ(win::hasFileTime(time), c.held);
+        EXPECT_EQ(!win::isNoFileTime(time), c.held);
         if (c.held) {
             EXPECT_EQ(win::fileTimeToUnixTime(time), c.seconds);
             EXPECT_LE(time.dwHighDateTime, 0x7FFFFFFFu);
@@ -201,12 +206,33 @@ TEST_F(FileFindTest, DescribesAttributesSizeAndTime)
     EXPECT_STREQ(find("dangling").cFileName, "dangling");
 }
 
+// The flag comes from the one stat the search makes (mode and owner), and
+// says what the kernel's own access check says, for the owner's, the
+// group's and the others' bits; as root the table runs as "nobody", with
+// files given to nobody or to its group.
 TEST_F(FileFindTest, ReadOnlyMeansTheUserCannotWrite)
 {
-    makeFile("locked.txt");
-    makeFile("open.txt");
-    ASSERT_EQ(::chmod(path("locked.txt").c_str(), 0444), 0);
-    ASSERT_EQ(::chmod(path("open.txt").c_str(), 0666), 0);
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool ownedByNobody;  // as root: the file's owner is the user asking
+        bool groupNobody;    // as root: the file's group is the user's group
+    } cases[] = {
+        {"locked.txt", 0444, false, false},  {"open.txt", 0666, false, false},
+        {"others-write.txt", 0646, false, false}, {"group-only.txt", 0664, false, true},
+        {"group-denies.txt", 0646, false, true},  {"owner-denies.txt", 0466, true, false},
+        {"owner-writes.txt", 0600, true, false},
+    };
+    for (const auto& c : cases) {
+        makeFile(c.name);
+        ASSERT_EQ(::chmod(path(c.name).c_str(), c.mode), 0);
+        if (root) {
+            ASSERT_EQ(::chown(path(c.name).c_str(), c.ownedByNobody ? testsupport::nobodyId : 0,
+                              c.groupNobody ? testsupport::nobodyId : 0),
+                      0);
+        }
+    }
     ASSERT_EQ(::chmod(m_dir.path().toLocal8Bit().constData(), 0755), 0);
     auto attributes = [this](const char* name) {
         WIN32_FIND_DATA data{};
@@ -217,7 +243,18 @@ TEST_F(FileFindTest, ReadOnlyMeansTheUserCannotWrite)
         return data.dwFileAttributes;
     };
     testsupport::expectAsUnprivilegedUser([&] {
-        return attributes("locked.txt") == FILE_ATTRIBUTE_READONLY && attributes("open.txt") == FILE_ATTRIBUTE_NORMAL;
+        bool agree = attributes("locked.txt") == FILE_ATTRIBUTE_READONLY &&
+                     attributes("open.txt") == FILE_ATTRIBUTE_NORMAL;
+        for (const auto& c : cases) {
+            const bool kernelSaysWritable = ::faccessat(AT_FDCWD, path(c.name).c_str(), W_OK, AT_EACCESS) == 0;
+            const bool flagged = (attributes(c.name) & FILE_ATTRIBUTE_READONLY) != 0;
+            if (flagged == kernelSaysWritable) {
+                std::fprintf(stderr, "%s: read-only %d, kernel allows writing %d\n", c.name, flagged,
+                             kernelSaysWritable);
+                agree = false;
+            }
+        }
+        return agree;
     });
 }
 

@@ -7,6 +7,7 @@
 #include "win/WindowHost.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -96,6 +97,26 @@ TEST_F(MessageLoop, TimersPostTimerMessages)
     SetTimer(hwnd, 7, 10, nullptr);
     win::runMessageLoop();
     EXPECT_EQ(recorder.count(WM_TIMER, hwnd), 1);
+}
+
+// The classic queue makes WM_TIMER when it has nothing else, so a loop of
+// PeekMessage alone sees its timers, once per interval.
+TEST_F(MessageLoop, PeekMessageLoopSeesDueTimers)
+{
+    QElapsedTimer clock;
+    SetTimer(hwnd, 8, 30, nullptr);
+    clock.start();
+    MSG msg{};
+    bool got = false;
+    while (!got && clock.elapsed() < 2000)
+        got = PeekMessage(&msg, hwnd, WM_TIMER, WM_TIMER, PM_REMOVE) && msg.wParam == 8;
+    ASSERT_TRUE(got);
+    EXPECT_GE(clock.elapsed(), 25);
+    EXPECT_FALSE(PeekMessage(&msg, hwnd, WM_TIMER, WM_TIMER, PM_REMOVE)) << "not again before the next interval";
+    KillTimer(hwnd, 8);
+    clock.restart();
+    while (clock.elapsed() < 60)
+        EXPECT_FALSE(PeekMessage(&msg, hwnd, WM_TIMER, WM_TIMER, PM_REMOVE)) << "a killed timer stays quiet";
 }
 
 TEST_F(MessageLoop, KeyEventsBecomeKeyAndCharMessages)

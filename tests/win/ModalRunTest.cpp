@@ -69,6 +69,15 @@ const ModalPath kPaths[] = {
      IDCANCEL},
     {"OpenFileDialog", Qt::Key_Escape, [](HWND owner) { return runFileDialog(owner, false); }, FALSE, FALSE},
     {"SaveFileDialog", Qt::Key_Escape, [](HWND owner) { return runFileDialog(owner, true); }, FALSE, FALSE},
+    {"FolderDialog", Qt::Key_Escape,
+     [](HWND owner) {
+         win::FolderDialogRequest request;
+         request.owner = owner;
+         request.title = "Select Folder";
+         std::string chosen;
+         return INT_PTR(win::chooseFolder(request, chosen));
+     },
+     FALSE, FALSE},
     {"DialogBox", Qt::Key_Escape,
      [](HWND owner) { return DialogBoxParam(nullptr, MAKEINTRESOURCE(kKeysDialog), owner, &endOnCommand, 0); },
      IDCANCEL, IDCANCEL},
