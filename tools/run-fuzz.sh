@@ -15,6 +15,7 @@ if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then
   generator=(-G Ninja)
 fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPLATFORM_FUZZ=ON -DPLATFORM_BUILD_TESTS=OFF -DPLATFORM_BUILD_BENCH=OFF -DPLATFORM_FUZZ_SECONDS="$seconds"
+  -DPLATFORM_FUZZ=ON -DPLATFORM_WERROR=OFF -DPLATFORM_BUILD_TESTS=OFF -DPLATFORM_BUILD_BENCH=OFF \
+  -DPLATFORM_FUZZ_SECONDS="$seconds"
 cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)"
 ctest --test-dir "$build" -L fuzz --output-on-failure

@@ -1,6 +1,7 @@
 #include "controls/ComboBox.h"
 #include "controls/ControlClass.h"
 
+#include "win/DisplayText.h"
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
@@ -41,12 +42,16 @@ struct ComboBox::State {
     bool dropped = false;           // the list is showing
     bool opening = false;           // the list is being shown: its view's current row is being set up
     bool closePending = false;      // the list closed; a choice may still follow from Qt
+    QString fieldText;              // what the program last put in the edit field, as given
 };
 
 namespace {
 
 constexpr int kLargestLimit = 0x7FFFFFFE;
 constexpr int kItemPadding = 2;
+// An item's text as given; the list shows it with stand-ins for control
+// characters.
+constexpr int kTextRole = Qt::UserRole + 1;
 
 using State = ComboBox::State;
 
@@ -176,16 +181,30 @@ bool validIndex(const State& s, WPARAM index) { return INT_PTR(index) >= 0 && IN
 
 QString fromUtf8(LPARAM text) { return QString::fromUtf8(text ? reinterpret_cast<LPCSTR>(text) : ""); }
 
-QString itemText(const State& s, int index) { return s.combo->itemText(index); }
+QString itemText(const State& s, int index) { return s.combo->itemData(index, kTextRole).toString(); }
+
+// Puts a text in the edit field, which shows control characters by their
+// stand-ins.
+void showInField(State& s, const QString& text)
+{
+    s.fieldText = text;
+    s.edit->setText(visibleText(text));
+}
 
 // The window text: the edit field's for editable combos, the selected
-// item's for drop-down lists.
+// item's for drop-down lists. A field that still shows what the program
+// or a chosen item put there gives that text with its real characters.
 QString windowText(const State& s)
 {
-    if (s.edit)
-        return s.edit->text();
     int sel = s.combo->currentIndex();
-    return sel >= 0 ? itemText(s, sel) : QString();
+    if (!s.edit)
+        return sel >= 0 ? itemText(s, sel) : QString();
+    const QString shown = s.edit->text();
+    if (shown == visibleText(s.fieldText))
+        return s.fieldText;
+    if (sel >= 0 && shown == visibleText(itemText(s, sel)))
+        return itemText(s, sel);
+    return shown;
 }
 
 void syncWindowText(const State& s)
@@ -211,7 +230,7 @@ void selectSilently(State& s, int index)
     ProgramChange change(s);
     s.combo->setCurrentIndex(index);
     if (s.edit)
-        s.edit->setText(index >= 0 ? itemText(s, index) : QString());
+        showInField(s, index >= 0 ? itemText(s, index) : QString());
     s.lastSel = s.combo->currentIndex();
     syncWindowText(s);
 }
@@ -240,7 +259,10 @@ LRESULT insertString(State& s, int index, const QString& text)
         return CB_ERR;
     int sel = s.combo->currentIndex();
     int selAfter = (sel >= 0 && sel >= index) ? sel + 1 : sel;
-    changeItemsKeeping(s, selAfter, [&] { s.combo->insertItem(index, text); });
+    changeItemsKeeping(s, selAfter, [&] {
+        s.combo->insertItem(index, visibleText(text));
+        s.combo->setItemData(index, text, kTextRole);
+    });
     return index;
 }
 
@@ -275,8 +297,10 @@ void resetContent(State& s)
 {
     ProgramChange change(s);
     s.combo->clear();
-    if (s.edit)
+    if (s.edit) {
         s.edit->clear();
+        s.fieldText.clear();
+    }
     s.lastSel = -1;
     syncWindowText(s);
 }
@@ -373,7 +397,7 @@ LRESULT setText(State& s, LPARAM text)
         return TRUE;
     }
     ProgramChange change(s);
-    s.edit->setText(value);
+    showInField(s, value);
     syncWindowText(s);
     return TRUE;
 }
@@ -633,7 +657,7 @@ State* createState(HWND hwnd, const CREATESTRUCT& cs)
     connectSignals(*s);
     if (s->edit && cs.lpszName && !IS_INTRESOURCE(cs.lpszName)) {
         ProgramChange change(*s);
-        s->edit->setText(QString::fromUtf8(cs.lpszName));
+        showInField(*s, QString::fromUtf8(cs.lpszName));
     }
     syncWindowText(*s);
     return s;

@@ -120,6 +120,51 @@ constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
 constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
 constexpr UINT NM_HOVER = NM_FIRST - 13;
 
+// NM_CUSTOMDRAW: the stage being drawn (dwDrawStage).
+constexpr DWORD CDDS_PREPAINT = 0x00000001;
+constexpr DWORD CDDS_POSTPAINT = 0x00000002;
+constexpr DWORD CDDS_PREERASE = 0x00000003;
+constexpr DWORD CDDS_POSTERASE = 0x00000004;
+constexpr DWORD CDDS_ITEM = 0x00010000;
+constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+constexpr DWORD CDDS_ITEMPOSTPAINT = CDDS_ITEM | CDDS_POSTPAINT;
+constexpr DWORD CDDS_ITEMPREERASE = CDDS_ITEM | CDDS_PREERASE;
+constexpr DWORD CDDS_ITEMPOSTERASE = CDDS_ITEM | CDDS_POSTERASE;
+constexpr DWORD CDDS_SUBITEM = 0x00020000;
+
+// NM_CUSTOMDRAW answers.
+constexpr LRESULT CDRF_DODEFAULT = 0x00000000;
+constexpr LRESULT CDRF_NEWFONT = 0x00000002;
+constexpr LRESULT CDRF_SKIPDEFAULT = 0x00000004;
+constexpr LRESULT CDRF_DOERASE = 0x00000008;
+constexpr LRESULT CDRF_NOTIFYPOSTPAINT = 0x00000010;
+constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x00000020;
+constexpr LRESULT CDRF_NOTIFYSUBITEMDRAW = 0x00000020;
+constexpr LRESULT CDRF_NOTIFYPOSTERASE = 0x00000040;
+constexpr LRESULT CDRF_SKIPPOSTPAINT = 0x00000100;
+
+// NMCUSTOMDRAW::uItemState.
+constexpr UINT CDIS_SELECTED = 0x0001;
+constexpr UINT CDIS_GRAYED = 0x0002;
+constexpr UINT CDIS_DISABLED = 0x0004;
+constexpr UINT CDIS_CHECKED = 0x0008;
+constexpr UINT CDIS_FOCUS = 0x0010;
+constexpr UINT CDIS_DEFAULT = 0x0020;
+constexpr UINT CDIS_HOT = 0x0040;
+constexpr UINT CDIS_MARKED = 0x0080;
+constexpr UINT CDIS_INDETERMINATE = 0x0100;
+
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage;
+    HDC hdc;
+    RECT rc;
+    DWORD_PTR dwItemSpec;  // the item: a toolbar's command id, a list's index, a tree's HTREEITEM
+    UINT uItemState;       // CDIS_* bits
+    LPARAM lItemlParam;
+};
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
+
 // ===========================================================================
 // List view ("SysListView32")
 // ===========================================================================
@@ -713,6 +758,31 @@ struct NMTBGETINFOTIP {
 };
 using LPNMTBGETINFOTIP = NMTBGETINFOTIP*;
 
+// NM_CUSTOMDRAW of a toolbar: an item pre-paint answer may change the
+// colours (clrText for the label) and, with CDRF_NEWFONT, the font in hdc.
+struct NMTBCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    HBRUSH hbrMonoDither;
+    HBRUSH hbrLines;
+    HPEN hpenLines;
+    COLORREF clrText;
+    COLORREF clrMark;
+    COLORREF clrTextHighlight;
+    COLORREF clrBtnFace;
+    COLORREF clrBtnHighlight;
+    COLORREF clrHighlightHotTrack;
+    RECT rcText;
+    int nStringBkMode;
+    int nHLStringBkMode;
+    int iListGap;
+};
+using LPNMTBCUSTOMDRAW = NMTBCUSTOMDRAW*;
+
+// Toolbar-only NM_CUSTOMDRAW answers for an item.
+constexpr LRESULT TBCDRF_NOEDGES = 0x00010000;
+constexpr LRESULT TBCDRF_NOOFFSET = 0x00040000;
+constexpr LRESULT TBCDRF_NOBACKGROUND = 0x00400000;
+
 // NM_CLICK / NM_RCLICK of a toolbar or status bar: the button's command id
 // (toolbar) or the pane index (status bar), -1 for none.
 struct NMMOUSE {
@@ -1274,6 +1344,15 @@ constexpr UINT TTTOOLINFO_V2_SIZE = UINT(offsetof(TOOLINFO, lpReserved));
 
 // TTN_GETDISPINFO: the receiver fills lpszText (a pointer, a resource id
 // with hinst, or a copy into szText).
+// NM_CUSTOMDRAW of a tooltip, sent to the tool's window: uDrawFlags are
+// the DrawText flags of the tip's text. At CDDS_PREPAINT the owner may set
+// the text colour (and, answering CDRF_NEWFONT, the font) in hdc.
+struct NMTTCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    UINT uDrawFlags;
+};
+using LPNMTTCUSTOMDRAW = NMTTCUSTOMDRAW*;
+
 struct NMTTDISPINFO {
     NMHDR hdr;
     LPSTR lpszText;

@@ -152,10 +152,13 @@ private:
 
     // Painting (ToolbarPaint.cpp).
     void paint(HDC dc);
+    bool paintItem(HDC dc, int index, LRESULT stages);
+    NMTBCUSTOMDRAW customDraw(HDC dc, DWORD stage, const RECT& rect, int index) const;
     void paintSeparator(HDC dc, const RECT& rect) const;
-    void paintButton(HDC dc, int index) const;
+    void paintButton(HDC dc, int index, const NMTBCUSTOMDRAW& look, LRESULT answer) const;
     void paintImage(HDC dc, const Button& button, int x, int y, bool hot, bool enabled) const;
-    void paintLabel(HDC dc, const Button& button, RECT rect, bool enabled) const;
+    void paintLabel(HDC dc, const Button& button, RECT rect, bool enabled, const NMTBCUSTOMDRAW& look,
+                    LRESULT answer) const;
     void paintArrow(HDC dc, const RECT& rect, bool enabled) const;
 
     std::unique_ptr<State> m;

@@ -37,16 +37,93 @@ QImage silhouette(const QImage& image, const QColor& color)
 
 }  // namespace
 
+// The owner may take over the drawing through NM_CUSTOMDRAW: before the
+// whole (and after it, if asked), and, when it asks for item draws, before
+// and after each button.
 void Toolbar::paint(HDC dc)
 {
-    for (std::size_t i = 0; i < m->buttons.size(); ++i) {
-        if (m->arrangement.rowOf[i] < 0)
-            continue;
-        if (isSeparator(m->buttons[i].style))
-            paintSeparator(dc, m->arrangement.rects[i]);
-        else
-            paintButton(dc, int(i));
+    RECT client{};
+    GetClientRect(m->hwnd, &client);
+    NMTBCUSTOMDRAW whole = customDraw(dc, CDDS_PREPAINT, client, -1);
+    const LRESULT stages = notify(whole.nmcd.hdr, NM_CUSTOMDRAW);
+    if (!alive())
+        return;
+    if (!(stages & CDRF_SKIPDEFAULT)) {
+        for (std::size_t i = 0; i < m->buttons.size(); ++i) {
+            if (m->arrangement.rowOf[i] < 0)
+                continue;
+            if (isSeparator(m->buttons[i].style))
+                paintSeparator(dc, m->arrangement.rects[i]);
+            else if (!paintItem(dc, int(i), stages))
+                return;
+        }
     }
+    if (stages & CDRF_NOTIFYPOSTPAINT) {
+        NMTBCUSTOMDRAW after = customDraw(dc, CDDS_POSTPAINT, client, -1);
+        notify(after.nmcd.hdr, NM_CUSTOMDRAW);
+    }
+}
+
+// One button with its item stages; false once the toolbar is gone.
+bool Toolbar::paintItem(HDC dc, int index, LRESULT stages)
+{
+    const RECT rect = m->arrangement.rects[std::size_t(index)];
+    NMTBCUSTOMDRAW look = customDraw(dc, CDDS_ITEMPREPAINT, rect, index);
+    LRESULT answer = CDRF_DODEFAULT;
+    if (stages & CDRF_NOTIFYITEMDRAW) {
+        const int saved = SaveDC(dc);
+        answer = notify(look.nmcd.hdr, NM_CUSTOMDRAW);
+        if (!alive() || index >= buttonCount())
+            return false;
+        if (!(answer & CDRF_SKIPDEFAULT))
+            paintButton(dc, index, look, answer);
+        RestoreDC(dc, saved);
+    } else {
+        paintButton(dc, index, look, answer);
+    }
+    if (answer & CDRF_NOTIFYPOSTPAINT) {
+        NMTBCUSTOMDRAW after = customDraw(dc, CDDS_ITEMPOSTPAINT, rect, index);
+        notify(after.nmcd.hdr, NM_CUSTOMDRAW);
+        return alive();
+    }
+    return true;
+}
+
+// The record of one stage, with the colours the default drawing uses.
+NMTBCUSTOMDRAW Toolbar::customDraw(HDC dc, DWORD stage, const RECT& rect, int index) const
+{
+    NMTBCUSTOMDRAW cd{};
+    cd.nmcd.dwDrawStage = stage;
+    cd.nmcd.hdc = dc;
+    cd.nmcd.rc = rect;
+    cd.clrText = GetSysColor(COLOR_BTNTEXT);
+    cd.clrTextHighlight = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    cd.clrBtnFace = GetSysColor(COLOR_BTNFACE);
+    cd.clrBtnHighlight = GetSysColor(COLOR_3DHILIGHT);
+    cd.clrHighlightHotTrack = GetSysColor(COLOR_HIGHLIGHT);
+    cd.nStringBkMode = TRANSPARENT;
+    cd.nHLStringBkMode = OPAQUE;
+    if (index < 0)
+        return cd;
+    const Button& b = m->buttons[std::size_t(index)];
+    cd.nmcd.dwItemSpec = DWORD_PTR(LONG_PTR(b.id));
+    cd.nmcd.lItemlParam = LPARAM(b.data);
+    UINT state = 0;
+    if (!(b.state & TBSTATE_ENABLED))
+        state |= CDIS_DISABLED | CDIS_GRAYED;
+    if (b.state & TBSTATE_CHECKED)
+        state |= CDIS_CHECKED;
+    if ((b.state & TBSTATE_PRESSED) || (m->pressed == index && m->pressedInside))
+        state |= CDIS_SELECTED;
+    if (b.state & TBSTATE_INDETERMINATE)
+        state |= CDIS_INDETERMINATE;
+    if (b.state & TBSTATE_MARKED)
+        state |= CDIS_MARKED;
+    if (m->hot == index)
+        state |= CDIS_HOT;
+    cd.nmcd.uItemState = state;
+    cd.rcText = rect;
+    return cd;
 }
 
 // A flat toolbar shows its separators as etched lines; a raised one leaves
@@ -60,7 +137,9 @@ void Toolbar::paintSeparator(HDC dc, const RECT& rect) const
     DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
 }
 
-void Toolbar::paintButton(HDC dc, int index) const
+// answer is the owner's item pre-paint answer: TBCDRF_NOEDGES drops the
+// frame, TBCDRF_NOOFFSET the one-pixel shift of a pressed button.
+void Toolbar::paintButton(HDC dc, int index, const NMTBCUSTOMDRAW& look, LRESULT answer) const
 {
     const Button& b = m->buttons[std::size_t(index)];
     RECT rect = m->arrangement.rects[std::size_t(index)];
@@ -84,14 +163,15 @@ void Toolbar::paintButton(HDC dc, int index) const
     // The frame: sunken while pressed or checked (or, for a whole-drop-down
     // button, while its menu is up), raised when hot or not flat.
     const bool sunken = pressed || checked || (dropped && !separateArrow);
-    if (checked && !pressed && !hot) {
+    const bool edges = !(answer & TBCDRF_NOEDGES);
+    if (checked && !pressed && !hot && !(answer & TBCDRF_NOBACKGROUND)) {
         RECT inside = body;
         InflateRect(&inside, -1, -1);
         FillRect(dc, &inside, GetSysColorBrush(COLOR_3DLIGHT));
     }
-    if (sunken)
+    if (edges && sunken)
         DrawEdge(dc, &body, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
-    else if (!flat || hot)
+    else if (edges && (!flat || hot))
         DrawEdge(dc, &body, flat ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
     if (separateArrow) {
         if (dropped)
@@ -104,7 +184,7 @@ void Toolbar::paintButton(HDC dc, int index) const
         paintArrow(dc, mark, enabled);
     }
 
-    const int shift = sunken ? 1 : 0;
+    const int shift = sunken && !(answer & TBCDRF_NOOFFSET) ? 1 : 0;
     RECT content = body;
     if (b.style & BTNS_WHOLEDROPDOWN) {
         content.right -= ToolbarLayout::kWholeDropDownArrowWidth;
@@ -120,14 +200,15 @@ void Toolbar::paintButton(HDC dc, int index) const
         if (hasImage)
             paintImage(dc, b, x, y, hot, enabled);
         int textLeft = hasImage ? x + metrics.bitmap.cx + ToolbarLayout::kListLabelGap : x;
-        paintLabel(dc, b, RECT{textLeft, content.top, content.right - metrics.padding.cx / 2, content.bottom}, enabled);
+        paintLabel(dc, b, RECT{textLeft, content.top, content.right - metrics.padding.cx / 2, content.bottom}, enabled,
+                   look, answer);
     } else {
         int x = content.left + (content.right - content.left - metrics.bitmap.cx) / 2;
         int y = content.top + metrics.padding.cy / 2;
         if (hasImage)
             paintImage(dc, b, x, y, hot, enabled);
         int textTop = y + metrics.bitmap.cy + ToolbarLayout::kLabelGap;
-        paintLabel(dc, b, RECT{content.left + 1, textTop, content.right - 1, content.bottom}, enabled);
+        paintLabel(dc, b, RECT{content.left + 1, textTop, content.right - 1, content.bottom}, enabled, look, answer);
     }
 }
 
@@ -154,7 +235,10 @@ void Toolbar::paintImage(HDC dc, const Button& button, int x, int y, bool hot, b
     painter->drawImage(x, y, silhouette(image, qColor(GetSysColor(COLOR_3DSHADOW))));
 }
 
-void Toolbar::paintLabel(HDC dc, const Button& button, RECT rect, bool enabled) const
+// The label in the owner's clrText, and in the font it selected into dc
+// when it answered CDRF_NEWFONT.
+void Toolbar::paintLabel(HDC dc, const Button& button, RECT rect, bool enabled, const NMTBCUSTOMDRAW& look,
+                         LRESULT answer) const
 {
     if (m->metrics.textRows <= 0 || button.labelWidth <= 0)
         return;
@@ -163,11 +247,11 @@ void Toolbar::paintLabel(HDC dc, const Button& button, RECT rect, bool enabled) 
     format |= m->metrics.list ? (DT_LEFT | DT_VCENTER) : (DT_CENTER | DT_TOP);
     if (button.style & BTNS_NOPREFIX)
         format |= DT_NOPREFIX;
-    HGDIOBJ oldFont = m->font ? SelectObject(dc, m->font) : nullptr;
+    HGDIOBJ oldFont = m->font && !(answer & CDRF_NEWFONT) ? SelectObject(dc, m->font) : nullptr;
     int oldMode = SetBkMode(dc, TRANSPARENT);
     COLORREF oldColor;
     if (enabled) {
-        oldColor = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        oldColor = SetTextColor(dc, look.clrText);
         DrawText(dc, text.c_str(), -1, &rect, format);
     } else {
         oldColor = SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));

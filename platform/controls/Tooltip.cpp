@@ -602,6 +602,18 @@ void Tooltip::hide()
         notifyTool(*tool, TTN_POP);
 }
 
+// To the current tool's window, as the tip's other notifications.
+LRESULT Tooltip::notifyCustomDraw(NMTTCUSTOMDRAW& cd)
+{
+    const Tool* tool = find(m->currentWindow, m->currentId);
+    if (!tool || !IsWindow(tool->hwnd))
+        return CDRF_DODEFAULT;
+    cd.nmcd.hdr = NMHDR{m->hwnd, tool->id, UINT(NM_CUSTOMDRAW)};
+    cd.nmcd.dwItemSpec = DWORD_PTR(tool->id);
+    cd.nmcd.lItemlParam = tool->lParam;
+    return SendMessage(tool->hwnd, WM_NOTIFY, WPARAM(tool->id), reinterpret_cast<LPARAM>(&cd));
+}
+
 LRESULT Tooltip::notifyTool(const Tool& tool, UINT code)
 {
     NMHDR nm{m->hwnd, tool.id, code};
@@ -843,7 +855,25 @@ void Tooltip::paint(HDC dc)
     text.bottom -= frame + kPaddingY + m->margin.bottom;
     UINT format = ((m->style & TTS_NOPREFIX) ? DT_NOPREFIX : DT_HIDEPREFIX);
     format |= m->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
-    DrawText(dc, m->shown.c_str(), -1, &text, format);
+    // The tool's window may draw the text itself, or change its colour
+    // and font, through NM_CUSTOMDRAW.
+    const std::string shown = m->shown;
+    NMTTCUSTOMDRAW cd{};
+    cd.nmcd.dwDrawStage = CDDS_PREPAINT;
+    cd.nmcd.hdc = dc;
+    cd.nmcd.rc = text;
+    cd.uDrawFlags = format;
+    const LRESULT answer = notifyCustomDraw(cd);
+    if (!alive())
+        return;
+    if (!(answer & CDRF_SKIPDEFAULT))
+        DrawText(dc, shown.c_str(), -1, &text, cd.uDrawFlags);
+    if (answer & CDRF_NOTIFYPOSTPAINT) {
+        cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
+        notifyCustomDraw(cd);
+        if (!alive())
+            return;
+    }
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     if (oldFont)

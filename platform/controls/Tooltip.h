@@ -104,6 +104,7 @@ private:
 
     int ownFrame() const;
     void paint(HDC dc);
+    LRESULT notifyCustomDraw(NMTTCUSTOMDRAW& cd);
 
     std::unique_ptr<State> m;
 };

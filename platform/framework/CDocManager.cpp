@@ -3,14 +3,59 @@
 #include "framework/CDocTemplate.h"
 #include "framework/CDocument.h"
 #include "framework/CFrameWnd.h"
+#include "framework/CRecentFileList.h"
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
 #include "framework/res/afxres.h"
 #include "win/CommonDialogs.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CDocManager, CObject)
+
+namespace {
+
+std::string homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+        return user->pw_dir;
+    return "/";
+}
+
+// Where the file dialogs start for a name without a folder: the folder of
+// the most recent document while it still exists, else the user's home,
+// as desktop users expect; never the process's working folder.
+std::string startFolder()
+{
+    CWinApp* app = AfxGetApp();
+    CRecentFileList* recent = app ? app->m_pRecentFileList : nullptr;
+    if (recent && recent->GetSize() > 0 && !(*recent)[0].IsEmpty()) {
+        const std::filesystem::path folder = std::filesystem::path((*recent)[0].str()).parent_path();
+        std::error_code error;
+        if (folder.is_absolute() && std::filesystem::is_directory(folder, error))
+            return folder.string();
+    }
+    return homeFolder();
+}
+
+// The dialog's first path: a name that carries its folder as it is, a bare
+// name (a new document's) in the start folder.
+std::string initialPathFor(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    const std::string folder = startFolder();
+    if (name.empty())
+        return folder;
+    return (std::filesystem::path(folder) / name).string();
+}
+
+}  // namespace
 
 CDocManager::~CDocManager()
 {
@@ -63,7 +108,7 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT titleId, DWORD flags,
     CString title;
     title.LoadString(titleId);
     request.title = title.str();
-    request.initialPath = fileName.str();
+    request.initialPath = initialPathFor(fileName.str());
     request.fileMustExist = (flags & OFN_FILEMUSTEXIST) != 0;
     request.overwritePrompt = !openFile;
 

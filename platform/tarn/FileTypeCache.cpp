@@ -80,19 +80,25 @@ QIcon themeIcon(const std::vector<std::string>& names, std::string& found)
     return QIcon();
 }
 
+// The icon's picture of size pixels, drawn for that many (a theme's own
+// image of the size, where it has one).
 QImage iconImageAt(const QIcon& icon, bool folder, int size)
 {
     if (!icon.isNull()) {
-        QImage image = icon.pixmap(QSize(size, size)).toImage();
-        if (!image.isNull())
+        QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(1.0);
             return image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
     }
     return folder ? drawnFolder(size) : drawnPage(size);
 }
 
-int addImage(HIMAGELIST list, const QImage& image)
+// Adds the picture at the list's size and at twice it, for screens at
+// 200 %.
+int addImage(HIMAGELIST list, const QIcon& icon, bool folder, int size)
 {
-    HICON handle = win::createIconFromImage(image);
+    HICON handle = win::createIconFromImages(iconImageAt(icon, folder, size), iconImageAt(icon, folder, 2 * size));
     int index = ImageList_AddIcon(list, handle);
     DestroyIcon(handle);
     return index;
@@ -227,8 +233,8 @@ int FileTypeCache::iconFor(const FileType& type)
     auto found = m_images.find(name);
     if (found != m_images.end())
         return found->second;
-    int index = addImage(m_small, iconImageAt(icon, type.isFolder(), smallIconSize));
-    addImage(m_large, iconImageAt(icon, type.isFolder(), largeIconSize));
+    int index = addImage(m_small, icon, type.isFolder(), smallIconSize);
+    addImage(m_large, icon, type.isFolder(), largeIconSize);
     m_images.emplace(name, index);
     return index;
 }

@@ -54,6 +54,15 @@ public:
     DeviceContext& operator=(const DeviceContext&) = delete;
 
     Kind kind() const { return m_kind; }
+    // A DC of GetDC outside painting: the window whose pixels GetPixel
+    // reads, and where the DC's (0, 0) lies on the window's host widget.
+    void setSourceWindow(HWND hwnd, QPoint origin)
+    {
+        m_source = hwnd;
+        m_sourceOrigin = origin;
+    }
+    HWND sourceWindow() const { return m_source; }
+    QPoint sourceOrigin() const { return m_sourceOrigin; }
     HDC handle() const { return m_handle; }
     void setHandle(HDC handle) { m_handle = handle; }
     DcState& state() { return m_state; }
@@ -108,6 +117,8 @@ private:
 
     Kind m_kind;
     HDC m_handle = nullptr;                  // this DC's own handle
+    HWND m_source = nullptr;                 // GetDC's window outside painting
+    QPoint m_sourceOrigin;
     QPainter* m_external = nullptr;          // the paint event's painter
     std::unique_ptr<QPainter> m_own;         // memory and measuring DCs
     QImage m_scratch;                        // measuring DCs, and memory DCs holding the stock bitmap

@@ -42,6 +42,45 @@ bool isClassicUiFace(const QString& face)
     return false;
 }
 
+// The faces dialog templates name for the classic dialog font, a bitmap
+// face narrower for its height than today's desktop fonts: texts laid out
+// for it overrun their rectangles in those. They map to a face of similar
+// metrics, which the set-up installs, at the size whose cell matches the
+// classic one (13 pixels for 8 points at 96 dpi); without that face, to the
+// desktop font as the other UI faces.
+constexpr const char* kDialogStandInFace = "Liberation Sans";
+constexpr int kClassicCell = 13;       // the classic face's cell height ...
+constexpr int kClassicCharacter = 11;  // ... for this character height
+
+bool isDialogTemplateFace(const QString& face)
+{
+    static const char* const faces[] = {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2"};
+    for (const char* f : faces)
+        if (face.compare(QLatin1String(f), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool hasDialogStandIn()
+{
+    static const bool installed = QFontDatabase::hasFamily(QLatin1String(kDialogStandInFace));
+    return installed;
+}
+
+// The stand-in at the smallest pixel size whose cell is at least the
+// classic face's for that character height.
+void applyClassicCharacterHeight(QFont& font, int pixels)
+{
+    const int classicCell = (pixels * kClassicCell + kClassicCharacter / 2) / kClassicCharacter;
+    for (int size = std::max(1, pixels); size < 2 * classicCell; ++size) {
+        font.setPixelSize(size);
+        QFontMetrics fm(font);
+        if (fm.ascent() + fm.descent() >= classicCell)
+            return;
+    }
+    font.setPixelSize(std::max(1, pixels));
+}
+
 bool isClassicFixedFace(const QString& face)
 {
     static const char* const faces[] = {"Courier", "Courier New", "Fixedsys", "Terminal", "Lucida Console"};
@@ -243,8 +282,13 @@ int logicalDpi()
 QFont mapLogFont(const LOGFONT& lf)
 {
     QFont font = QApplication::font();
-    font.setFamily(familyFor(lf));
-    if (lf.lfHeight < 0)
+    const QString face = QString::fromLatin1(lf.lfFaceName, int(strnlen(lf.lfFaceName, LF_FACESIZE)));
+    const bool wantsFixed = (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN;
+    const bool standIn = isDialogTemplateFace(face) && !wantsFixed && hasDialogStandIn();
+    font.setFamily(standIn ? QLatin1String(kDialogStandInFace) : familyFor(lf));
+    if (lf.lfHeight < 0 && standIn)
+        applyClassicCharacterHeight(font, -lf.lfHeight);
+    else if (lf.lfHeight < 0)
         applyCharacterHeight(font, -lf.lfHeight);
     else if (lf.lfHeight > 0)
         applyCellHeight(font, lf.lfHeight);

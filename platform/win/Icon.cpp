@@ -202,6 +202,15 @@ HICON createIconFromImage(const QImage& image)
     return addIcon({image}, image.size(), false);
 }
 
+HICON createIconFromImages(const QImage& image, const QImage& sharp)
+{
+    if (image.isNull())
+        return nullptr;
+    if (sharp.isNull())
+        return createIconFromImage(image);
+    return addIcon({image, sharp}, image.size(), false);
+}
+
 QImage iconImage(HICON icon, const QSize& size)
 {
     IconObject* o = iconObject(icon);
@@ -218,6 +227,17 @@ QImage iconImage(HICON icon, const QSize& size)
     if (best->size() == size)
         return *best;
     return best->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage iconImageOfSize(HICON icon, const QSize& size)
+{
+    IconObject* o = iconObject(icon);
+    if (!o)
+        return QImage();
+    for (const QImage& image : o->images)
+        if (image.size() == size)
+            return image;
+    return QImage();
 }
 
 QSize iconSize(HICON icon)

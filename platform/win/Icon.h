@@ -21,9 +21,14 @@ QIcon qIcon(HICON icon);
 HICON createIconFromQIcon(const QIcon& icon);
 // An icon of one image; transparency comes from the image's alpha.
 HICON createIconFromImage(const QImage& image);
+// An icon of an image and its twice-sized version for high-density
+// screens; its nominal size is the first image's.
+HICON createIconFromImages(const QImage& image, const QImage& sharp);
 // The image of the icon closest to the size asked for, scaled to it; a
 // zero size gives the icon's largest image unscaled.
 QImage iconImage(HICON icon, const QSize& size);
+// The icon's image of exactly that size, or a null image.
+QImage iconImageOfSize(HICON icon, const QSize& size);
 // The icon's nominal size: the size it was loaded for, else its first
 // image's size; an empty size for a bad handle.
 QSize iconSize(HICON icon);

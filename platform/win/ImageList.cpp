@@ -10,6 +10,7 @@
 #include "win/Icon.h"
 #include "win/Win32.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -24,9 +25,13 @@ struct ImageListObject {
     UINT flags = 0;                      // ILC_ flags given at creation
     int grow = 1;
     std::vector<QImage> images;          // ARGB32, transparent where masked
+    // Twice-sized images for high-density screens, index for index; may be
+    // shorter than images, and null where an image has none.
+    std::vector<QImage> sharp;
     COLORREF bkColor = CLR_NONE;
     int generation = 0;                  // bumped on every change
     std::map<std::pair<int, bool>, QPixmap> pixmaps;  // cache for the Qt side
+    std::map<int, QIcon> icons;                        // the same, with the sharp images
 
     bool masked() const { return flags & ILC_MASK; }
     bool keepsAlpha() const { return (flags & 0xFE) == ILC_COLOR32; }
@@ -34,6 +39,21 @@ struct ImageListObject {
     {
         ++generation;
         pixmaps.clear();
+        icons.clear();
+    }
+    bool hasSharp(int index) const { return index >= 0 && index < int(sharp.size()) && !sharp[std::size_t(index)].isNull(); }
+    void setSharp(int index, QImage image)
+    {
+        if (image.isNull() && index >= int(sharp.size()))
+            return;
+        if (index >= int(sharp.size()))
+            sharp.resize(std::size_t(index) + 1);
+        sharp[std::size_t(index)] = std::move(image);
+    }
+    void eraseSharp(int index)
+    {
+        if (index < int(sharp.size()))
+            sharp.erase(sharp.begin() + index);
     }
 };
 
@@ -176,6 +196,30 @@ QSize imageListIconSize(HIMAGELIST list)
     return o ? o->size : QSize();
 }
 
+bool imageListHasSharpImage(HIMAGELIST list, int index)
+{
+    ImageListObject* o = listObject(list);
+    return o && validIndex(*o, index) && o->hasSharp(index);
+}
+
+QIcon imageListIcon(HIMAGELIST list, int index)
+{
+    ImageListObject* o = listObject(list);
+    if (!o || !validIndex(*o, index))
+        return QIcon();
+    auto it = o->icons.find(index);
+    if (it != o->icons.end())
+        return it->second;
+    QIcon icon(QPixmap::fromImage(o->images[std::size_t(index)]));
+    if (o->hasSharp(index)) {
+        QPixmap sharp = QPixmap::fromImage(o->sharp[std::size_t(index)]);
+        sharp.setDevicePixelRatio(2.0);
+        icon.addPixmap(sharp);
+    }
+    o->icons[index] = icon;
+    return icon;
+}
+
 int imageListCount(HIMAGELIST list)
 {
     ImageListObject* o = listObject(list);
@@ -255,6 +299,9 @@ int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon)
     } else {
         o->images[std::size_t(index)] = image;
     }
+    // An icon drawn for twice the size as well keeps that image too.
+    QImage sharp = win::iconImageOfSize(icon, o->size * 2);
+    o->setSharp(index, sharp.isNull() ? QImage() : sharp.convertToFormat(QImage::Format_ARGB32));
     o->changed();
     return index;
 }
@@ -275,6 +322,7 @@ BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask)
     if (added < 0 || fresh.empty())
         return FALSE;
     o->images[std::size_t(index)] = fresh.front();
+    o->setSharp(index, QImage());
     o->changed();
     return TRUE;
 }
@@ -284,12 +332,15 @@ BOOL ImageList_Remove(HIMAGELIST list, int index)
     ImageListObject* o = win::listObject(list);
     if (!o)
         return FALSE;
-    if (index == -1)
+    if (index == -1) {
         o->images.clear();
-    else if (win::validIndex(*o, index))
+        o->sharp.clear();
+    } else if (win::validIndex(*o, index)) {
         o->images.erase(o->images.begin() + index);
-    else
+        o->eraseSharp(index);
+    } else {
         return FALSE;
+    }
     o->changed();
     return TRUE;
 }
@@ -305,6 +356,8 @@ BOOL ImageList_SetImageCount(HIMAGELIST list, UINT count)
         return FALSE;
     if (count < o->images.size())
         o->images.resize(count);
+    if (count < o->sharp.size())
+        o->sharp.resize(count);
     while (o->images.size() < count)
         o->images.push_back(win::blankImage(*o));
     o->changed();
@@ -328,6 +381,7 @@ BOOL ImageList_SetIconSize(HIMAGELIST list, int cx, int cy)
         return FALSE;
     o->size = QSize(cx, cy);
     o->images.clear();
+    o->sharp.clear();
     o->changed();
     return TRUE;
 }
@@ -422,6 +476,7 @@ HIMAGELIST ImageList_Duplicate(HIMAGELIST list)
     copy->flags = o->flags;
     copy->grow = o->grow;
     copy->images = o->images;
+    copy->sharp = o->sharp;
     copy->bkColor = o->bkColor;
     return win::lists().add(std::move(copy));
 }

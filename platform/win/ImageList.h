@@ -5,6 +5,7 @@
 
 #include "win/WinGdi.h"
 
+class QIcon;
 class QPixmap;
 class QSize;
 
@@ -74,6 +75,13 @@ namespace win {
 // bad list or index. hot gives the selected look (blended with the
 // highlight colour), as ILD_SELECTED draws it.
 QPixmap imageListPixmap(HIMAGELIST list, int index, bool hot = false);
+// Whether the image has a twice-sized version for high-density screens:
+// one is kept when the icon added for it has an image of exactly twice the
+// list's size.
+bool imageListHasSharpImage(HIMAGELIST list, int index);
+// The image and its sharp version, if any, as one icon; a null icon for a
+// bad list or index.
+QIcon imageListIcon(HIMAGELIST list, int index);
 QSize imageListIconSize(HIMAGELIST list);
 int imageListCount(HIMAGELIST list);
 // Grows each time the list's images change, so a control can tell that it

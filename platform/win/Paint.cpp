@@ -1,11 +1,13 @@
 #include "win/Paint.h"
 
 #include "win/DeviceContext.h"
+#include "win/GdiObjects.h"
 #include "win/HostWidget.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 #include "win/Window.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -72,6 +74,19 @@ void paintWindow(Window& w, QPainter& painter, const QRect& updateRect)
     if (again && !again->native)
         SendMessage(hwnd, WM_PAINT, 0, 0);
     paintStack().pop_back();
+}
+
+COLORREF windowPixel(HWND hwnd, QPoint at)
+{
+    Window* w = windowObject(hwnd);
+    if (!w || !w->host || !paintStack().empty())
+        return CLR_INVALID;
+    if (!QRect(0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top).contains(at))
+        return CLR_INVALID;
+    QImage pixel = w->host->grab(QRect(at, QSize(1, 1))).toImage();
+    if (pixel.isNull())
+        return CLR_INVALID;
+    return colorRef(pixel.pixelColor(0, 0));
 }
 
 void paintStandardFrame(HWND hwnd)
@@ -218,13 +233,18 @@ BOOL UpdateWindow(HWND hwnd)
     return TRUE;
 }
 
+// Outside painting, drawing on a window's DC goes nowhere, but reading
+// its pixels reads what the window shows.
 HDC GetDC(HWND hwnd)
 {
     Window* w = windowObject(hwnd);
     const win::PaintContext* ctx = w ? win::contextFor(hwnd) : nullptr;
     if (ctx)
         return win::createPainterDC(ctx->painter, QPoint(w->client.left, w->client.top));
-    return win::createMeasuringDC();
+    HDC dc = win::createMeasuringDC();
+    if (w)
+        win::deviceContext(dc)->setSourceWindow(hwnd, QPoint(w->client.left, w->client.top));
+    return dc;
 }
 
 HDC GetWindowDC(HWND hwnd)
@@ -232,7 +252,10 @@ HDC GetWindowDC(HWND hwnd)
     const win::PaintContext* ctx = IsWindow(hwnd) ? win::contextFor(hwnd) : nullptr;
     if (ctx)
         return win::createPainterDC(ctx->painter, QPoint(0, 0));
-    return win::createMeasuringDC();
+    HDC dc = win::createMeasuringDC();
+    if (IsWindow(hwnd))
+        win::deviceContext(dc)->setSourceWindow(hwnd, QPoint(0, 0));
+    return dc;
 }
 
 int ReleaseDC(HWND, HDC dc)

@@ -5,6 +5,7 @@
 #include "win/WinTypes.h"
 
 class QPainter;
+class QPoint;
 class QRect;
 
 namespace win {
@@ -21,5 +22,10 @@ void paintStandardFrame(HWND hwnd);
 // The border widths of a child window's style on each side, for
 // WM_NCCALCSIZE's default processing.
 int standardFrameWidth(DWORD style, DWORD exStyle, bool child);
+
+// The colour the window shows at a point of its host widget, drawn afresh
+// for the asking; CLR_INVALID outside the widget or while any window
+// paints (drawing it again then would paint within a paint).
+COLORREF windowPixel(HWND hwnd, QPoint at);
 
 }  // namespace win

@@ -193,7 +193,7 @@ void waitPastModificationTime(const QString& path)
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return;
-    const auto milliseconds = [](const timespec& t) { return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000; };
+    const auto milliseconds = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
     for (int attempt = 0; attempt < 100; ++attempt) {
         timespec now {};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &now);

@@ -4,6 +4,7 @@
 // its last pixel.
 #include "win/DeviceContext.h"
 #include "win/GdiObjects.h"
+#include "win/Paint.h"
 #include "win/Win32.h"
 
 #include <QPainter>
@@ -419,6 +420,8 @@ COLORREF GetPixel(HDC dc, int x, int y)
     DeviceContext* d = win::deviceContext(dc);
     if (!d)
         return CLR_INVALID;
+    if (d->kind() == DeviceContext::Kind::Measuring && d->sourceWindow())
+        return win::windowPixel(d->sourceWindow(), d->sourceOrigin() + d->toDevice(QPoint(x, y)));
     QImage* image = d->targetImage();
     if (!image)
         return CLR_INVALID;

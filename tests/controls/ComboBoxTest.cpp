@@ -215,6 +215,33 @@ TEST_F(ComboBoxes, WindowTextIsTheFieldOrTheSelectedItem)
     EXPECT_EQ(SendMessage(list, CB_SETEDITSEL, 0, MAKELPARAM(0, 2)), CB_ERR) << "a drop-down list has no field";
 }
 
+// Control characters show as their stand-ins in the list and the field;
+// the items, the window text and a choice keep the real characters.
+TEST_F(ComboBoxes, ControlCharactersShowAsStandInsAndStayInTheText)
+{
+    const std::string tabbed = "/tmp/a\tb", broken = "/tmp/line\nbreak";
+    const QString tabbedShown = QString::fromUtf8("/tmp/a\u2409b");
+    HWND combo = createWith(CBS_DROPDOWN, {tabbed.c_str(), broken.c_str()});
+    QComboBox* widget = comboOf(combo);
+    EXPECT_EQ(widget->itemText(0), tabbedShown);
+    EXPECT_EQ(widget->itemText(1), QString::fromUtf8("/tmp/line\u240Abreak"));
+    EXPECT_EQ(itemsOf(combo), (std::vector<std::string>{tabbed, broken}));
+    EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(broken.c_str())), 1);
+
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(widget->lineEdit()->text(), tabbedShown);
+    EXPECT_EQ(textOf(combo), tabbed);
+    key(widget, Qt::Key_Down);
+    EXPECT_EQ(widget->lineEdit()->text(), QString::fromUtf8("/tmp/line\u240Abreak"));
+    EXPECT_EQ(textOf(combo), broken) << "a chosen item";
+    SetWindowText(combo, "set\tby the program");
+    EXPECT_EQ(widget->lineEdit()->text(), QString::fromUtf8("set\u2409by the program"));
+    EXPECT_EQ(textOf(combo), "set\tby the program");
+    // What the user types is the text as it stands.
+    widget->lineEdit()->setText(QStringLiteral("typed"));
+    EXPECT_EQ(textOf(combo), "typed");
+}
+
 TEST_F(ComboBoxes, ItemDataAndEditSelection)
 {
     HWND combo = createWith(CBS_DROPDOWN, {"a", "b"});

@@ -24,6 +24,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,6 +141,11 @@ protected:
             } else if (hdr->code == NM_CLICK || hdr->code == NM_RCLICK) {
                 n.item = int(LONG_PTR(reinterpret_cast<NMMOUSE*>(lParam)->dwItemSpec));
                 result = 0;
+            } else if (hdr->code == NM_CUSTOMDRAW) {
+                auto* nm = reinterpret_cast<NMTBCUSTOMDRAW*>(lParam);
+                n.item = int(LONG_PTR(nm->nmcd.dwItemSpec));
+                n.flags = nm->nmcd.dwDrawStage;
+                result = customDrawAnswer ? customDrawAnswer(nm) : CDRF_DODEFAULT;
             } else if (hdr->code == TBN_GETINFOTIP) {
                 auto* nm = reinterpret_cast<NMTBGETINFOTIP*>(lParam);
                 n.item = nm->iItem;
@@ -214,6 +220,7 @@ protected:
     LRESULT hotAnswer = 0;
     std::string tipText;
     std::string infoTipText;
+    std::function<LRESULT(NMTBCUSTOMDRAW*)> customDrawAnswer;
 };
 
 // --- Buttons, strings and states ---
@@ -330,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"press", TB_PRESSBUTTON, TB_ISBUTTONPRESSED, TBSTATE_PRESSED},
                       StateCase{"hide", TB_HIDEBUTTON, TB_ISBUTTONHIDDEN, TBSTATE_HIDDEN},
                       StateCase{"indeterminate", TB_INDETERMINATE, TB_ISBUTTONINDETERMINATE, TBSTATE_INDETERMINATE}),
-    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StateCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ToolbarTest, HidingAButtonClosesTheGap)
 {
@@ -902,6 +909,72 @@ TEST_F(ToolbarTest, InfoTipIsAskedBeforeTheTooltipsOwnQuestion)
         if (n.code == TBN_GETINFOTIP || n.code == TTN_GETDISPINFO)
             order.push_back(n.code);
     EXPECT_EQ(order, (std::vector<UINT>{TBN_GETINFOTIP, TTN_GETDISPINFO}));
+}
+
+// --- Custom draw ---
+
+TEST_F(ToolbarTest, CustomDrawLetsTheOwnerColourOrDrawEachButton)
+{
+    HWND tb = browserBar(CCS_NORESIZE | CCS_NODIVIDER | TBSTYLE_FLAT);
+    SendMessage(tb, TB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Up\0"));
+    TBBUTTONINFO label{};
+    label.cbSize = sizeof label;
+    label.dwMask = TBIF_TEXT;
+    label.pszText = const_cast<LPSTR>("Up");
+    SendMessage(tb, TB_SETBUTTONINFO, kUp, reinterpret_cast<LPARAM>(&label));
+    HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+    customDrawAnswer = [green](NMTBCUSTOMDRAW* cd) -> LRESULT {
+        switch (cd->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        case CDDS_ITEMPREPAINT:
+            if (cd->nmcd.dwItemSpec == DWORD_PTR(kBack)) {
+                FillRect(cd->nmcd.hdc, &cd->nmcd.rc, green);
+                return CDRF_SKIPDEFAULT;
+            }
+            if (cd->nmcd.dwItemSpec == DWORD_PTR(kUp)) {
+                cd->clrText = RGB(255, 0, 0);
+                return CDRF_NOTIFYPOSTPAINT;
+            }
+            return CDRF_DODEFAULT;
+        default: return CDRF_DODEFAULT;
+        }
+    };
+    SendMessage(tb, TB_ENABLEBUTTON, kForward, FALSE);
+    notices.clear();
+    QImage image = win::hostWidget(tb)->grab().toImage();
+
+    std::vector<std::pair<DWORD, int>> stages;
+    for (const Notice& n : noticesOf(NM_CUSTOMDRAW))
+        stages.emplace_back(n.flags, n.flags & CDDS_ITEM ? n.item : 0);
+    const std::vector<std::pair<DWORD, int>> expected{{CDDS_PREPAINT, 0},       {CDDS_ITEMPREPAINT, kBack},
+                                                      {CDDS_ITEMPREPAINT, kForward}, {CDDS_ITEMPREPAINT, kUp},
+                                                      {CDDS_ITEMPOSTPAINT, kUp},  {CDDS_POSTPAINT, 0}};
+    EXPECT_EQ(stages, expected);
+
+    // The skipped button is the owner's green; the Up label is red.
+    const RECT back = itemRect(tb, 0);
+    EXPECT_EQ(image.pixel(back.left + 3, back.top + 3), qRgb(0, 200, 0));
+    const RECT up = itemRect(tb, 3);
+    int red = 0;
+    for (int y = up.top; y < up.bottom; ++y)
+        for (int x = up.left; x < up.right; ++x) {
+            QRgb p = image.pixel(x, y);
+            red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+        }
+    EXPECT_GT(red, 3);
+
+    // The item state tells the owner how the button stands.
+    UINT forwardState = 0;
+    customDrawAnswer = [&forwardState](NMTBCUSTOMDRAW* cd) -> LRESULT {
+        if (cd->nmcd.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW;
+        if (cd->nmcd.dwItemSpec == DWORD_PTR(kForward))
+            forwardState = cd->nmcd.uItemState;
+        return CDRF_DODEFAULT;
+    };
+    win::hostWidget(tb)->grab();
+    EXPECT_TRUE(forwardState & CDIS_DISABLED);
+    DeleteObject(green);
 }
 
 // --- Dump ---

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,8 @@ protected:
                 nm->uFlags |= answerFlags;
             }
             result = 0;
+            if (hdr->code == NM_CUSTOMDRAW && customDraw)
+                result = customDraw(reinterpret_cast<NMTTCUSTOMDRAW*>(lParam));
             return true;
         });
         parent = recorder.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 400, 300);
@@ -151,6 +154,7 @@ protected:
     std::string answer;
     bool answerResource = false;
     UINT answerFlags = 0;
+    std::function<LRESULT(NMTTCUSTOMDRAW*)> customDraw;
 };
 
 TEST_F(TooltipTest, WindowToolShowsItsTextAfterTheDelay)
@@ -454,5 +458,39 @@ TEST_F(TooltipTest, RelayedTipShowsUnderAPeekMessageLoop)
     EXPECT_GE(clock.elapsed(), 40);
     DestroyWindow(plain);
 }
+
+// The tool's window may colour the tip's text or draw it itself.
+TEST_F(TooltipTest, CustomDrawReachesTheToolWindow)
+{
+    TOOLINFO ti = windowTool(parent, button, const_cast<LPSTR>("A long enough tip"));
+    ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+    relay(tip, button, WM_MOUSEMOVE, 5, 5);
+    ASSERT_TRUE(waitForTip());
+    auto count = [this](auto wanted) {
+        QImage image = win::hostWidget(tip)->grab().toImage();
+        int n = 0;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                n += wanted(image.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto dark = [](QRgb p) { return qGray(p) < 90; };
+    auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; };
+    std::vector<DWORD> stages;
+    customDraw = [&stages](NMTTCUSTOMDRAW* cd) -> LRESULT {
+        stages.push_back(cd->nmcd.dwDrawStage);
+        if (cd->nmcd.dwDrawStage == CDDS_PREPAINT)
+            SetTextColor(cd->nmcd.hdc, RGB(255, 0, 0));
+        return CDRF_NOTIFYPOSTPAINT;
+    };
+    EXPECT_GT(count(red), 5);
+    EXPECT_EQ(stages, (std::vector<DWORD>{CDDS_PREPAINT, CDDS_POSTPAINT}));
+
+    customDraw = [](NMTTCUSTOMDRAW*) -> LRESULT { return CDRF_SKIPDEFAULT; };
+    EXPECT_EQ(count(dark), 0) << "the owner drew nothing, so no text";
+    customDraw = nullptr;
+    EXPECT_GT(count(dark), 5);
+}
+
 
 }  // namespace

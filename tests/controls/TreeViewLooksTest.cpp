@@ -1,9 +1,11 @@
 // How the tree-view control looks and scrolls: expanding keeps the item
 // where it stands, the classic dotted lines and buttons (switched apart by
 // TVS_HASLINES and TVS_HASBUTTONS) drawn crisply at 100 % and 200 %, a
-// wide item scrolls the tree sideways and a cut item's tooltip shows its
-// whole name.
+// wide item scrolls the tree sideways, a cut item's tooltip shows its
+// whole name, and icons drawn for 200 % show sharp there.
 #include "controls/CommCtrl.h"
+#include "win/Icon.h"
+#include "win/ImageList.h"
 #include "win/Win32.h"
 #include "win/WindowHost.h"
 
@@ -277,12 +279,49 @@ TEST_P(TreeViewLinesTest, BranchesFollowTheStyleBits)
     (void)last;
 }
 
+// An image whose icon was drawn for twice the size shows that picture on
+// a screen at 200 % (the suite runs this again with QT_SCALE_FACTOR=2), not
+// its own scaled up; at 100 % it shows its own.
+TEST_F(TreeViewLooksTest, SharpImagesShowOnHighDensityScreens)
+{
+    createTree(kClassicStyle);
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+    QImage own(16, 16, QImage::Format_ARGB32), sharp(32, 32, QImage::Format_ARGB32);
+    own.fill(qRgb(255, 0, 0));
+    sharp.fill(qRgb(0, 0, 255));
+    HICON icon = win::createIconFromImages(own, sharp);
+    ASSERT_EQ(ImageList_AddIcon(list, icon), 0);
+    DestroyIcon(icon);
+    SendMessage(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, LPARAM(list));
+    TVINSERTSTRUCT in{};
+    in.hParent = TVI_ROOT;
+    in.hInsertAfter = TVI_LAST;
+    in.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    in.item.pszText = const_cast<char*>("pictured");
+    SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in));
+    QApplication::processEvents();
+    QWidget* port = view()->viewport();
+    const bool dense = port->devicePixelRatioF() >= 2.0;
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) {
+        ASSERT_TRUE(dense) << "the screen at 200 % took";
+    }
+    QImage image = port->grab().toImage();
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            seen.insert(image.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(seen.count(0xFF0000) == 1, !dense) << "at " << port->devicePixelRatioF();
+    EXPECT_EQ(seen.count(0x0000FF) == 1, dense) << "at " << port->devicePixelRatioF();
+    DestroyWindow(tree);
+    ImageList_Destroy(list);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Styles, TreeViewLinesTest,
     ::testing::Values(LinesCase{"LinesAndButtons", TVS_HASLINES | TVS_HASBUTTONS, true, true, 1},
                       LinesCase{"LinesAndButtonsAt200", TVS_HASLINES | TVS_HASBUTTONS, true, true, 2},
                       LinesCase{"LinesOnly", TVS_HASLINES, true, false, 1},
                       LinesCase{"ButtonsOnlyAt200", TVS_HASBUTTONS, false, true, 2}),
-    [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LinesCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -306,6 +306,45 @@ TEST_F(DocumentTest, FileOpenAndSaveAsAskThroughTheFileDialog)
     EXPECT_EQ(doc->GetPathName(), copy.c_str());
 }
 
+// The dialogs start where the user last worked: the most recent
+// document's folder, else home; never the process's working folder.
+TEST_F(DocumentTest, FileDialogsStartInTheRecentDocumentsFolderOrHome)
+{
+    QTemporaryDir home;
+    struct HomeForTheTest {
+        explicit HomeForTheTest(const QString& path) { qputenv("HOME", path.toUtf8()); }
+        ~HomeForTheTest() { qputenv("HOME", saved); }
+        QByteArray saved = qgetenv("HOME");
+    } homeForTheTest(home.path());
+    const std::string homePath = home.path().toStdString();
+    ASSERT_NE(QDir::currentPath().toStdString(), homePath);
+
+    frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    ASSERT_EQ(seam.requests.size(), 1u);
+    EXPECT_EQ(seam.requests[0].initialPath, homePath) << "nothing recent yet";
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    ASSERT_EQ(seam.requests.size(), 2u);
+    EXPECT_EQ(seam.requests[1].initialPath.rfind(homePath + "/Untitled", 0), 0u) << seam.requests[1].initialPath;
+
+    QDir(dir.path()).mkdir("work");
+    const std::string recent = path("work/recent.txt");
+    writeFile(recent, "");
+    ASSERT_NE(app.OpenDocumentFile(recent.c_str()), nullptr);
+    app.OnFileNew();
+    frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    ASSERT_EQ(seam.requests.size(), 3u);
+    EXPECT_EQ(seam.requests[2].initialPath, path("work"));
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    ASSERT_EQ(seam.requests.size(), 4u);
+    EXPECT_EQ(seam.requests[3].initialPath.rfind(path("work") + "/Untitled", 0), 0u) << seam.requests[3].initialPath;
+
+    // A recent folder that is gone sends the dialog home again.
+    ASSERT_TRUE(QDir(dir.filePath("work")).removeRecursively());
+    frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    ASSERT_EQ(seam.requests.size(), 5u);
+    EXPECT_EQ(seam.requests[4].initialPath, homePath);
+}
+
 struct AskCase {
     int answer;
     bool renewed;

@@ -144,7 +144,8 @@ TEST_F(SHFileInfoTest, TypeTextsFromTheNameAndTheMode)
 }
 
 // With the set-up's icon theme each kind of entry has its own picture, in
-// both sizes, and files of one type share theirs.
+// both sizes and with its twice-sized version, and files of one type share
+// theirs.
 TEST_F(SHFileInfoTest, KindsOfEntriesShowTheirOwnIcons)
 {
     BorrowedLists lists;
@@ -159,6 +160,9 @@ TEST_F(SHFileInfoTest, KindsOfEntriesShowTheirOwnIcons)
     for (const char* name : {"Folder", "text.txt", "image.png", "archive.zip", "program"})
         icons.push_back(infoOf(name)->GetIconIndex());
     EXPECT_EQ(infoOf("more.txt")->GetIconIndex(), icons[1]);
+    for (int icon : icons)
+        for (HIMAGELIST list : {HIMAGELIST(lists.small), HIMAGELIST(lists.large)})
+            EXPECT_TRUE(win::imageListHasSharpImage(list, icon)) << "a picture for screens at 200 %";
     for (std::size_t i = 0; i < icons.size(); ++i)
         for (std::size_t j = i + 1; j < icons.size(); ++j)
             for (HIMAGELIST list : {HIMAGELIST(lists.small), HIMAGELIST(lists.large)}) {

@@ -187,7 +187,7 @@ TEST_F(Dialogs, CreationSetsFontsThenInitialisesWithTheFirstTabStopFocused)
     EXPECT_EQ(GetFocus(), item(kEdit));
 }
 
-TEST_F(Dialogs, EveryControlGetsTheTemplateFontMappedToTheDesktopFamily)
+TEST_F(Dialogs, EveryControlGetsTheTemplateFontMappedToItsStandIn)
 {
     MessageRecorder controls;
     controls.setHandler([](HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; });
@@ -195,10 +195,9 @@ TEST_F(Dialogs, EveryControlGetsTheTemplateFontMappedToTheDesktopFamily)
     ASSERT_NE(dialog, nullptr);
     auto font = reinterpret_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
-    // "MS Sans Serif" is not a face this desktop has: the UI family at 8 points.
+    // "MS Sans Serif" stands for the classic dialog face: its stand-in.
     QFont mapped = win::qFont(font);
-    EXPECT_EQ(mapped.family(), QApplication::font().family());
-    EXPECT_EQ(mapped.pointSize(), 8);
+    EXPECT_EQ(mapped.family(), "Liberation Sans");
     auto fonts = controls.of(WM_SETFONT);
     ASSERT_EQ(fonts.size(), 10u);
     for (const auto& m : fonts)

@@ -7,6 +7,7 @@
 #include "win/Win32.h"
 #include "win/WinGdi.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -172,5 +173,58 @@ TEST(ImageList, LoadImageFromTheResources)
     EXPECT_EQ(ImageList_GetImageCount(list), 2);
     EXPECT_EQ(qAlpha(imageAt(list, 1).pixel(0, 0)), 0);
     EXPECT_EQ(imageAt(list, 1).pixel(1, 1), qRgb(0, 0, 255));
+    ImageList_Destroy(list);
+}
+
+namespace {
+
+QImage filled(int size, QRgb colour)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+}  // namespace
+
+// An icon drawn for twice the list's size keeps that image beside the
+// list's own; removals keep each with its image; the Qt icon shows the
+// sharp one on a screen at 200 %.
+TEST(ImageList, SharpImagesFollowTheirImages)
+{
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 4);
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0), cyan = qRgb(0, 255, 255);
+    HICON both = win::createIconFromImages(filled(16, red), filled(32, blue));
+    HICON single = win::createIconFromImage(filled(16, green));
+    HICON odd = win::createIconFromImages(filled(16, green), filled(40, cyan));
+    HICON other = win::createIconFromImages(filled(16, green), filled(32, cyan));
+    EXPECT_EQ(ImageList_AddIcon(list, both), 0);
+    EXPECT_EQ(ImageList_AddIcon(list, single), 1);
+    EXPECT_EQ(ImageList_AddIcon(list, odd), 2);
+    EXPECT_EQ(ImageList_AddIcon(list, other), 3);
+    EXPECT_TRUE(win::imageListHasSharpImage(list, 0));
+    EXPECT_FALSE(win::imageListHasSharpImage(list, 1));
+    EXPECT_FALSE(win::imageListHasSharpImage(list, 2)) << "only exactly twice the size";
+    EXPECT_TRUE(win::imageListHasSharpImage(list, 3));
+    EXPECT_EQ(imageAt(list, 0).pixel(8, 8), red) << "the list's own image stays";
+
+    QIcon icon = win::imageListIcon(list, 0);
+    QImage at100 = icon.pixmap(QSize(16, 16), 1.0).toImage();
+    QImage at200 = icon.pixmap(QSize(16, 16), 2.0).toImage();
+    EXPECT_EQ(at100.size(), QSize(16, 16));
+    EXPECT_EQ(at100.pixel(8, 8), red);
+    EXPECT_EQ(at200.size(), QSize(32, 32));
+    EXPECT_EQ(at200.pixel(16, 16), blue);
+
+    ASSERT_TRUE(ImageList_Remove(list, 0));
+    EXPECT_FALSE(win::imageListHasSharpImage(list, 0));
+    EXPECT_TRUE(win::imageListHasSharpImage(list, 2));
+    EXPECT_EQ(win::imageListIcon(list, 2).pixmap(QSize(16, 16), 2.0).toImage().pixel(16, 16), cyan);
+    // Replacing an image with one of the list's size only drops its sharp one.
+    ASSERT_EQ(ImageList_ReplaceIcon(list, 2, single), 2);
+    EXPECT_FALSE(win::imageListHasSharpImage(list, 2));
+
+    for (HICON handle : {both, single, odd, other})
+        DestroyIcon(handle);
     ImageList_Destroy(list);
 }
