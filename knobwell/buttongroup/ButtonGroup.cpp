@@ -64,6 +64,22 @@ void CButtonGroup::PreSubclassWindow()
     m_toolTips.SendMessage(TTM_ACTIVATE, TRUE, 0);
     for (UINT i = 0; i < 4; ++i)
         m_toolTips.AddTool(GetDlgItem(int(IDC_GROUP_BUTTON1 + i)), IDS_TIP_NEW + i, nullptr, 0);
+    reachFromKeyboard();
+}
+
+// The buttons are tab stops, left to right, and the static opens on the
+// dialog's tab order (WS_EX_CONTROLPARENT), so Tab reaches them after the
+// controls before the static and Space presses them.
+void CButtonGroup::reachFromKeyboard()
+{
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    for (UINT i = 0; i < 4; ++i) {
+        HWND button = ::GetDlgItem(m_hWnd, int(IDC_GROUP_BUTTON1 + i));
+        if (!button)
+            continue;
+        ::SetWindowLong(button, GWL_STYLE, ::GetWindowLong(button, GWL_STYLE) | WS_TABSTOP);
+        ::SetWindowPos(button, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 // Every message for the static or a button goes by the tooltip control

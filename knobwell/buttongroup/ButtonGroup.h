@@ -25,6 +25,8 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
+    void reachFromKeyboard();
+
     CTarnFlatButton m_button1;
     CTarnFlatButton m_button2;
     CTarnFlatButton m_button3;

@@ -165,6 +165,36 @@ struct NMCUSTOMDRAW {
 };
 using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
 
+// NM_CUSTOMDRAW of a list view: an item (or, with CDDS_SUBITEM, a cell)
+// pre-paint answer may change clrText and clrTextBk and, with
+// CDRF_NEWFONT, the font in hdc.
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText;
+    COLORREF clrTextBk;
+    int iSubItem;
+    DWORD dwItemType;
+    COLORREF clrFace;
+    int iIconEffect;
+    int iIconPhase;
+    int iPartId;
+    int iStateId;
+    RECT rcText;
+    UINT uAlign;
+};
+using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
+
+// NM_CUSTOMDRAW of a tree view: dwItemSpec is the HTREEITEM; an item
+// pre-paint answer may change clrText and clrTextBk and, with
+// CDRF_NEWFONT, the font in hdc.
+struct NMTVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText;
+    COLORREF clrTextBk;
+    int iLevel;
+};
+using LPNMTVCUSTOMDRAW = NMTVCUSTOMDRAW*;
+
 // ===========================================================================
 // List view ("SysListView32")
 // ===========================================================================
@@ -281,6 +311,16 @@ constexpr UINT LVM_SETCOLUMNORDERARRAY = LVM_FIRST + 58;
 constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
 constexpr UINT LVM_SETHOTITEM = LVM_FIRST + 60;
 constexpr UINT LVM_GETHOTITEM = LVM_FIRST + 61;
+constexpr UINT LVM_SETVIEW = LVM_FIRST + 142;
+constexpr UINT LVM_GETVIEW = LVM_FIRST + 143;
+
+// LVM_SETVIEW / LVM_GETVIEW: the same numbers as the LVS_TYPEMASK styles.
+constexpr DWORD LV_VIEW_ICON = 0x0000;
+constexpr DWORD LV_VIEW_DETAILS = 0x0001;
+constexpr DWORD LV_VIEW_SMALLICON = 0x0002;
+constexpr DWORD LV_VIEW_LIST = 0x0003;
+constexpr DWORD LV_VIEW_TILE = 0x0004;
+
 constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
 constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
 

@@ -115,6 +115,7 @@ void ListView::connectViews()
     };
     panel->onBeginLabelEdit = [this](int row) { return beginLabelEdit(row); };
     panel->onLabelEditClosed = [this] { labelEditClosed(); };
+    connectCustomDraw();
 
     QItemSelectionModel* selection = panel->selectionModel();
     QObject::connect(selection, &QItemSelectionModel::selectionChanged, panel,
@@ -224,6 +225,15 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case LVM_GETTEXTCOLOR: return LRESULT(view->textColor());
     case LVM_SETTEXTBKCOLOR: return view->setTextBkColor(COLORREF(lParam));
     case LVM_GETTEXTBKCOLOR: return LRESULT(view->textBkColor());
+    case LVM_SETVIEW: return view->setView(DWORD(wParam));
+    case LVM_GETITEMPOSITION: return lParam ? view->itemPosition(index, *reinterpret_cast<POINT*>(lParam)) : FALSE;
+    case LVM_GETITEMSPACING: {
+        const SIZE spacing = view->m->panel ? view->m->panel->iconSpacing(wParam != 0) : SIZE{0, 0};
+        return LRESULT(MAKELONG(WORD(spacing.cx), WORD(spacing.cy)));
+    }
+    case LVM_GETVIEW: return LRESULT(view->m->style & LVS_TYPEMASK);
+    case LVM_GETCOLUMNORDERARRAY: return view->columnOrder(int(wParam), reinterpret_cast<int*>(lParam));
+    case LVM_SETCOLUMNORDERARRAY: return view->setColumnOrder(int(wParam), reinterpret_cast<const int*>(lParam));
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -17,6 +17,9 @@ class QJsonObject;
 class QItemSelection;
 class QModelIndex;
 class QVariant;
+class QPainter;
+class QRect;
+class QStyleOptionViewItem;
 
 namespace win {
 
@@ -39,6 +42,10 @@ public:
     BOOL getColumn(int index, LVCOLUMN& column) const;
     BOOL deleteColumn(int index);
     int columnWidth(int index) const;
+    BOOL columnOrder(int count, int* order) const;
+    BOOL setColumnOrder(int count, const int* order);
+    int setView(DWORD view);
+    BOOL itemPosition(int index, POINT& point) const;
     BOOL setColumnWidth(int index, int width);
 
     // Items.
@@ -93,6 +100,14 @@ private:
     struct State;
 
     LRESULT notify(NMHDR& header, UINT code) const;
+
+    // Custom draw (ListViewDraw.cpp).
+    void connectCustomDraw();
+    LRESULT sendCustomDraw(QPainter* painter, NMLVCUSTOMDRAW& cd, const QRect& rect);
+    void customDrawView(QPainter* painter, bool after);
+    bool customDrawCell(QPainter* painter, QStyleOptionViewItem& option, int row, int column);
+    void customDrawCellDone(QPainter* painter, const QRect& rect, int row, int column);
+    void applyLook(QStyleOptionViewItem& option, COLORREF text, COLORREF back) const;
     LRESULT notifyItem(UINT code, int index, UINT newState = 0, UINT oldState = 0, UINT changed = 0) const;
     LRESULT notifyActivate(UINT code, POINT point, WPARAM keys);
     bool alive() const;

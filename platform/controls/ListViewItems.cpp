@@ -156,6 +156,34 @@ BOOL ListView::setColumnWidth(int index, int width)
     return TRUE;
 }
 
+// The columns left to right, as indexes.
+BOOL ListView::columnOrder(int count, int* order) const
+{
+    const int columns = m->store.columnCount();
+    if (!order || count < columns)
+        return FALSE;
+    for (int i = 0; i < columns; ++i)
+        order[i] = m->panel ? m->panel->columnAt(i) : i;
+    return TRUE;
+}
+
+// Takes an order only when it names every column once.
+BOOL ListView::setColumnOrder(int count, const int* order)
+{
+    const int columns = m->store.columnCount();
+    if (!order || count != columns)
+        return FALSE;
+    std::vector<bool> seen(std::size_t(columns), false);
+    for (int i = 0; i < count; ++i) {
+        if (order[i] < 0 || order[i] >= columns || seen[std::size_t(order[i])])
+            return FALSE;
+        seen[std::size_t(order[i])] = true;
+    }
+    if (m->panel)
+        m->panel->setColumnOrder(std::vector<int>(order, order + count));
+    return TRUE;
+}
+
 void ListView::applyColumnWidths()
 {
     if (!m->panel)
@@ -523,6 +551,16 @@ BOOL ListView::ensureVisible(int index)
     return TRUE;
 }
 
+// The top-left corner of the item's whole rectangle, in every mode.
+BOOL ListView::itemPosition(int index, POINT& point) const
+{
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    if (!m->store.item(index) || !itemRect(index, bounds))
+        return FALSE;
+    point = POINT{bounds.left, bounds.top};
+    return TRUE;
+}
+
 BOOL ListView::itemRect(int index, RECT& rect) const
 {
     if (!m->panel)
@@ -663,6 +701,18 @@ void ListView::setFont(HFONT font, BOOL redraw)
 HFONT ListView::font() const { return m->font; }
 
 void ListView::styleChanged(const STYLESTRUCT& styles) { applyStyle(styles.styleNew); }
+
+// LVM_SETVIEW changes the mode as the LVS_TYPEMASK style does, and the
+// style with it; tiles are not offered.
+int ListView::setView(DWORD view)
+{
+    if (view > LV_VIEW_LIST)
+        return -1;
+    const DWORD style = DWORD(GetWindowLong(m->hwnd, GWL_STYLE));
+    if ((style & LVS_TYPEMASK) != view)
+        SetWindowLong(m->hwnd, GWL_STYLE, LONG((style & ~LVS_TYPEMASK) | view));
+    return 1;
+}
 
 void ListView::applyStyle(DWORD style)
 {

@@ -7,13 +7,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QListView>
 #include <QPainter>
+#include <QPen>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
-#include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 
@@ -169,6 +170,29 @@ public:
     int contentWidth(int column) const { return this->sizeHintForColumn(column); }
 
 protected:
+    // An empty list that has the focus shows it with a focus rectangle
+    // round its area, as there is no current item to show it on.
+    void paintEvent(QPaintEvent* event) override
+    {
+        Base::paintEvent(event);
+        if (!this->hasFocus() || !this->model() || this->model()->rowCount(this->rootIndex()) > 0)
+            return;
+        // The classic dotted rectangle, in the text colour.
+        QPainter painter(this->viewport());
+        painter.setPen(QPen(this->palette().color(QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(this->viewport()->rect().adjusted(1, 1, -2, -2));
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        Base::focusInEvent(event);
+        this->viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        Base::focusOutEvent(event);
+        this->viewport()->update();
+    }
+
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
     {
         if (opensEditor(index, trigger) && m_panel->onBeginLabelEdit && !m_panel->onBeginLabelEdit(index.row()))
@@ -199,7 +223,67 @@ private:
     ListViewPanel* m_panel;
 };
 
-using ReportView = LabelEditingView<QTreeView>;
+// The report view gives the panel its custom-draw stages: the view before
+// and after the rows, and each cell through ReportDelegate.
+class ReportView : public LabelEditingView<QTreeView> {
+public:
+    explicit ReportView(ListViewPanel* panel) : LabelEditingView<QTreeView>(panel), m_owner(panel) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (m_owner->onPaintView) {
+            QPainter before(viewport());
+            m_owner->onPaintView(&before, false);
+        }
+        LabelEditingView<QTreeView>::paintEvent(event);
+        if (m_owner->onPaintView) {
+            QPainter after(viewport());
+            m_owner->onPaintView(&after, true);
+        }
+    }
+
+private:
+    ListViewPanel* m_owner;
+};
+
+class ReportDelegate : public QStyledItemDelegate {
+public:
+    explicit ReportDelegate(ListViewPanel* panel) : QStyledItemDelegate(panel), m_panel(panel) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!m_panel->onPaintCell) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem look = option;
+        QStyledItemDelegate::initStyleOption(&look, index);
+        if (!m_panel->onPaintCell(painter, look, index.row(), index.column()))
+            return;
+        // The owner's colours and font win over what the model gives.
+        m_look = &look;
+        QStyledItemDelegate::paint(painter, option, index);
+        m_look = nullptr;
+        if (m_panel->onCellPainted)
+            m_panel->onCellPainted(painter, option.rect, index.row(), index.column());
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_look)
+            return;
+        option->palette = m_look->palette;
+        option->backgroundBrush = m_look->backgroundBrush;
+        option->font = m_look->font;
+    }
+
+private:
+    ListViewPanel* m_panel;
+    mutable const QStyleOptionViewItem* m_look = nullptr;
+};
 
 // The icon modes' view: items on the delegate's fixed cells, and in large
 // icons the focused item's whole label drawn last, over its neighbours.
@@ -287,6 +371,7 @@ void ListViewPanel::buildReportView()
 {
     auto* view = new ReportView(this);
     m_report = view;
+    view->setItemDelegate(new ReportDelegate(this));
     view->setModel(m_model);
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
@@ -364,12 +449,29 @@ void ListViewPanel::detach()
     onColumnResized = nullptr;
     onBeginLabelEdit = nullptr;
     onLabelEditClosed = nullptr;
+    onPaintView = nullptr;
+    onPaintCell = nullptr;
+    onCellPainted = nullptr;
     if (!m_model)
         return;
     m_model->flush();
     m_model = nullptr;
     m_icons->setModel(nullptr);
     m_report->setModel(nullptr);
+}
+
+int ListViewPanel::columnAt(int position) const { return m_report->header()->logicalIndex(position); }
+
+void ListViewPanel::setColumnOrder(const std::vector<int>& order)
+{
+    QHeaderView* head = m_report->header();
+    for (int position = 0; position < int(order.size()); ++position)
+        head->moveSection(head->visualIndex(order[std::size_t(position)]), position);
+}
+
+QPoint ListViewPanel::viewportOffset() const
+{
+    return m_report->viewport()->mapTo(this, QPoint(0, 0));
 }
 
 QAbstractItemView* ListViewPanel::viewFor(DWORD lvsType) const
@@ -405,7 +507,10 @@ void ListViewPanel::setMode(DWORD lvsType)
     if (m_mode != LVS_REPORT)
         layOutIconView();
     QAbstractItemView* view = currentView();
-    bool hadFocus = hasFocus() || (focusWidget() && isAncestorOf(focusWidget()));
+    // Only a panel that holds the focus now keeps it (focusWidget() names
+    // the last child that had it, even when the focus is elsewhere).
+    QWidget* focus = QApplication::focusWidget();
+    bool hadFocus = focus && (focus == this || isAncestorOf(focus));
     m_stack->setCurrentWidget(view);
     setFocusProxy(view);
     if (hadFocus)
@@ -413,6 +518,13 @@ void ListViewPanel::setMode(DWORD lvsType)
     QModelIndex current = selectionModel()->currentIndex();
     if (current.isValid())
         view->scrollTo(current);
+}
+
+SIZE ListViewPanel::iconSpacing(bool small) const
+{
+    QFontMetrics metrics = m_icons->fontMetrics();
+    return IconLayout::defaultCell(small ? LVS_SMALLICON : LVS_ICON, small ? m_smallIcon : m_largeIcon,
+                                   std::max(1, metrics.averageCharWidth()), metrics.height());
 }
 
 void ListViewPanel::layOutIconView()

@@ -11,11 +11,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QAbstractItemView;
 class QHeaderView;
 class QItemSelectionModel;
 class QListView;
+class QPainter;
+class QStyleOptionViewItem;
 class QStackedLayout;
 class QTreeView;
 
@@ -54,6 +57,9 @@ public:
     void setIconSizes(int smallSize, int largeSize);
 
     void setColumnWidth(int column, int width);
+    // The column shown at a position, left to right, and a new order.
+    int columnAt(int position) const;
+    void setColumnOrder(const std::vector<int>& order);
     int columnWidth(int column) const;
     // The width a column needs for its items (and, with header true, its title).
     int fittingColumnWidth(int column, bool header) const;
@@ -74,6 +80,17 @@ public:
     std::function<bool(int row)> onBeginLabelEdit;
     // An edit closed without committing a text.
     std::function<void()> onLabelEditClosed;
+    // Custom draw of the report view. onPaintView runs before (after false)
+    // and after each paint of the rows; onPaintCell before each cell, and
+    // may change its option or answer false to leave it undrawn;
+    // onCellPainted after it. painter draws in the viewport's coordinates.
+    std::function<void(QPainter* painter, bool after)> onPaintView;
+    std::function<bool(QPainter* painter, QStyleOptionViewItem& option, int row, int column)> onPaintCell;
+    std::function<void(QPainter* painter, const QRect& rect, int row, int column)> onCellPainted;
+    // The cell of the large (or small) icon mode in the view's font.
+    SIZE iconSpacing(bool small) const;
+    // Where the report view's viewport lies in the window's client area.
+    QPoint viewportOffset() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

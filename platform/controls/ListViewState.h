@@ -9,10 +9,12 @@
 #include "controls/ListViewModel.h"
 #include "controls/ListViewPanel.h"
 
+#include <QFont>
 #include <QPointer>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace win {
 
@@ -34,6 +36,13 @@ struct ListView::State {
     int editingRow = -1;                     // the item whose label is being edited, or -1
     bool screenfulShown = false;             // this fill painted its first screenful already
     mutable ImageListPixmaps pixmaps;       // pictures of the shown list's image indexes
+    // Custom draw: the owner's answer to this paint's pre-paint, to the
+    // item being drawn, and the font it chose for it (CDRF_NEWFONT).
+    LRESULT drawStages = 0;
+    LRESULT itemAnswer = 0;
+    COLORREF itemText = CLR_DEFAULT;
+    COLORREF itemBack = CLR_DEFAULT;
+    std::optional<QFont> drawFont;
 };
 
 

@@ -132,6 +132,10 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             tb->styleChanged(*reinterpret_cast<const STYLESTRUCT*>(lParam));
         return 0;
     case WM_GETACCESSIBLEINFO: tb->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_SETFOCUS: tb->keyboardFocus(true, reinterpret_cast<HWND>(wParam)); return 0;
+    case WM_KILLFOCUS: tb->keyboardFocus(false, reinterpret_cast<HWND>(wParam)); return 0;
+    case WM_KEYDOWN: return tb->keyDown(wParam);
     case WM_NOTIFY:
         if (lParam && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == tb->m->tooltip)
             return tb->forwardTooltipNotify(*reinterpret_cast<NMHDR*>(lParam));

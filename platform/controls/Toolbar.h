@@ -150,6 +150,13 @@ private:
     void createTooltip();
     void syncTools();
 
+    // The keyboard (ToolbarKeyboard.cpp).
+    bool takesKeyboard(int index) const;
+    int nextKeyboardButton(int from, int step) const;
+    void keyboardFocus(bool gained, HWND other);
+    LRESULT keyDown(WPARAM key);
+    void paintFocus(HDC dc) const;
+
     // Painting (ToolbarPaint.cpp).
     void paint(HDC dc);
     bool paintItem(HDC dc, int index, LRESULT stages);

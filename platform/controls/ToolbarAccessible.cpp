@@ -60,6 +60,8 @@ void Toolbar::describe(AccessibleInfo& info) const
             part.state |= AccessibleState::Pressed;
         if (m->hot == int(i))
             part.state |= AccessibleState::HotTracked;
+        if (m->hot == int(i) && GetFocus() == m->hwnd)
+            part.state |= AccessibleState::Focused | AccessibleState::Focusable;
         info.parts.push_back(part);
     }
 }

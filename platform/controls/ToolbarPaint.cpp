@@ -58,6 +58,7 @@ void Toolbar::paint(HDC dc)
                 return;
         }
     }
+    paintFocus(dc);
     if (stages & CDRF_NOTIFYPOSTPAINT) {
         NMTBCUSTOMDRAW after = customDraw(dc, CDDS_POSTPAINT, client, -1);
         notify(after.nmcd.hdr, NM_CUSTOMDRAW);
@@ -216,7 +217,10 @@ void Toolbar::paintImage(HDC dc, const Button& button, int x, int y, bool hot, b
 {
     HIMAGELIST normal = imageList(0);
     if (enabled) {
-        HIMAGELIST list = hot && m->hotImages ? m->hotImages : normal;
+        // Plain images are made for a light face; on a dark one (a dark or
+        // high-contrast palette) the hot images are the legible ones.
+        const bool darkFace = qColor(GetSysColor(COLOR_BTNFACE)).lightness() < 128;
+        HIMAGELIST list = (hot || darkFace) && m->hotImages ? m->hotImages : normal;
         ImageList_Draw(list, button.image, dc, x, y, ILD_TRANSPARENT);
         return;
     }

@@ -56,6 +56,7 @@ struct Toolbar::State {
     int pressed = -1;                   // button being clicked (mouse captured)
     bool pressedInside = false;         // the mouse is over the pressed button
     int dropped = -1;                   // button whose arrow is down during TBN_DROPDOWN
+    HWND focusReturn = nullptr;         // where Esc sends the focus back to
     HWND tooltip = nullptr;             // TB_SETTOOLTIPS or our own
     bool ownsTooltip = false;           // created for TBSTYLE_TOOLTIPS; destroyed with us
     std::vector<int> toolIds;           // command ids registered as tools

@@ -173,6 +173,8 @@ LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_GETACCESSIBLEINFO: tip->describe(*reinterpret_cast<AccessibleInfo*>(lParam)); return 0;
+    case WM_GETACCESSIBLETIP:
+        return tip->tipFor(reinterpret_cast<HWND>(wParam), *reinterpret_cast<std::string*>(lParam));
     case WM_SETFONT: tip->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(tip->font());
 
@@ -899,6 +901,16 @@ void Tooltip::dump(QJsonObject& out) const
         tools.append(entry);
     }
     out["tools"] = tools;
+}
+
+BOOL Tooltip::tipFor(HWND window, std::string& text)
+{
+    for (Tool& tool : m->tools)
+        if ((tool.flags & TTF_IDISHWND) && reinterpret_cast<HWND>(tool.id) == window) {
+            text = textOf(tool);
+            return !text.empty();
+        }
+    return FALSE;
 }
 
 void Tooltip::describe(AccessibleInfo& info) const

@@ -71,6 +71,8 @@ public:
     void dump(QJsonObject& out) const;
     // A tooltip named by the text it shows.
     void describe(AccessibleInfo& info) const;
+    // The text of the tool that is the window (TTF_IDISHWND); FALSE without one.
+    BOOL tipFor(HWND window, std::string& text);
 
 private:
     struct State;

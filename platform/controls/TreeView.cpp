@@ -10,6 +10,8 @@
 #include "win/WindowHost.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -38,10 +40,36 @@ void dumpTreeView(HWND hwnd, QJsonObject& out)
 // in-place edit opens. It draws the classic branches, keeps its one column
 // as wide as the widest item shown (so a wide tree scrolls sideways), and
 // gives an item that the window cuts a tooltip with its whole name.
+class TreeViewWidget;
+
+// Draws the items through the widget's custom-draw hooks: the owner's
+// colours and font win over what the model gives.
+class TreeItemDelegate : public QStyledItemDelegate {
+public:
+    explicit TreeItemDelegate(TreeViewWidget* view);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_look)
+            return;
+        option->palette = m_look->palette;
+        option->backgroundBrush = m_look->backgroundBrush;
+        option->font = m_look->font;
+    }
+
+private:
+    TreeViewWidget* m_view;
+    mutable const QStyleOptionViewItem* m_look = nullptr;
+};
+
 class TreeViewWidget : public QTreeView {
 public:
     explicit TreeViewWidget(TreeViewModel* model) : m_model(model)
     {
+        setItemDelegate(new TreeItemDelegate(this));
         setModel(model);
         setHeaderHidden(true);
         header()->setStretchLastSection(false);
@@ -63,6 +91,9 @@ public:
     {
         onBeginLabelEdit = nullptr;
         onLabelEditClosed = nullptr;
+        onPaintView = nullptr;
+        onPaintItem = nullptr;
+        onItemPainted = nullptr;
         m_model = nullptr;
     }
 
@@ -102,8 +133,28 @@ public:
 
     std::function<bool(const QModelIndex&)> onBeginLabelEdit;
     std::function<void()> onLabelEditClosed;
+    // Custom draw: before (after false) and after each paint of the items,
+    // before each item (which may change its option or answer false to
+    // leave it undrawn) and after it. painter draws in the viewport's
+    // coordinates, which are the window's client coordinates.
+    std::function<void(QPainter* painter, bool after)> onPaintView;
+    std::function<bool(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index)> onPaintItem;
+    std::function<void(QPainter* painter, const QRect& rect, const QModelIndex& index)> onItemPainted;
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (onPaintView) {
+            QPainter before(viewport());
+            onPaintView(&before, false);
+        }
+        QTreeView::paintEvent(event);
+        if (onPaintView) {
+            QPainter after(viewport());
+            onPaintView(&after, true);
+        }
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (m_model && isViewWork(event->type()))
@@ -192,6 +243,25 @@ private:
     bool m_fitting = false;  // the column is being fitted: the geometry updates it causes are ours
 };
 
+TreeItemDelegate::TreeItemDelegate(TreeViewWidget* view) : QStyledItemDelegate(view), m_view(view) {}
+
+void TreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!m_view->onPaintItem) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem look = option;
+    QStyledItemDelegate::initStyleOption(&look, index);
+    if (!m_view->onPaintItem(painter, look, index))
+        return;
+    m_look = &look;
+    QStyledItemDelegate::paint(painter, option, index);
+    m_look = nullptr;
+    if (m_view->onItemPainted)
+        m_view->onItemPainted(painter, option.rect, index);
+}
+
 TreeViewWidget* widgetOf(const QPointer<QTreeView>& view) { return static_cast<TreeViewWidget*>(view.data()); }
 
 }  // namespace
@@ -259,6 +329,15 @@ void TreeView::connectView()
     // A reset leaves the view with everything collapsed and nothing
     // selected: put the tree's state back.
     QObject::connect(m->model.get(), &QAbstractItemModel::modelReset, view, [this] { syncViewFromTree(); });
+    if (TreeViewWidget* widget = widgetOf(view)) {
+        widget->onPaintView = [this](QPainter* painter, bool after) { customDrawView(painter, after); };
+        widget->onPaintItem = [this](QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
+            return customDrawItem(painter, option, index);
+        };
+        widget->onItemPainted = [this](QPainter* painter, const QRect& rect, const QModelIndex& index) {
+            customDrawItemDone(painter, rect, index);
+        };
+    }
 }
 
 // --- The class procedure ---

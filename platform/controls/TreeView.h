@@ -17,6 +17,9 @@
 class QJsonObject;
 class QModelIndex;
 class QVariant;
+class QPainter;
+class QRect;
+class QStyleOptionViewItem;
 
 namespace win {
 
@@ -86,6 +89,11 @@ private:
     struct State;
 
     LRESULT notify(NMHDR& header, UINT code) const;
+    // Custom draw (TreeViewDraw.cpp).
+    LRESULT sendCustomDraw(QPainter* painter, NMTVCUSTOMDRAW& cd, const QRect& rect);
+    void customDrawView(QPainter* painter, bool after);
+    bool customDrawItem(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index);
+    void customDrawItemDone(QPainter* painter, const QRect& rect, const QModelIndex& index);
     LRESULT notifyTree(UINT code, UINT action, const TreeNode* oldNode, const TreeNode* newNode) const;
     bool alive() const;
     TreeNode* resolve(HTREEITEM item) const;

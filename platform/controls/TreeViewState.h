@@ -7,11 +7,13 @@
 #include "controls/TreeView.h"
 #include "controls/TreeViewModel.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QTreeView>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace win {
 
@@ -22,6 +24,9 @@ struct TreeView::State {
     QPointer<QTreeView> view;               // the native widget; the window core deletes it
     HIMAGELIST images[3] = {};              // normal and state lists; borrowed, never destroyed here
     TreeNode* caret = nullptr;              // the selected item, or null
+    LRESULT drawStages = 0;                 // the owner's answer to this paint's pre-paint
+    LRESULT itemAnswer = 0;                 // ... and to the item being drawn
+    std::optional<QFont> drawFont;          // the font it chose for the item (CDRF_NEWFONT)
     HFONT font = nullptr;                   // as given by WM_SETFONT; null is the default font
     COLORREF bkColor = CLR_DEFAULT;         // CLR_DEFAULT follows the palette
     COLORREF textColor = CLR_DEFAULT;

@@ -185,11 +185,10 @@ void CDialog::EndDialog(int result)
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
-    // A template placed at (0, 0) asks to be centred over its owner.
-    if (m_autoCenter) {
-        if (HWND owner = ::GetWindow(m_hWnd, GW_OWNER))
-            win::centerWindowOver(m_hWnd, owner);
-    }
+    // A template placed at (0, 0) asks to be centred over its owner, or on
+    // the work area when it has none (a dialog program's main dialog).
+    if (m_autoCenter)
+        win::centerWindowOver(m_hWnd, ::GetWindow(m_hWnd, GW_OWNER));
     return OnInitDialog();
 }
 

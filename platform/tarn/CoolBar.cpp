@@ -3,6 +3,8 @@
 #include "framework/AfxPriv.h"
 #include "framework/CFrameWnd.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CCoolBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CCoolBar, CControlBar)
@@ -31,7 +33,41 @@ int CCoolBar::OnCreate(LPCREATESTRUCT cs)
         return -1;
     // Failing here makes the window core destroy the rebar, and with it
     // every child the bands were given so far.
-    return BuildBands() == 1 ? 0 : -1;
+    if (BuildBands() != 1)
+        return -1;
+    widenFrameForBands();
+    return 0;
+}
+
+// A frame of the default size can be narrower than its widest band (a
+// large font or scale on a small screen): it grows, as far as the work
+// area allows, so no band starts out cut off.
+void CCoolBar::widenFrameForBands()
+{
+    int needed = 0;
+    for (int i = 0; i < GetBandCount(); ++i) {
+        REBARBANDINFO band{};
+        band.cbSize = sizeof band;
+        band.fMask = RBBIM_CHILDSIZE;
+        RECT borders{};
+        if (!SendMessage(RB_GETBANDINFO, WPARAM(i), reinterpret_cast<LPARAM>(&band)))
+            continue;
+        SendMessage(RB_GETBANDBORDERS, WPARAM(i), reinterpret_cast<LPARAM>(&borders));
+        needed = std::max(needed, int(band.cxMinChild) + int(borders.left + borders.right));
+    }
+    CWnd* frame = GetParent();
+    if (!frame || (frame->GetStyle() & WS_CHILD))
+        return;
+    CRect client, window, work;
+    frame->GetClientRect(&client);
+    frame->GetWindowRect(&window);
+    if (needed <= client.Width() || !::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0))
+        return;
+    // Wider than the room on its right, it moves left.
+    const int width = std::min(window.Width() + needed - client.Width(), work.Width());
+    const int left = std::max(work.left, std::min(window.left, work.right - width));
+    if (width > window.Width())
+        frame->SetWindowPos(nullptr, left, window.top, width, window.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CCoolBar::BuildBands() { return 1; }
@@ -48,6 +84,12 @@ BOOL CCoolBar::InsertBand(CWnd* child, CSize minSize, int cx, LPCTSTR label, int
         if (bar->m_pDockSite)
             bar->m_pDockSite->RemoveControlBar(bar);
         bar->m_pDockSite = nullptr;
+        // The band is as tall as the bar's buttons: borders above and
+        // below them would cut the bottom of their labels off.
+        const CRect borders = bar->GetBorders();
+        bar->SetBorders(borders.left, 0, borders.right, 0);
+        ::SetWindowPos(childWindow, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
 
     REBARBANDINFO band{};

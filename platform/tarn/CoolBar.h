@@ -51,4 +51,7 @@ protected:
     void OnHeightChangeNotify(NMHDR* header, LRESULT* result);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    void widenFrameForBands();
 };

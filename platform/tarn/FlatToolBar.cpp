@@ -32,8 +32,9 @@ BOOL CFlatToolBar::LoadToolBar(LPCTSTR resourceName)
     if (!CToolBar::LoadToolBar(resourceName))
         return FALSE;
     // Flat buttons let a rebar's background show through; the arrows of
-    // drop-down buttons get a part of their own.
-    ModifyStyle(0, TBSTYLE_FLAT);
+    // drop-down buttons get a part of their own. As a tab stop the bar is
+    // reached from the keyboard like the frame's other panes.
+    ModifyStyle(0, TBSTYLE_FLAT | WS_TABSTOP);
     const auto extended = DWORD(::SendMessage(m_hWnd, TB_GETEXTENDEDSTYLE, 0, 0));
     ::SendMessage(m_hWnd, TB_SETEXTENDEDSTYLE, 0, LPARAM(extended | TBSTYLE_EX_DRAWDDARROWS));
     // A reload starts with plain buttons again.

@@ -7,6 +7,9 @@
 #include "win/UrlOpener.h"
 
 #include <QColor>
+
+#include <algorithm>
+#include <cstring>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -68,6 +71,36 @@ void CHyperLink::PreSubclassWindow()
     if (HFONT underlined = underline(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))))
         ::SendMessage(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(underlined), FALSE);
     swapUnderlineFont();
+    fitToText();
+}
+
+// A template sized for another font can be too small for the link's text
+// in this one: the control grows (about its centre for SS_CENTER, to the
+// left for SS_RIGHT) until the whole text shows, and never shrinks.
+void CHyperLink::fitToText()
+{
+    char text[512] = {};
+    ::GetWindowText(m_hWnd, text, int(sizeof text));
+    HDC dc = ::GetDC(m_hWnd);
+    if (!dc)
+        return;
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
+    SIZE need{};
+    ::GetTextExtentPoint32(dc, text, int(std::strlen(text)), &need);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    CRect rect;
+    GetWindowRect(&rect);
+    if (CWnd* parent = GetParent())
+        parent->ScreenToClient(&rect);
+    const int growX = std::max(0, int(need.cx) - rect.Width());
+    const int growY = std::max(0, int(need.cy) - rect.Height());
+    if (!growX && !growY)
+        return;
+    const DWORD align = GetStyle() & (SS_CENTER | SS_RIGHT);
+    const int left = align == SS_CENTER ? rect.left - (growX + 1) / 2 : align == SS_RIGHT ? rect.left - growX : rect.left;
+    const int top = rect.top - (growY + 1) / 2;
+    SetWindowPos(nullptr, left, top, rect.Width() + growX, rect.Height() + growY, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HFONT CHyperLink::underline(HFONT font)

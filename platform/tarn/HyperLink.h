@@ -38,6 +38,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void fitToText();
+
     CString m_url;         // the target; the text shown is the window's own
     bool m_visited = false; // opened once successfully
     // An underlined copy of 'font' (the desktop font for null) in

@@ -3,10 +3,12 @@
 #include "framework/AfxMsgMap.h"
 #include "controls/CommCtrl.h"
 #include "win/DeviceContext.h"
+#include "win/GdiObjects.h"
 #include "win/Icon.h"
 #include "win/WinGdi.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -94,6 +96,26 @@ void CTarnFlatButton::OnEnable(BOOL enable)
     CButton::OnEnable(enable);
 }
 
+namespace {
+
+// Icons drawn in black for a light face vanish on a dark one (a dark or
+// high-contrast palette): their dark pixels take the face's text colour.
+QImage legibleOnDarkFace(QImage image, const QColor& text)
+{
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 0 && c.lightness() < 48)
+                image.setPixelColor(x, y, QColor(text.red(), text.green(), text.blue(), c.alpha()));
+        }
+    return image;
+}
+
+bool darkFace() { return win::qColor(::GetSysColor(COLOR_BTNFACE)).lightness() < 128; }
+
+}  // namespace
+
 void CTarnFlatButton::DrawItem(LPDRAWITEMSTRUCT drawItem)
 {
     HDC dc = drawItem->hDC;
@@ -135,7 +157,13 @@ void CTarnFlatButton::drawIcon(HDC dc, const RECT& rect, UINT state) const
         ++y;
     }
     if (!(state & ODS_DISABLED)) {
-        ::DrawIconEx(dc, x, y, m_icon, cx, cy, 0, nullptr, DI_NORMAL);
+        QPainter* painter = darkFace() ? win::painterOf(dc) : nullptr;
+        if (!painter) {
+            ::DrawIconEx(dc, x, y, m_icon, cx, cy, 0, nullptr, DI_NORMAL);
+            return;
+        }
+        const QImage image = win::iconImage(m_icon, QSize(cx, cy));
+        painter->drawImage(QRect(x, y, cx, cy), legibleOnDarkFace(image, win::qColor(::GetSysColor(COLOR_BTNTEXT))));
         return;
     }
     if (QPainter* painter = win::painterOf(dc)) {

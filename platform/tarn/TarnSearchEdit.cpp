@@ -84,8 +84,19 @@ void CTarnSearchEdit::SetSearchType(SEARCH_TYPE type, UINT menuId)
         return;
     m_searchType = type;
     m_menuId = menuId;
-    if (m_button.m_hWnd)
+    if (m_button.m_hWnd) {
+        m_button.SetWindowText(buttonName(type));
         m_button.Invalidate();
+    }
+}
+
+LPCTSTR CTarnSearchEdit::buttonName(SEARCH_TYPE type)
+{
+    switch (type) {
+    case SEARCH_FILE: return "Choose a file";
+    case SEARCH_POPUP: return "Show the menu";
+    default: return "Choose a folder";
+    }
 }
 
 BOOL CTarnSearchEdit::PreCreateWindow(CREATESTRUCT& cs)
@@ -117,7 +128,8 @@ void CTarnSearchEdit::createButton()
     if (m_button.m_hWnd)
         return;
     const RECT none{0, 0, 0, 0};
-    if (!m_button.Create("", WS_VISIBLE | BS_OWNERDRAW, none, this, kButtonId))
+    // The button draws a glyph; its text names it for screen readers.
+    if (!m_button.Create(buttonName(m_searchType), WS_VISIBLE | BS_OWNERDRAW, none, this, kButtonId))
         return;
     placeButton();
 }

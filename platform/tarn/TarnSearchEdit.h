@@ -50,6 +50,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static LPCTSTR buttonName(SEARCH_TYPE type);
     void createButton();
     void placeButton();
     void pickFolder();

@@ -19,6 +19,10 @@ namespace win {
 
 // lParam: AccessibleInfo*; the result is ignored.
 constexpr UINT WM_GETACCESSIBLEINFO = 0x0348;
+// Asked of top-level windows for a window that has no name of its own
+// (an icon button): wParam the window, lParam a std::string* that a window
+// showing tips for it (a tooltip) fills with its tip. Nonzero when filled.
+constexpr UINT WM_GETACCESSIBLETIP = 0x0349;
 
 enum class AccessibleRole {
     Window,
@@ -75,7 +79,8 @@ struct AccessibleInfo {
     std::vector<AccessibleElement> parts;  // drawn elements, in reading order
 };
 
-// The window's description: the defaults, then WM_GETACCESSIBLEINFO.
+// The window's description: the defaults, then WM_GETACCESSIBLEINFO; a
+// window left without a name is named by its tip (WM_GETACCESSIBLETIP).
 AccessibleInfo describeWindow(HWND hwnd);
 
 // Name and shortcut from a text with a mnemonic: "&File" is named "File"

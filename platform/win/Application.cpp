@@ -2,6 +2,7 @@
 
 #include "win/HostWidget.h"
 #include "win/InputFilter.h"
+#include "win/StandardPalette.h"
 #include "win/Win32.h"
 #include "win/Window.h"
 #include "win/WindowAccessible.h"
@@ -176,6 +177,7 @@ bool initializeApplication(int& argc, char** argv)
     }
     nameForDesktop();
     chooseIconTheme();
+    applyPaletteFromEnvironment();
     QApplication::setQuitOnLastWindowClosed(false);
     if (const char* dump = std::getenv("PLATFORM_DUMP"))
         g_dumpPath = dump;

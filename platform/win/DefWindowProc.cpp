@@ -30,6 +30,28 @@ constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
 constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 constexpr LRESULT MA_ACTIVATE = 1;
 
+// Tab on a self-drawn window outside a dialog (whose manager takes Tab
+// first): the focus goes on along Qt's focus chain, as Tab in a Qt-backed
+// window does, to the next (with Shift the previous) widget of the same
+// window that takes Tab.
+void tabAway(Window& w, bool back)
+{
+    if (!w.host)
+        return;
+    QWidget* top = w.host->window();
+    QWidget* next = w.host;
+    for (int guard = 0; guard < 10000; ++guard) {
+        next = back ? next->previousInFocusChain() : next->nextInFocusChain();
+        if (!next || next == w.host)
+            return;
+        if (next->window() == top && (next->focusPolicy() & Qt::TabFocus) && next->isVisible() &&
+            next->isEnabled()) {
+            next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 bool isInputMessage(UINT message)
 {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
@@ -274,6 +296,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND: return win::sysCommand(*w, wParam, lParam);
     case WM_SYSKEYDOWN: return win::sysKeyDown(*w, wParam);
     case WM_SYSKEYUP: return win::sysKeyUp(*w, wParam);
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB && !w->native)
+            win::tabAway(*w, GetKeyState(VK_SHIFT) < 0);
+        return 0;
     case WM_KEYUP:
         if (wParam == VK_APPS)
             SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);

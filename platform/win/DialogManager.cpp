@@ -28,15 +28,38 @@ constexpr LRESULT kPushButtonCodes = DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON;
 unsigned char g_consumedKeyCharacter = 0;
 constexpr LRESULT kMnemonicCodes = DLGC_STATIC | DLGC_BUTTON | kPushButtonCodes | DLGC_RADIOBUTTON;
 
+DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
+
+bool isControlParent(HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0; }
+
+// The dialog's controls in order; the children of a control with
+// WS_EX_CONTROLPARENT follow it, as controls of the dialog.
+void collectControls(HWND parent, std::vector<HWND>& controls)
+{
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        controls.push_back(c);
+        if (isControlParent(c))
+            collectControls(c, controls);
+    }
+}
+
 std::vector<HWND> controlsOf(HWND dialog)
 {
     std::vector<HWND> controls;
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        controls.push_back(c);
+    collectControls(dialog, controls);
     return controls;
 }
 
-DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
+// True when a child of 'parent' counts as a control of the dialog.
+bool opensOnDialog(HWND dialog, HWND parent)
+{
+    while (parent && parent != dialog) {
+        if (!isControlParent(parent) || !(styleOf(parent) & WS_CHILD))
+            return false;
+        parent = GetParent(parent);
+    }
+    return parent == dialog;
+}
 
 // The dialog manager looks at a control's own style bits, so a dialog that
 // is not shown yet can already place its focus.
@@ -225,7 +248,7 @@ bool character(HWND dialog, const MSG& msg, bool withAlt)
 HWND dialogChildOf(HWND dialog, HWND hwnd)
 {
     while (hwnd && IsWindow(hwnd)) {
-        if (GetParent(hwnd) == dialog && (styleOf(hwnd) & WS_CHILD))
+        if ((styleOf(hwnd) & WS_CHILD) && opensOnDialog(dialog, GetParent(hwnd)))
             return hwnd;
         if (!(styleOf(hwnd) & WS_CHILD))
             return nullptr;

@@ -39,6 +39,10 @@ void placeHost(Window& w)
         return;
     w.host->setApplyingGeometry(true);
     QPoint pos = offsetInParentHost(w);
+    // A top-level window without a sizing border keeps the size the
+    // program gives it: the window manager offers the user no resizing.
+    if (!isChild(w) && !(w.style & WS_THICKFRAME) && w.host->isWindow())
+        w.host->setFixedSize(std::max(0, width(w.rect)), std::max(0, height(w.rect)));
     w.host->setGeometry(pos.x(), pos.y(), std::max(0, width(w.rect)), std::max(0, height(w.rect)));
     w.host->setApplyingGeometry(false);
 }

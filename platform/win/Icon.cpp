@@ -100,7 +100,9 @@ std::vector<QImage> standardImages(UINT_PTR id)
     std::vector<QImage> images;
     QIcon icon = QApplication::style() ? QApplication::style()->standardIcon(pixmap) : QIcon();
     for (int size : {32, 16}) {
-        QImage image = icon.pixmap(size, size).toImage();
+        // Icon images are plain pixels (a device pixel ratio of 1), whatever the screen's.
+        QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+        image.setDevicePixelRatio(1.0);
         images.push_back(image.isNull() ? applicationImage(size) : image.scaled(size, size));
     }
     return images;
@@ -188,7 +190,8 @@ HICON createIconFromQIcon(const QIcon& icon)
         sizes = {QSize(32, 32), QSize(16, 16)};
     std::vector<QImage> images;
     for (const QSize& size : sizes) {
-        QImage image = icon.pixmap(size).toImage();
+        QImage image = icon.pixmap(size, 1.0).toImage();
+        image.setDevicePixelRatio(1.0);
         if (!image.isNull())
             images.push_back(image);
     }

@@ -266,6 +266,12 @@ bool InputFilter::keyEvent(HWND target, QKeyEvent& event, bool press)
             deliverMessage(charMsg);
         }
     }
+    // Alt with a character is a mnemonic or a menu key, never typing: a
+    // Qt-backed field must not take the letter too. (Ctrl+Alt may be AltGr
+    // and types its character.)
+    const bool altCharacter = alt && !(event.modifiers() & Qt::ControlModifier) && !text.isEmpty() && text.at(0).isPrint();
+    if (delivery == Delivery::PassedToQt && altCharacter)
+        return true;
     return delivery != Delivery::PassedToQt;
 }
 

@@ -274,6 +274,16 @@ HWND makeWindow(WindowClass* wc, const CREATESTRUCT& cs)
     return hwnd;
 }
 
+// A self-drawn child that is a tab stop joins Qt's focus chain, so Tab
+// reaches it outside dialogs too (the dialog manager takes Tab inside
+// them); a Qt-backed one leaves that to its widget.
+void syncTabFocus(Window& w)
+{
+    if (!w.host || !(w.style & WS_CHILD))
+        return;
+    w.host->setFocusPolicy((w.style & WS_TABSTOP) && !w.native ? Qt::TabFocus : Qt::NoFocus);
+}
+
 // WM_NCCREATE, the client area, WM_CREATE, then the first WM_SIZE and
 // WM_MOVE; false (with the window gone) when the window refuses.
 bool sendCreationMessages(HWND hwnd, CREATESTRUCT& cs)
@@ -293,6 +303,7 @@ bool sendCreationMessages(HWND hwnd, CREATESTRUCT& cs)
     if (!(w = windowObject(hwnd)))
         return false;
     w->created = true;
+    syncTabFocus(*w);
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
                 MAKELPARAM(WORD(w->client.right - w->client.left), WORD(w->client.bottom - w->client.top)));
     SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(w->rect.left + w->client.left), WORD(w->rect.top + w->client.top)));
@@ -630,6 +641,8 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
         } else {
             w->exStyle = ss.newStyle;
         }
+        if (index == GWL_STYLE)
+            win::syncTabFocus(*w);
         if (ss.oldStyle != ss.newStyle)
             SendMessage(hwnd, WM_STYLECHANGED, which, reinterpret_cast<LPARAM>(&ss));
         break;

@@ -369,6 +369,9 @@ TEST_F(EditsInADialog, EnterPressesOkAndAltMnemonicsMoveTheFocus)
 {
     key(Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
     EXPECT_EQ(GetFocus(), second);
+    // The mnemonic's letter is typed into neither field.
+    EXPECT_EQ(textOf(first), "one");
+    EXPECT_EQ(textOf(second), "second");
     // A bare letter is typing in an edit, not a mnemonic.
     key(Qt::Key_F, Qt::NoModifier, QStringLiteral("f"));
     EXPECT_EQ(GetFocus(), second);

@@ -17,12 +17,14 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ struct ParentLog {
     std::vector<POINT> contextMenus;
     LRESULT answerDeleteAll = 0;
     LRESULT answerEndLabelEdit = 0;
+    std::function<LRESULT(NMLVCUSTOMDRAW*)> customDraw;
 
     std::vector<Notice> withCode(UINT code) const
     {
@@ -79,6 +82,14 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             n.oldState = nm->uOldState;
             n.changed = nm->uChanged;
             break;
+        }
+        case NM_CUSTOMDRAW: {
+            auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+            n.item = int(cd->nmcd.dwItemSpec);
+            n.subItem = cd->iSubItem;
+            n.newState = cd->nmcd.dwDrawStage;
+            g_log->notices.push_back(n);
+            return g_log->customDraw ? g_log->customDraw(cd) : CDRF_DODEFAULT;
         }
         case NM_CLICK:
         case NM_DBLCLK:
@@ -827,6 +838,57 @@ TEST_F(ListViewTest, FindItemIgnoresCase)
     }
 }
 
+// --- Custom draw ---
+
+TEST_F(ListViewTest, CustomDrawColoursSkipsAndReportsTheReportViewsItems)
+{
+    addColumn(0, "Name", 100);
+    addColumn(1, "Size", 80);
+    for (const char* name : {"green", "owner", "cells"})
+        insertItem(int(send(LVM_GETITEMCOUNT)), name);
+    HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+    log.customDraw = [red](NMLVCUSTOMDRAW* cd) -> LRESULT {
+        switch (cd->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        case CDDS_ITEMPREPAINT:
+            if (cd->nmcd.dwItemSpec == 0) {
+                cd->clrTextBk = RGB(0, 200, 0);
+                return CDRF_DODEFAULT;
+            }
+            if (cd->nmcd.dwItemSpec == 1) {
+                FillRect(cd->nmcd.hdc, &cd->nmcd.rc, red);
+                return CDRF_SKIPDEFAULT;
+            }
+            return CDRF_NOTIFYSUBITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        default: return CDRF_DODEFAULT;
+        }
+    };
+    QApplication::processEvents();
+    log.notices.clear();
+    QWidget* viewport = reportView()->viewport();
+    QImage image = viewport->grab().toImage();
+
+    std::vector<std::vector<int>> stages;
+    for (const Notice& n : log.withCode(NM_CUSTOMDRAW)) {
+        const bool item = (n.newState & CDDS_ITEM) != 0;
+        stages.push_back({int(n.newState), item ? n.item : -1, item ? n.subItem : -1});
+        if (n.newState == CDDS_POSTPAINT)
+            break;
+    }
+    const int sub = int(CDDS_ITEMPREPAINT | CDDS_SUBITEM);
+    const std::vector<std::vector<int>> expected{
+        {int(CDDS_PREPAINT), -1, -1},    {int(CDDS_ITEMPREPAINT), 0, 0}, {int(CDDS_ITEMPREPAINT), 1, 0},
+        {int(CDDS_ITEMPREPAINT), 2, 0},  {sub, 2, 1},                    {int(CDDS_ITEMPOSTPAINT), 2, -1 + 1},
+        {int(CDDS_POSTPAINT), -1, -1}};
+    EXPECT_EQ(stages, expected);
+
+    QRect green = reportView()->visualRect(reportView()->model()->index(0, 1));
+    EXPECT_EQ(image.pixelColor(green.center() + QPoint(20, 0)), QColor(0, 200, 0)) << "the owner's background";
+    QRect owner = reportView()->visualRect(reportView()->model()->index(1, 0));
+    EXPECT_EQ(image.pixelColor(owner.left() + 3, owner.center().y()), QColor(220, 0, 0)) << "the owner drew it";
+    DeleteObject(red);
+}
+
 }  // namespace
 
 namespace {
@@ -882,6 +944,75 @@ TEST_F(ListViewTest, ALongFillShowsItsFirstScreenfulBeforeItEnds)
         EXPECT_EQ(send(LVM_GETITEMCOUNT), c.rows);
         EXPECT_EQ(itemText(c.rows - 1, 0), "row " + std::to_string(c.rows - 1));
     }
+}
+
+TEST_F(ListViewTest, ViewAndColumnOrderMessages)
+{
+    addBrowserColumns();
+    insertItem(0, "a");
+    EXPECT_EQ(send(LVM_GETVIEW), LRESULT(LV_VIEW_DETAILS));
+    struct Case {
+        DWORD view;
+        LRESULT answer;
+        DWORD style;  // LVS_TYPEMASK afterwards
+    };
+    const Case cases[] = {
+        {LV_VIEW_LIST, 1, LVS_LIST},
+        {LV_VIEW_ICON, 1, LVS_ICON},
+        {LV_VIEW_SMALLICON, 1, LVS_SMALLICON},
+        {LV_VIEW_TILE, -1, LVS_SMALLICON},  // no tiles: refused, nothing changes
+        {LV_VIEW_DETAILS, 1, LVS_REPORT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(send(LVM_SETVIEW, c.view), c.answer) << c.view;
+        EXPECT_EQ(DWORD(GetWindowLong(list, GWL_STYLE)) & LVS_TYPEMASK, c.style) << c.view;
+        EXPECT_EQ(send(LVM_GETVIEW), LRESULT(c.style)) << c.view;
+    }
+
+    int order[4] = {};
+    ASSERT_TRUE(send(LVM_GETCOLUMNORDERARRAY, 4, reinterpret_cast<LPARAM>(order)));
+    EXPECT_EQ(std::vector<int>(order, order + 4), (std::vector<int>{0, 1, 2, 3}));
+    const int wanted[4] = {2, 0, 3, 1};
+    ASSERT_TRUE(send(LVM_SETCOLUMNORDERARRAY, 4, reinterpret_cast<LPARAM>(wanted)));
+    ASSERT_TRUE(send(LVM_GETCOLUMNORDERARRAY, 4, reinterpret_cast<LPARAM>(order)));
+    EXPECT_EQ(std::vector<int>(order, order + 4), (std::vector<int>{2, 0, 3, 1}));
+    EXPECT_EQ(reportView()->header()->logicalIndex(0), 2) << "the report view shows the new order";
+    const int twice[4] = {0, 0, 1, 2};
+    EXPECT_FALSE(send(LVM_SETCOLUMNORDERARRAY, 4, reinterpret_cast<LPARAM>(twice)));
+    EXPECT_FALSE(send(LVM_SETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(wanted)));
+    EXPECT_FALSE(send(LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order)));
+}
+
+TEST_F(ListViewTest, ItemPositionInEveryModeAndIconSpacing)
+{
+    addBrowserColumns();
+    for (const char* name : {"a", "b", "c"})
+        insertItem(int(send(LVM_GETITEMCOUNT)), name);
+    for (DWORD view : {LV_VIEW_DETAILS, LV_VIEW_LIST, LV_VIEW_ICON, LV_VIEW_SMALLICON}) {
+        send(LVM_SETVIEW, view);
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            POINT at{-99, -99};
+            ASSERT_TRUE(send(LVM_GETITEMPOSITION, WPARAM(i), reinterpret_cast<LPARAM>(&at))) << view;
+            RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+            ASSERT_TRUE(send(LVM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&bounds)));
+            EXPECT_EQ((std::vector<LONG>{at.x, at.y}), (std::vector<LONG>{bounds.left, bounds.top})) << view;
+        }
+        POINT first{};
+        POINT second{};
+        send(LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&first));
+        send(LVM_GETITEMPOSITION, 1, reinterpret_cast<LPARAM>(&second));
+        EXPECT_TRUE(first.x != second.x || first.y != second.y) << "items stand apart in mode " << view;
+    }
+    POINT none{};
+    EXPECT_FALSE(send(LVM_GETITEMPOSITION, 7, reinterpret_cast<LPARAM>(&none)));
+
+    const LRESULT large = send(LVM_GETITEMSPACING, FALSE);
+    const LRESULT small = send(LVM_GETITEMSPACING, TRUE);
+    EXPECT_GT(LOWORD(large), 32);
+    EXPECT_GT(HIWORD(large), 32) << "a large icon and its label";
+    EXPECT_GT(LOWORD(small), 16);
+    EXPECT_LT(HIWORD(small), HIWORD(large));
 }
 
 }  // namespace

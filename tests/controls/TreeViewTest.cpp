@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,6 +85,13 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             n.oldParam = nm->itemOld.lParam;
             n.newParam = nm->itemNew.lParam;
             n.newState = nm->itemNew.state;
+            break;
+        }
+        case NM_CUSTOMDRAW: {
+            auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(lParam);
+            n.action = cd->nmcd.dwDrawStage;
+            n.newItem = reinterpret_cast<HTREEITEM>(cd->nmcd.dwItemSpec);
+            n.newParam = cd->iLevel;
             break;
         }
         case TVN_BEGINLABELEDIT:
@@ -930,6 +938,53 @@ TEST_F(TreeViewTest, SortingTheWholeTreeAndItemHeights)
 
     EXPECT_EQ(send(TVM_SETSCROLLTIME, 150), 300);
     EXPECT_EQ(send(TVM_GETSCROLLTIME), 150);
+}
+
+TEST_F(TreeViewTest, CustomDrawColoursOrLeavesItemsToTheOwner)
+{
+    HTREEITEM top = insert("top");
+    HTREEITEM inner = insert("inner", top);
+    send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(top));
+    HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+    log.answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code != NM_CUSTOMDRAW)
+            return 0;
+        auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(h);
+        if (cd->nmcd.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        if (cd->nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
+            return CDRF_DODEFAULT;
+        if (reinterpret_cast<HTREEITEM>(cd->nmcd.dwItemSpec) == top) {
+            cd->clrTextBk = RGB(0, 200, 0);
+            return CDRF_DODEFAULT;
+        }
+        FillRect(cd->nmcd.hdc, &cd->nmcd.rc, red);
+        return CDRF_SKIPDEFAULT;
+    };
+    QApplication::processEvents();
+    log.notices.clear();
+    QImage image = view()->viewport()->grab().toImage();
+
+    std::vector<Notice> draws;
+    for (const Notice& n : log.withCode(NM_CUSTOMDRAW)) {
+        draws.push_back(n);
+        if (n.action == CDDS_POSTPAINT)
+            break;
+    }
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].action, CDDS_PREPAINT);
+    EXPECT_EQ(draws[1].action, CDDS_ITEMPREPAINT);
+    EXPECT_EQ(draws[1].newItem, top);
+    EXPECT_EQ(draws[1].newParam, 0);
+    EXPECT_EQ(draws[2].newItem, inner);
+    EXPECT_EQ(draws[2].newParam, 1) << "one level down";
+    EXPECT_EQ(draws[3].action, CDDS_POSTPAINT);
+
+    QRect topRect = view()->visualRect(view()->model()->index(0, 0));
+    EXPECT_EQ(image.pixelColor(topRect.right() - 2, topRect.center().y()), QColor(0, 200, 0));
+    QRect innerRect = view()->visualRect(view()->model()->index(0, 0, view()->model()->index(0, 0)));
+    EXPECT_EQ(image.pixelColor(innerRect.left() + 3, innerRect.center().y()), QColor(220, 0, 0));
+    DeleteObject(red);
 }
 
 }  // namespace

@@ -257,3 +257,38 @@ TEST_F(ModelessDialogs, TheKeyboardInterfaceRunsThroughPreTranslateMessage)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dialog_test;
+
+// Counts the posted messages its PreTranslateMessage is offered.
+class CPreTranslatingDialog : public CTestDialog {
+public:
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_APP)
+            ++offered;
+        return CTestDialog::PreTranslateMessage(msg);
+    }
+    int offered = 0;
+};
+
+// The application's message loop is not running (as in a dialog program's
+// InitInstance), yet the modal run pumps through the pre-translation; the
+// hook goes with the run.
+TEST_F(DialogFixture, AModalRunOutsideTheLoopOffersMessagesToPreTranslateMessage)
+{
+    CPreTranslatingDialog dialog;
+    const INT_PTR result = run(dialog, [](CTestDialog& d) {
+        d.PostMessage(WM_APP);
+        QApplication::processEvents();
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(dialog.offered, 1);
+    EXPECT_TRUE(app.HookPreTranslate());
+    app.UnhookPreTranslate();
+}
+
+}  // namespace

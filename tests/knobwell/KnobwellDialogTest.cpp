@@ -1,11 +1,16 @@
 // The main dialog as the program runs it: its controls filled as the
 // template and the start-up give them, the search edits' kinds, the data
-// exchange of the popup edit on OK only, every way of ending, the system
-// menu's About entry and the other system commands, the icons, and the
-// iconic painting rule.
+// exchange of the popup edit on OK only, its place on the screen, every way
+// of ending, the system menu's About entry and the other system commands,
+// the icons, the iconic painting rule and the minimized dialog's icon, and
+// the colours of a dark palette.
 #include "KnobwellRun.h"
 
+#include "win/Icon.h"
 #include "win/ResourceFormats.h"
+
+#include <QImage>
+#include <QPalette>
 
 #include <map>
 
@@ -109,6 +114,21 @@ TEST_F(KnobwellDialogTest, ShowsTheControlsAsTheStartUpFillsThem)
     EXPECT_EQ(kinds[IDC_FILE_EDIT], SEARCH_FILE);
     EXPECT_EQ(popupMenu, UINT(IDR_POPUP_MENU));
     EXPECT_TRUE(buttonsPresent);
+}
+
+// The template sits at (0, 0) and the dialog has no owner: it opens in
+// the middle of the work area.
+TEST_F(KnobwellDialogTest, OpensCentredOnTheWorkArea)
+{
+    RECT window{}, area{};
+    runProgram([&] {
+        GetWindowRect(dialogWindow(), &window);
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+        EndDialog(dialogWindow(), IDOK);
+    });
+    ASSERT_GT(area.right - area.left, window.right - window.left);
+    EXPECT_NEAR((window.left + window.right) / 2, (area.left + area.right) / 2, 1);
+    EXPECT_NEAR((window.top + window.bottom) / 2, (area.top + area.bottom) / 2, 1);
 }
 
 TEST_F(KnobwellDialogTest, EveryWayOfEndingEndsTheProgram)
@@ -305,6 +325,178 @@ TEST(KnobwellResources, DialogTemplatesAreAsDesigned)
     EXPECT_EQ(about.items[1].style, 0x50020080u);
     EXPECT_EQ(about.items[3].id, IDOK);
     EXPECT_EQ(about.items[3].style, 0x50030001u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace knobwell_testing;
+
+// Minimized by the window manager, the dialog reports it through IsIconic
+// and paints the program icon, centred by the iconic rule, in place of its
+// controls.
+TEST_F(KnobwellDialogTest, AMinimizedDialogPaintsItsIconCentred)
+{
+    bool iconic = false, restored = true;
+    QImage painted, icon;
+    RECT client{};
+    runProgram([&] {
+        QWidget* host = win::hostWidget(dialogWindow());
+        host->setWindowState(Qt::WindowMinimized);
+        QApplication::processEvents();
+        iconic = IsIconic(dialogWindow()) != FALSE;
+        GetClientRect(dialogWindow(), &client);
+        // The dialog's own painting, without the child windows over it.
+        painted = QImage(host->size(), QImage::Format_ARGB32);
+        painted.fill(Qt::transparent);
+        host->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        icon = win::iconImage(mainDialog()->m_icon, QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)))
+                   .convertToFormat(QImage::Format_ARGB32);
+        host->setWindowState(Qt::WindowNoState);
+        QApplication::processEvents();
+        restored = IsIconic(dialogWindow()) != FALSE;
+        EndDialog(dialogWindow(), IDOK);
+    });
+    EXPECT_TRUE(iconic);
+    EXPECT_FALSE(restored);
+    ASSERT_FALSE(icon.isNull());
+    const CPoint at = IconicIconOrigin(client.right, client.bottom, icon.width(), icon.height());
+    int opaque = 0, matching = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            if (qAlpha(icon.pixel(x, y)) != 255)
+                continue;
+            ++opaque;
+            matching += (painted.pixel(at.x + x, at.y + y) & 0xFFFFFF) == (icon.pixel(x, y) & 0xFFFFFF);
+        }
+    EXPECT_GT(opaque, 100);
+    EXPECT_EQ(matching, opaque);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace knobwell_testing;
+
+QRgb rgbOf(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Under a dark desktop palette the library's controls draw in its colours:
+// the flat buttons' face, the list's body and the search edits' fields.
+TEST_F(KnobwellDialogTest, ADarkPaletteDarkensTheFlatControls)
+{
+    const QPalette previous = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    QImage shot;
+    QPoint buttonCorner, listBody, fieldInside;
+    QRgb face = 0, base = 0;
+    runProgram([&] {
+        face = rgbOf(GetSysColor(COLOR_BTNFACE));
+        base = rgbOf(GetSysColor(COLOR_WINDOW));
+        QWidget* host = win::hostWidget(dialogWindow());
+        auto inDialog = [&](HWND hwnd, int dx, int dy) {
+            RECT r{};
+            GetWindowRect(hwnd, &r);
+            MapWindowPoints(nullptr, dialogWindow(), reinterpret_cast<POINT*>(&r), 2);
+            return QPoint(dx >= 0 ? r.left + dx : r.right + dx, dy >= 0 ? r.top + dy : r.bottom + dy);
+        };
+        buttonCorner = inDialog(groupButton(IDC_GROUP_BUTTON1), 1, 1);
+        listBody = inDialog(item(IDC_FLAT_LIST), 200, -10);
+        fieldInside = inDialog(item(IDC_FILE_EDIT), 100, 5);
+        shot = host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EndDialog(dialogWindow(), IDOK);
+    });
+    QApplication::setPalette(previous);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_LT(qGray(face), 80);
+    EXPECT_LT(qGray(base), 80);
+    EXPECT_EQ(shot.pixel(buttonCorner), face);
+    EXPECT_EQ(shot.pixel(listBody), base);
+    EXPECT_EQ(shot.pixel(fieldInside), base);
+}
+
+}  // namespace
+
+namespace {
+
+const void* resourceData(UINT id, LPCSTR type, std::size_t& size)
+{
+    HRSRC resource = FindResource(nullptr, MAKEINTRESOURCE(id), type);
+    size = resource ? SizeofResource(nullptr, resource) : 0;
+    return resource ? LockResource(LoadResource(nullptr, resource)) : nullptr;
+}
+
+// The other resources as the program and the desktop read them: the
+// strings, the popup menu, the button strip, the icon's two images and the
+// version record.
+TEST(KnobwellResources, StringsMenuImagesAndVersionAreAsDesigned)
+{
+    const std::pair<UINT, const char*> strings[] = {
+        {101, "&About Knobwell..."}, {102, "New"}, {103, "Delete (Delete)"}, {104, "Move Item Up (Alt+Up Arrow)"},
+        {105, "Move Item Down (Alt+Down Arrow)"}, {106, "Name"}, {107, "Value"},
+    };
+    for (const auto& [id, text] : strings) {
+        char buffer[256] = {};
+        LoadString(nullptr, id, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, text) << id;
+    }
+
+    HMENU menu = LoadMenu(nullptr, MAKEINTRESOURCE(IDR_POPUP_MENU));
+    ASSERT_NE(menu, nullptr);
+    char title[64] = {};
+    GetMenuString(menu, 0, title, sizeof title, MF_BYPOSITION);
+    EXPECT_STREQ(title, "_POPUP_");
+    HMENU popup = GetSubMenu(menu, 0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(GetMenuItemCount(popup), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(GetMenuItemID(popup, i), UINT(32771 + i));
+    DestroyMenu(menu);
+
+    std::size_t size = 0;
+    const auto* bitmap = static_cast<const BITMAPINFOHEADER*>(resourceData(IDB_BUTTON_GROUP, RT_BITMAP, size));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->biWidth, 56);
+    EXPECT_EQ(bitmap->biHeight, 12);
+    EXPECT_EQ(bitmap->biBitCount, 4);
+
+    const void* groupData = resourceData(IDR_MAINFRAME, RT_GROUP_ICON, size);
+    const win::GroupIcon group = win::parseGroupIcon(groupData, size);
+    ASSERT_TRUE(group.valid);
+    std::vector<std::pair<int, int>> sizes;
+    for (const win::GroupIconEntry& entry : group.entries)
+        sizes.emplace_back(entry.width, entry.bitCount);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{32, 4}, {16, 4}}));
+
+    const void* versionData = resourceData(1, RT_VERSION, size);
+    const win::VersionInfo version = win::parseVersionInfo(versionData, size);
+    ASSERT_TRUE(version.hasFixedInfo);
+    EXPECT_EQ(version.fileVersionMS, 0x00010000u);
+    EXPECT_EQ(version.fileVersionLS, 0x00000001u);
+    EXPECT_EQ(version.productVersionMS, 0x00010000u);
+    EXPECT_EQ(version.fileFlagsMask, 0x3Fu);
+    EXPECT_EQ(version.fileOS, 4u);
+    EXPECT_EQ(version.fileType, 1u);
+    EXPECT_EQ(version.value("FileVersion"), "1, 0, 0, 1");
+    EXPECT_EQ(version.value("ProductVersion"), "1, 0, 0, 1");
+    EXPECT_EQ(version.value("CompanyName"), "");
+    EXPECT_EQ(version.value("InternalName"), "Knobwell");
+    const win::DialogTemplate about = [] {
+        std::size_t n = 0;
+        const void* data = resourceData(IDD_ABOUTBOX, RT_DIALOG, n);
+        return win::parseDialogTemplate(data, n);
+    }();
+    ASSERT_GE(about.items.size(), 3u);
+    EXPECT_EQ(version.value("LegalCopyright"), about.items[2].title.text);
+    EXPECT_EQ(version.translations, (std::vector<std::pair<WORD, WORD>>{{0x0409, 0x04B0}}));
 }
 
 }  // namespace

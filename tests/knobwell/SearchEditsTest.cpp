@@ -148,3 +148,43 @@ TEST_F(SearchEditsTest, AMenuChoiceIsTheDialogsPopupTextAfterOk)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace knobwell_testing;
+
+// The real popup menu, dropped by Alt+Down and answered by keys.
+TEST_F(SearchEditsTest, TheRealMenuTakesItsChoiceFromTheKeyboard)
+{
+    std::string text;
+    bool menuShown = false;
+    runProgram([&] {
+        HWND edit = item(IDC_POPUP_EDIT);
+        SetFocus(edit);
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            QWidget* menu = QApplication::activePopupWidget();
+            if (!menu || !menu->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            menuShown = true;
+            for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(menu, &press);
+            }
+        });
+        poll->start(20);
+        QTimer::singleShot(3000, [&] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        typeKey(Qt::Key_Down, Qt::AltModifier);
+        text = textOf(edit);
+        EndDialog(dialogWindow(), IDOK);
+    });
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(text, "Menu Selection Two");
+}
+
+}  // namespace

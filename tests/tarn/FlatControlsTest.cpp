@@ -2,8 +2,8 @@
 // looks (flat at rest, raised under the pointer, sunken when pressed, a
 // focus rectangle from the keyboard only, the icon centred and greyed when
 // disabled), its SetIcon answer and its click reaching the parent; the
-// list control's flat header; the flat combo box's border and its CB_
-// messages; the search edit's setting kept until it has a window.
+// list control's flat header; the flat combo box's border, flat arrow and
+// its CB_ messages; the search edit's setting kept until it has a window.
 #include "framework/CWinApp.h"
 #include "tarn/TarnFlatButton.h"
 #include "tarn/TarnFlatComboBox.h"
@@ -13,6 +13,7 @@
 #include "win/WindowHost.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -209,7 +210,7 @@ TEST_F(FlatControls, FlatButtonClicksReachTheParentAndSetIconAnswersWithThePrevi
     EXPECT_EQ(win::iconSize(icon), QSize(14, 12));
 }
 
-TEST_F(FlatControls, ListHeaderIsFlatWithAThinSeparator)
+TEST_F(FlatControls, ListHeaderIsFlatWithAThinSeparatorAndDarkensWhenPressed)
 {
     CTarnListCtrl list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 330, 150), &parent, kOtherId));
@@ -242,6 +243,20 @@ TEST_F(FlatControls, ListHeaderIsFlatWithAThinSeparator)
     for (int x = 150; x < 175; ++x)
         separators += qGray(image.pixel(x, 3)) < qGray(face) - 30;
     EXPECT_EQ(separators, 1);
+
+    // Pressed, the section's face darkens.
+    QHeaderView* header = win::hostWidget(list.m_hWnd)->findChild<QHeaderView*>();
+    ASSERT_NE(header, nullptr);
+    const QPoint inFirst(40, header->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inFirst), QPointF(header->viewport()->mapToGlobal(inFirst)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &press);
+    const QImage pressed = render(list.m_hWnd);
+    EXPECT_LT(qGray(pressed.pixel(100, 2)), qGray(face) - 10);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(inFirst), QPointF(header->viewport()->mapToGlobal(inFirst)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &release);
+    EXPECT_EQ(render(list.m_hWnd).pixel(100, 2), face);
 }
 
 TEST_F(FlatControls, FlatComboBoxAnswersItsMessagesAndRaisesItsBorderUnderThePointer)
@@ -264,6 +279,16 @@ TEST_F(FlatControls, FlatComboBoxAnswersItsMessagesAndRaisesItsBorderUnderThePoi
     const QImage rest = render(combo.m_hWnd);
     EXPECT_EQ(rest.pixel(0, 0), shadow);
     EXPECT_EQ(rest.pixel(rest.width() - 1, rest.height() - 1), shadow);
+    // The drop-down button is a flat face-coloured strip with a dark arrow
+    // in its middle.
+    const QRgb face = toRgb(GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(rest.pixel(rest.width() - 4, 3), face);
+    EXPECT_EQ(rest.pixel(rest.width() - 4, rest.height() - 4), face);
+    int ink = 0;
+    for (int x = rest.width() - 20; x < rest.width() - 1; ++x)
+        for (int y = 2; y < rest.height() - 2; ++y)
+            ink += qGray(rest.pixel(x, y)) < 80;
+    EXPECT_GT(ink, 3);
 
     sendMouse(combo.m_hWnd, QEvent::MouseMove, QPoint(20, 8), Qt::NoButton, Qt::NoButton);
     EXPECT_TRUE(combo.IsRaised());

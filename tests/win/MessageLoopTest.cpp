@@ -184,6 +184,35 @@ TEST_F(MessageLoop, MouseEventsArriveInClientCoordinates)
     EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 5);
 }
 
+// Inside a disabled window (the owner of a modal dialog) no window gets
+// the mouse; enabled again, it does.
+TEST_F(MessageLoop, WindowsInsideADisabledWindowGetNoMouseInput)
+{
+    HWND child = recorder.create(WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, hwnd, 1);
+    QCoreApplication::processEvents();
+    auto press = [&](HWND target) {
+        QWidget* host = win::hostWidget(target);
+        const QPointF local(5, 5);
+        QMouseEvent down(QEvent::MouseButtonPress, local, host->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(host, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, local, host->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(host, &up);
+    };
+    EnableWindow(hwnd, FALSE);
+    recorder.clear();
+    press(child);
+    press(hwnd);
+    EXPECT_EQ(recorder.count(WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(recorder.count(WM_MOUSEMOVE), 0);
+    EnableWindow(hwnd, TRUE);
+    press(child);
+    press(hwnd);
+    EXPECT_EQ(recorder.count(WM_LBUTTONDOWN, child), 1);
+    EXPECT_EQ(recorder.count(WM_LBUTTONDOWN, hwnd), 1);
+}
+
 // A Qt-backed window: input goes on to the native widget only when the
 // window's procedure lets default processing have it.
 LRESULT swallowingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -5,6 +5,7 @@
 #include "win/Win32.h"
 #include "win/WindowHost.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,6 +169,36 @@ TEST(Window, SetWindowPosReportsSizeAndMove)
     EXPECT_EQ(recorder.count(WM_SIZE, child), 0);
     EXPECT_EQ(recorder.count(WM_MOVE, child), 1);
     DestroyWindow(top);
+}
+
+// Only a window with a sizing border may be resized by the user: the
+// others tell the window manager that their size is fixed, at whatever
+// size the program sets.
+TEST(Window, OnlyASizingBorderLetsTheUserResize)
+{
+    struct Case {
+        DWORD style;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, true},
+        {WS_OVERLAPPEDWINDOW, false},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder recorder;
+        HWND top = recorder.create(c.style | WS_VISIBLE, 10, 10, 300, 200);
+        SetWindowPos(top, nullptr, 0, 0, 320, 240, SWP_NOZORDER | SWP_NOMOVE);
+        const QWidget* host = win::hostWidget(top);
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->minimumSize() == host->maximumSize(), c.fixed) << std::hex << c.style;
+        if (c.fixed) {
+            EXPECT_EQ(host->maximumSize(), QSize(320, 240));
+        }
+        RECT r{};
+        GetWindowRect(top, &r);
+        EXPECT_EQ(r.right - r.left, 320);
+        DestroyWindow(top);
+    }
 }
 
 TEST(Window, ChildrenKeepCreationOrderAndIds)

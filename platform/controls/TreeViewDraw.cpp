@@ -1,0 +1,93 @@
+// Custom draw of the tree view: NM_CUSTOMDRAW before and after the items,
+// and, when the owner asks for them, before and after each item. The
+// owner draws on an HDC over the view's own painter, in the window's
+// client coordinates.
+#include "controls/TreeView.h"
+
+#include "controls/TreeViewModel.h"
+#include "controls/TreeViewState.h"
+#include "win/DeviceContext.h"
+#include "win/GdiObjects.h"
+#include "win/Win32.h"
+
+#include <QPainter>
+#include <QStyleOptionViewItem>
+
+namespace win {
+
+LRESULT TreeView::sendCustomDraw(QPainter* painter, NMTVCUSTOMDRAW& cd, const QRect& rect)
+{
+    HDC dc = createPainterDC(painter, QPoint(0, 0));
+    cd.nmcd.hdc = dc;
+    cd.nmcd.rc = RECT{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+    const LRESULT answer = notify(cd.nmcd.hdr, NM_CUSTOMDRAW);
+    if (alive() && (answer & CDRF_NEWFONT)) {
+        if (HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT))
+            m->drawFont = qFont(static_cast<HFONT>(font));
+    }
+    destroyDC(dc);
+    return answer;
+}
+
+void TreeView::customDrawView(QPainter* painter, bool after)
+{
+    if (after && !(m->drawStages & CDRF_NOTIFYPOSTPAINT))
+        return;
+    NMTVCUSTOMDRAW cd{};
+    cd.nmcd.dwDrawStage = after ? CDDS_POSTPAINT : CDDS_PREPAINT;
+    QRect all;
+    if (painter->device())
+        all = QRect(0, 0, painter->device()->width(), painter->device()->height());
+    const LRESULT answer = sendCustomDraw(painter, cd, all);
+    if (!after)
+        m->drawStages = alive() ? answer : CDRF_DODEFAULT;
+}
+
+bool TreeView::customDrawItem(QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    m->itemAnswer = CDRF_DODEFAULT;
+    const TreeNode* node = m->model->nodeAt(index);
+    if (!(m->drawStages & CDRF_NOTIFYITEMDRAW) || !node)
+        return true;
+    NMTVCUSTOMDRAW cd{};
+    cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    cd.nmcd.dwItemSpec = reinterpret_cast<DWORD_PTR>(node->handle);
+    cd.nmcd.lItemlParam = node->param;
+    cd.nmcd.uItemState = (node == m->caret ? CDIS_SELECTED : 0);
+    cd.clrText = CLR_DEFAULT;
+    cd.clrTextBk = CLR_DEFAULT;
+    for (const TreeNode* p = node->parent; p && p->parent; p = p->parent)
+        ++cd.iLevel;
+    m->drawFont.reset();
+    const LRESULT answer = sendCustomDraw(painter, cd, option.rect);
+    if (!alive())
+        return false;
+    m->itemAnswer = answer;
+    if (answer & CDRF_SKIPDEFAULT)
+        return false;
+    if (cd.clrText != CLR_DEFAULT && cd.clrText != CLR_NONE) {
+        option.palette.setColor(QPalette::Text, qColor(cd.clrText));
+        option.palette.setColor(QPalette::WindowText, qColor(cd.clrText));
+    }
+    if (cd.clrTextBk != CLR_DEFAULT && cd.clrTextBk != CLR_NONE)
+        option.backgroundBrush = QBrush(qColor(cd.clrTextBk));
+    if (m->drawFont)
+        option.font = *m->drawFont;
+    return true;
+}
+
+void TreeView::customDrawItemDone(QPainter* painter, const QRect& rect, const QModelIndex& index)
+{
+    if (!(m->itemAnswer & CDRF_NOTIFYPOSTPAINT))
+        return;
+    const TreeNode* node = m->model->nodeAt(index);
+    if (!node)
+        return;
+    NMTVCUSTOMDRAW cd{};
+    cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
+    cd.nmcd.dwItemSpec = reinterpret_cast<DWORD_PTR>(node->handle);
+    cd.nmcd.lItemlParam = node->param;
+    sendCustomDraw(painter, cd, rect);
+}
+
+}  // namespace win
