@@ -44,7 +44,8 @@ int copyOut(std::string_view text, LPSTR buffer, int size)
     if (!buffer || buffer == LPSTR_TEXTCALLBACK || size <= 0)
         return 0;
     int n = std::min(int(text.size()), size - 1);
-    std::memcpy(buffer, text.data(), std::size_t(n));
+    if (n > 0)  // an empty view may have no data at all
+        std::memcpy(buffer, text.data(), std::size_t(n));
     buffer[n] = '\0';
     return n;
 }

@@ -16,6 +16,8 @@ constexpr UINT WM_SIZEPARENT = 0x0361;        // lParam: AFX_SIZEPARENTPARAMS*
 constexpr UINT WM_KICKIDLE = 0x036A;
 constexpr UINT WM_QUERYCENTERWND = 0x036B;
 constexpr UINT WM_POPMESSAGESTRING = 0x0375;
+// Print preview ends once the command that closed it has returned.
+constexpr UINT WM_ENDPREVIEW = 0x037F;
 
 // The old combined colour message: the map entry for every WM_CTLCOLORxxx.
 constexpr UINT WM_CTLCOLOR = 0x0019;

@@ -6,9 +6,9 @@
 #include "framework/CWinApp.h"
 #include "controls/CommCtrl.h"
 #include "win/Dialog.h"
+#include "win/ResourceFormats.h"
 #include "win/WindowHost.h"
 
-#include <cstring>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -20,41 +20,35 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Offsets of the x and y fields in the two template layouts.
-constexpr std::size_t kStandardPositionOffset = 10;  // style, exStyle, cdit
-constexpr std::size_t kExtendedPositionOffset = 18;  // dlgVer, signature, helpID, exStyle, style, cDlgItems
-constexpr WORD kExtendedSignature = 0xFFFF;
-
 struct TemplateFacts {
+    bool valid = false;     // the template reads whole within its resource
     bool atOrigin = false;  // x and y are 0: the framework centres the dialog
     bool child = false;     // WS_CHILD: a page or pane, never centred
 };
 
-TemplateFacts factsOf(const void* data)
+// Read within the resource's size: a damaged template is no dialog.
+TemplateFacts factsOf(const void* data, std::size_t size)
 {
-    const auto* bytes = static_cast<const BYTE*>(data);
-    WORD version = 0, signature = 0;
-    std::memcpy(&version, bytes, sizeof version);
-    std::memcpy(&signature, bytes + 2, sizeof signature);
-    const bool extended = version == 1 && signature == kExtendedSignature;
-    DWORD style = 0;
-    std::memcpy(&style, bytes + (extended ? 12 : 0), sizeof style);
-    short x = 0, y = 0;
-    const std::size_t at = extended ? kExtendedPositionOffset : kStandardPositionOffset;
-    std::memcpy(&x, bytes + at, sizeof x);
-    std::memcpy(&y, bytes + at + 2, sizeof y);
-    return TemplateFacts{x == 0 && y == 0, (style & WS_CHILD) != 0};
+    const win::DialogTemplate dialog = win::parseDialogTemplate(data, size);
+    return TemplateFacts{dialog.valid, dialog.x == 0 && dialog.y == 0, (dialog.style & WS_CHILD) != 0};
 }
 
+struct LoadedTemplate {
+    LPCDLGTEMPLATE data = nullptr;
+    std::size_t size = 0;
+};
+
 // The template resource, from the program's module first, then the framework's.
-LPCDLGTEMPLATE loadTemplate(LPCTSTR name, HINSTANCE& instance)
+LoadedTemplate loadTemplate(LPCTSTR name, HINSTANCE& instance)
 {
     instance = AfxFindResourceHandle(name, RT_DIALOG);
     HRSRC resource = ::FindResource(instance, name, RT_DIALOG);
     if (!resource)
-        return nullptr;
+        return {};
     HGLOBAL data = ::LoadResource(instance, resource);
-    return data ? static_cast<LPCDLGTEMPLATE>(::LockResource(data)) : nullptr;
+    if (!data)
+        return {};
+    return LoadedTemplate{static_cast<LPCDLGTEMPLATE>(::LockResource(data)), ::SizeofResource(instance, resource)};
 }
 
 // A popup can't be owned by a child window: the owner is the first
@@ -111,10 +105,13 @@ HWND CDialog::ownerForModal() const
 HWND CDialog::createFromTemplate(HWND owner, bool modal)
 {
     HINSTANCE instance = nullptr;
-    LPCDLGTEMPLATE dialogTemplate = m_lpszTemplateName ? loadTemplate(m_lpszTemplateName, instance) : nullptr;
+    const LoadedTemplate loaded = m_lpszTemplateName ? loadTemplate(m_lpszTemplateName, instance) : LoadedTemplate{};
+    const LPCDLGTEMPLATE dialogTemplate = loaded.data;
     if (!dialogTemplate)
         return nullptr;
-    const TemplateFacts facts = factsOf(dialogTemplate);
+    const TemplateFacts facts = factsOf(dialogTemplate, loaded.size);
+    if (!facts.valid)
+        return nullptr;
     m_autoCenter = facts.atOrigin && !facts.child;
     m_modal = modal;
     // Templates name the built-in control classes.

@@ -5,6 +5,7 @@
 #include "framework/CCreateContext.h"
 #include "framework/CDocument.h"
 #include "framework/CMenu.h"
+#include "framework/CPrintPreviewState.h"
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
 #include "controls/CommCtrl.h"
@@ -305,6 +306,11 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCTSTR docName)
 
 void CFrameWnd::OnClose()
 {
+    // Closing the frame while previewing closes the preview.
+    if (m_pPreviewState && m_pPreviewState->lpfnCloseProc) {
+        m_pPreviewState->lpfnCloseProc(this);
+        return;
+    }
     CDocument* doc = GetActiveDocument();
     if (doc && !doc->CanCloseFrame(this))
         return;
@@ -425,6 +431,10 @@ void CFrameWnd::OnEnterIdle(UINT why, CWnd* who)
 
 void CFrameWnd::GetMessageString(UINT id, CString& message) const
 {
+    if (id == AFX_IDS_IDLEMESSAGE && m_pPreviewState && !m_pPreviewState->strIdleMessage.IsEmpty()) {
+        message = m_pPreviewState->strIdleMessage;
+        return;
+    }
     CString text;
     if (!text.LoadString(id)) {
         message.Empty();
@@ -567,4 +577,48 @@ BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* header, LRESULT* result)
     if (result)
         *result = 0;
     return TRUE;
+}
+
+// --- Print preview ---
+
+void CFrameWnd::OnSetPreviewMode(BOOL preview, CPrintPreviewState* state)
+{
+    if (!state || bool(preview) == (m_pPreviewState != nullptr))
+        return;
+    if (preview) {
+        // The status bar stays (it shows the page); the other bars go.
+        state->barsShown.clear();
+        for (CControlBar* bar : m_listControlBars) {
+            const bool statusBar = bar->m_hWnd && bar->GetDlgCtrlID() == AFX_IDW_STATUS_BAR;
+            if (bar->IsVisible())
+                state->barsShown.push_back(bar);
+            ShowControlBar(bar, statusBar, TRUE);
+        }
+        if (HWND pane = ::GetDlgItem(m_hWnd, int(state->nIDMainPane))) {
+            ::ShowWindow(pane, SW_HIDE);
+            ::SetWindowLong(pane, GWLP_ID, AFX_IDW_PANE_SAVE);
+        }
+        state->hMenu = ::GetMenu(m_hWnd);
+        if (state->hMenu)
+            ::SetMenu(m_hWnd, nullptr);
+        state->hAccelTable = m_hAccelTable;
+        LPCTSTR keys = MAKEINTRESOURCE(AFX_IDR_PREVIEW_ACCEL);
+        m_hAccelTable = ::LoadAccelerators(AfxFindResourceHandle(keys, RT_ACCELERATOR), keys);
+        m_pPreviewState = state;
+        return;
+    }
+    m_pPreviewState = nullptr;
+    if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_SAVE)) {
+        ::SetWindowLong(pane, GWLP_ID, LONG(state->nIDMainPane));
+        ::ShowWindow(pane, SW_SHOW);
+    }
+    if (state->hMenu && ::IsMenu(state->hMenu))
+        ::SetMenu(m_hWnd, state->hMenu);
+    m_hAccelTable = state->hAccelTable;
+    for (CControlBar* bar : m_listControlBars) {
+        const bool shown =
+            std::find(state->barsShown.begin(), state->barsShown.end(), bar) != state->barsShown.end();
+        ShowControlBar(bar, shown, TRUE);
+    }
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
 }

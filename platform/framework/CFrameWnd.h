@@ -12,6 +12,7 @@
 class CControlBar;
 class CDocument;
 class CView;
+struct CPrintPreviewState;
 
 // Frame styles in the low word of the window style.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;   // the caption shows the document's title
@@ -75,6 +76,13 @@ public:
     // Checks the item while its bar is visible; disables it when there is no such bar.
     void OnUpdateControlBarMenu(CCmdUI* cmdUI);
 
+    // --- Print preview ---
+    // Entering, hides the bars but the status bar, the main pane, the menu
+    // and the accelerators (the preview's own take their place), keeping
+    // them in the state; leaving, gives them back as they were.
+    virtual void OnSetPreviewMode(BOOL preview, CPrintPreviewState* state);
+    BOOL IsInPreview() const { return m_pPreviewState != nullptr; }
+
     virtual HACCEL GetDefaultAccelerator() { return m_hAccelTable; }
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -95,6 +103,7 @@ public:
     CRect m_rectBorder;
     BOOL m_bInRecalcLayout = FALSE;
     std::vector<CControlBar*> m_listControlBars;  // in creation order
+    CPrintPreviewState* m_pPreviewState = nullptr;  // while print preview runs
 
 protected:
     void PostNcDestroy() override { delete this; }

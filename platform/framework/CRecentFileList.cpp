@@ -1,5 +1,6 @@
 #include "framework/CRecentFileList.h"
 
+#include "win/Menu.h"
 #include "win/Profile.h"
 #include "win/Win32.h"
 
@@ -28,6 +29,18 @@ CString fullPath(LPCTSTR path)
     if (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return CString(text);
+}
+
+// Moves or puts 'name' at the head of 'names', dropping any other copy.
+void putFirst(std::vector<CString>& names, const CString& name)
+{
+    std::erase(names, name);
+    names.insert(names.begin(), name);
+}
+
+bool contains(const std::vector<CString>& names, const CString& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 CString fileNameOf(const CString& path) { return path.Mid(path.ReverseFind('/') + 1); }
@@ -94,12 +107,21 @@ void CRecentFileList::Add(LPCTSTR pathName)
     for (; i > 0; --i)
         m_arrNames[std::size_t(i)] = m_arrNames[std::size_t(i - 1)];
     m_arrNames[0] = path;
+    putFirst(m_added, path);
+    if (m_added.size() > std::size_t(m_nSize))
+        m_added.pop_back();
+    std::erase(m_removed, path);
 }
 
 void CRecentFileList::Remove(int index)
 {
     if (index < 0 || index >= m_nSize)
         return;
+    if (const CString& path = m_arrNames[std::size_t(index)]; !path.IsEmpty()) {
+        std::erase(m_added, path);
+        if (!contains(m_removed, path))
+            m_removed.push_back(path);
+    }
     m_arrNames.erase(m_arrNames.begin() + index);
     m_arrNames.emplace_back();
 }
@@ -150,6 +172,9 @@ BOOL CRecentFileList::UpdateMenu(HMENU menu, UINT firstId, UINT& index, UINT& in
         std::snprintf(mnemonic, sizeof mnemonic, "&%u ", (UINT(i) + 1 + m_nStart) % 10);
         CString text = CString(mnemonic) + escapeAmpersands(name);
         InsertMenu(menu, index++, MF_STRING | MF_BYPOSITION, firstId + UINT(i), text);
+        // A shortened entry shows its whole path as its tooltip.
+        if (name != m_arrNames[std::size_t(i)])
+            win::setMenuItemTip(menu, firstId + UINT(i), MF_BYCOMMAND, m_arrNames[std::size_t(i)].str());
     }
     --index;  // the last item added
     indexMax = UINT(std::max(GetMenuItemCount(menu), 0));
@@ -163,7 +188,7 @@ CString CRecentFileList::entryName(int index) const
     return CString(entry);
 }
 
-void CRecentFileList::ReadList()
+std::vector<CString> CRecentFileList::storedNames() const
 {
     std::vector<CString> names;
     for (int i = 0; i < m_nSize; ++i) {
@@ -171,16 +196,35 @@ void CRecentFileList::ReadList()
         if (!path.IsEmpty())
             names.push_back(path);
     }
+    return names;
+}
+
+std::vector<CString> CRecentFileList::mergedWith(const std::vector<CString>& stored) const
+{
+    std::vector<CString> names = m_added;
+    for (const CString& path : stored)
+        if (!contains(names, path) && !contains(m_removed, path))
+            names.push_back(path);
+    names.resize(std::size_t(m_nSize));
+    return names;
+}
+
+void CRecentFileList::ReadList()
+{
+    std::vector<CString> names = storedNames();
     names.resize(std::size_t(m_nSize));
     m_arrNames = std::move(names);
 }
 
 void CRecentFileList::WriteList()
 {
-    win::writeProfileString(m_strSectionName.str(), nullptr, nullptr);
-    for (int i = 0; i < m_nSize; ++i) {
-        const CString& path = m_arrNames[std::size_t(i)];
-        if (!path.IsEmpty())
-            win::writeProfileString(m_strSectionName.str(), entryName(i), path);
-    }
+    win::updateProfile([this] {
+        m_arrNames = mergedWith(storedNames());
+        win::writeProfileString(m_strSectionName.str(), nullptr, nullptr);
+        for (int i = 0; i < m_nSize; ++i) {
+            const CString& path = m_arrNames[std::size_t(i)];
+            if (!path.IsEmpty())
+                win::writeProfileString(m_strSectionName.str(), entryName(i), path);
+        }
+    });
 }

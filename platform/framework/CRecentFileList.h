@@ -41,11 +41,17 @@ public:
     // ids firstId, firstId+1, ..., '&' in names doubled; then 'index' is the
     // position of the last item added and 'indexMax' the menu's item count.
     // With an empty list the placeholder stays (its text restored), greyed.
+    // An entry shown shortened has its whole path as its tooltip.
     // Returns TRUE when it inserted entries (they are enabled).
     BOOL UpdateMenu(HMENU menu, UINT firstId, UINT& index, UINT& indexMax);
 
     // Load and save through the settings store (win/Profile.h). ReadList
-    // closes gaps left by missing entries.
+    // closes gaps left by missing entries. WriteList merges with what the
+    // store holds by then, as another instance of the program may have
+    // written since: this run's own additions first (most recent first), then
+    // the stored entries less those this run removed, each once, at most
+    // GetSize(); the list becomes that merge. The merge runs under the
+    // store's update lock, so two writers cannot interleave.
     virtual void ReadList();
     virtual void WriteList();
 
@@ -59,4 +65,9 @@ public:
 
 private:
     CString entryName(int index) const;
+    std::vector<CString> storedNames() const;
+    std::vector<CString> mergedWith(const std::vector<CString>& stored) const;
+
+    std::vector<CString> m_added;    // this run's additions, most recent first
+    std::vector<CString> m_removed;  // entries this run removed
 };

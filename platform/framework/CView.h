@@ -9,7 +9,10 @@
 class CDC;
 class CDocument;
 class CFrameWnd;
+class CPreviewView;
 class CPrintInfo;
+class CRuntimeClass;
+struct CPrintPreviewState;
 
 // The style a frame gives the view it creates.
 constexpr DWORD AFX_WS_DEFAULT_VIEW = WS_CHILD | WS_VISIBLE | WS_BORDER;
@@ -46,7 +49,15 @@ public:
     virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
     BOOL DoPreparePrinting(CPrintInfo* info);
     void OnFilePrint();
+    // Print preview (CPreviewView): OnPreparePrinting and OnBeginPrinting
+    // as for printing, the pages through OnPrepareDC and OnPrint at screen
+    // scale, and at the end OnEndPrintPreview, which calls OnEndPrinting
+    // and gives the frame back.
     void OnFilePrintPreview();
+    // Puts a preview view of the class in the frame's place of this view;
+    // it takes the state. FALSE when the preview could not start.
+    BOOL DoPrintPreview(CView* printView, CRuntimeClass* previewViewClass, CPrintPreviewState* state);
+    virtual void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view);
 
     // Panes: without a splitter there is no next pane; the commands are
     // disabled and do nothing.

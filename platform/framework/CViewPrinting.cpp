@@ -3,6 +3,11 @@
 #include "framework/CView.h"
 
 #include "framework/CCommandLineInfo.h"
+#include "framework/CCreateContext.h"
+#include "framework/CFrameWnd.h"
+#include "framework/CPreviewView.h"
+#include "framework/CPrintPreviewState.h"
+#include "framework/CToolBar.h"
 #include "framework/CDC.h"
 #include "framework/CDocument.h"
 #include "framework/CPrintDialog.h"
@@ -165,5 +170,60 @@ void CView::OnFilePrint()
     dcPrint.Detach();
 }
 
-// Print preview has no course yet: the command does nothing.
-void CView::OnFilePrintPreview() {}
+// --- Print preview ---
+
+namespace {
+
+void closePreviewOfFrame(CFrameWnd* frame)
+{
+    if (auto* view = dynamic_cast<CPreviewView*>(frame->GetActiveView()))
+        view->ClosePreview();
+}
+
+}  // namespace
+
+void CView::OnFilePrintPreview()
+{
+    auto* state = new CPrintPreviewState;
+    state->lpfnCloseProc = closePreviewOfFrame;
+    DoPrintPreview(this, RUNTIME_CLASS(CPreviewView), state);
+}
+
+BOOL CView::DoPrintPreview(CView* printView, CRuntimeClass* previewViewClass, CPrintPreviewState* state)
+{
+    std::unique_ptr<CPrintPreviewState> owned(state);
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame || frame->IsInPreview() || !previewViewClass || !previewViewClass->IsDerivedFrom(RUNTIME_CLASS(CPreviewView)))
+        return FALSE;
+    auto* view = static_cast<CPreviewView*>(previewViewClass->CreateObject());
+    if (!view)
+        return FALSE;
+    frame->OnSetPreviewMode(TRUE, state);
+    CCreateContext context;
+    context.m_pCurrentFrame = frame;
+    context.m_pCurrentDoc = GetDocument();
+    context.m_pLastView = this;
+    // A view that fails to create deletes itself.
+    if (!view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), frame, AFX_IDW_PANE_FIRST, &context)) {
+        frame->OnSetPreviewMode(FALSE, state);
+        frame->RecalcLayout();
+        return FALSE;
+    }
+    state->pViewActiveOld = frame->GetActiveView();
+    view->m_pPreviewState = std::move(owned);
+    if (!view->CreateToolBar(frame) || !view->SetPrintView(printView)) {
+        view->RestoreFrame();
+        return FALSE;
+    }
+    frame->SetActiveView(view);
+    view->m_pToolBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    frame->RecalcLayout();
+    frame->UpdateWindow();
+    return TRUE;
+}
+
+void CView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT, CPreviewView* view)
+{
+    OnEndPrinting(dc, info);
+    view->RestoreFrame();
+}

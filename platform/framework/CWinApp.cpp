@@ -198,7 +198,9 @@ void CWinApp::LoadStdProfileSettings(UINT maxMRU)
 {
     if (maxMRU != 0) {
         delete m_pRecentFileList;
-        m_pRecentFileList = new CRecentFileList(0, kRecentFileSection, kRecentFileEntry, int(maxMRU));
+        // Menu entries show long paths shortened, the file name kept whole.
+        m_pRecentFileList =
+            new CRecentFileList(0, kRecentFileSection, kRecentFileEntry, int(maxMRU), AFX_ABBREV_FILENAME_LEN);
         m_pRecentFileList->ReadList();
     }
     m_nNumPreviewPages = GetProfileInt(kSettingsSection, kPreviewPagesEntry, 0);
@@ -249,8 +251,12 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR fileName)
 
 void CWinApp::AddToRecentFileList(LPCTSTR pathName)
 {
-    if (m_pRecentFileList)
-        m_pRecentFileList->Add(pathName);
+    if (!m_pRecentFileList)
+        return;
+    m_pRecentFileList->Add(pathName);
+    // Written at once, not only at exit: what the menu shows survives a
+    // crash, a kill or a lost display.
+    m_pRecentFileList->WriteList();
 }
 
 BOOL CWinApp::DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFile,
@@ -377,8 +383,10 @@ BOOL CWinApp::OnOpenRecentFile(UINT id)
         return FALSE;
     // The failed open has shown its message; the entry goes.
     const CString path = (*m_pRecentFileList)[index];
-    if (!OpenDocumentFile(path))
+    if (!OpenDocumentFile(path)) {
         m_pRecentFileList->Remove(index);
+        m_pRecentFileList->WriteList();
+    }
     return TRUE;
 }
 

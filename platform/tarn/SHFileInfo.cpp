@@ -3,6 +3,7 @@
 #include "framework/CFileFind.h"
 #include "framework/CImageList.h"
 #include "tarn/FileTypeCache.h"
+#include "win/FileFind.h"
 #include "win/LocaleText.h"
 
 #include <string>
@@ -38,7 +39,9 @@ CSHFileInfo::CSHFileInfo(LPCTSTR path)
     m_isFolder = S_ISDIR(info.st_mode);
     m_mode = unsigned(info.st_mode);
     m_size = m_isFolder ? 0 : std::uint64_t(info.st_size);
-    m_hasTime = true;
+    // A time the framework's file times cannot hold shows as no time, as
+    // it does through a finder.
+    m_hasTime = !win::isNoFileTime(win::unixTimeToFileTime(info.st_mtime));
     m_modified = info.st_mtime;
 }
 

@@ -56,10 +56,12 @@ bool parseLayout(const BYTE* data, std::size_t size, DibLayout& out)
         out.compression = readDword(data + 16);
         colorsUsed = readDword(data + 32);
     }
+    // The range is checked before the sign goes: INT_MIN has no magnitude
+    // as an int.
+    if (out.width <= 0 || out.width > 32768 || out.height == 0 || out.height < -32768 || out.height > 32768)
+        return false;
     out.topDown = out.height < 0;
     out.height = out.height < 0 ? -out.height : out.height;
-    if (out.width <= 0 || out.height <= 0 || out.width > 32768 || out.height > 32768)
-        return false;
     std::size_t offset = headerSize;
     if (out.compression == BI_BITFIELDS) {
         if (out.bitCount != 16 && out.bitCount != 32)

@@ -112,6 +112,16 @@ DeviceContext::~DeviceContext()
     closeOwnPainter();
 }
 
+DeviceContext::DeviceContext(QPainter* externalPainter, QPoint clientOrigin, const QPageLayout& page, int dpi)
+    : m_kind(Kind::Painter), m_external(externalPainter), m_clientOrigin(clientOrigin), m_state(initialState()),
+      m_previewPage(page), m_previewDpi(dpi)
+{
+}
+
+QPageLayout DeviceContext::pageLayout() const { return m_printer ? m_printer->pageLayout() : m_previewPage; }
+
+int DeviceContext::pageDpi() const { return m_printer ? m_printer->resolution() : m_previewDpi; }
+
 bool DeviceContext::startJob()
 {
     if (!m_printer || m_jobStarted)
@@ -506,8 +516,8 @@ int GetDeviceCaps(HDC dc, int index)
     DeviceContext* d = win::deviceContext(dc);
     if (!d)
         return 0;
-    if (QPrinter* printer = d->printer())
-        return win::printerDeviceCaps(*printer, index);
+    if (const int dpi = d->pageDpi())
+        return win::printerDeviceCaps(d->pageLayout(), dpi, index);
     QScreen* screen = QGuiApplication::primaryScreen();
     QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
     switch (index) {

@@ -10,6 +10,7 @@
 #include "win/WinGdi.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPoint>
 #include <QRegion>
 #include <QString>
@@ -49,6 +50,9 @@ public:
     DeviceContext(Kind kind, QPainter* externalPainter, QPoint clientOrigin);
     // A printer DC over its own printer.
     DeviceContext(std::unique_ptr<QPrinter> printer, PrinterSettings settings);
+    // A preview page: a painter DC that answers the device caps of a
+    // printer's page at 'dpi' dots per inch.
+    DeviceContext(QPainter* externalPainter, QPoint clientOrigin, const QPageLayout& page, int dpi);
     ~DeviceContext();
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
@@ -93,6 +97,10 @@ public:
 
     // Printer DCs: the printer, the settings it was made from, and the job.
     QPrinter* printer() const { return m_printer.get(); }
+    // The page whose device caps the DC answers, and at what resolution:
+    // the printer's, or a preview page's; dpi 0 for screen and memory DCs.
+    QPageLayout pageLayout() const;
+    int pageDpi() const;
     const PrinterSettings& printerSettings() const { return m_printerSettings; }
     bool startJob();        // opens the painter: the first page begins
     bool startPage();       // a later page asks the printer for a new sheet
@@ -128,6 +136,8 @@ private:
     DcState m_state;
     std::vector<DcState> m_saved;
     std::unique_ptr<QPrinter> m_printer;     // printer DCs
+    QPageLayout m_previewPage;               // preview pages ...
+    int m_previewDpi = 0;                    // ... drawn at this resolution
     PrinterSettings m_printerSettings;       // what the printer was made from
     bool m_jobStarted = false;               // between StartDoc and EndDoc
     bool m_inPage = false;                   // between StartPage and EndPage
@@ -157,7 +167,7 @@ private:
 DeviceContext* deviceContext(HDC dc);
 // GetDeviceCaps of a printer DC: the printable area in device pixels, the
 // paper, its offsets and the printer's resolution (Printer.cpp).
-int printerDeviceCaps(QPrinter& printer, int index);
+int printerDeviceCaps(const QPageLayout& page, int dpi, int index);
 // Enters a DC into the table and returns its handle.
 HDC addDeviceContext(std::unique_ptr<DeviceContext> dc);
 

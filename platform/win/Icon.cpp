@@ -262,7 +262,10 @@ bool decodeIconImage(const void* data, std::size_t size, QImage& image)
         return false;
     const auto* bytes = static_cast<const BYTE*>(data);
     LONG height = LONG(DWORD(bytes[8]) | DWORD(bytes[9]) << 8 | DWORD(bytes[10]) << 16 | DWORD(bytes[11]) << 24);
-    int rows = int(std::abs(height) / 2);
+    // Colour and mask rows together; the magnitude is taken wide, as
+    // INT_MIN has none as an int. The header's own check rejects it.
+    const std::int64_t bothParts = height < 0 ? -std::int64_t(height) : std::int64_t(height);
+    int rows = bothParts > 65536 ? 0 : int(bothParts / 2);
     std::size_t bitsEnd = 0;
     int bpp = 0;
     if (rows <= 0 || !decodeDibPixels(data, size, rows, image, &bpp, &bitsEnd))

@@ -301,6 +301,19 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCST
     return TRUE;
 }
 
+namespace win {
+
+bool setMenuItemTip(HMENU menu, UINT idOrPosition, UINT flags, const std::string& tip)
+{
+    MenuItemRef ref = findMenuItem(menu, idOrPosition, flags);
+    if (!ref)
+        return false;
+    ref.item()->tip = tip;
+    return true;
+}
+
+}  // namespace win
+
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
 {
     MenuItemRef ref = findMenuItem(menu, position, flags);

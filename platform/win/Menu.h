@@ -23,6 +23,7 @@ struct MenuItem {
     HBITMAP bitmap = nullptr;     // image shown beside the text (hbmpItem, or the MF_BITMAP item itself)
     HBITMAP checkedBitmap = nullptr;    // SetMenuItemBitmaps
     HBITMAP uncheckedBitmap = nullptr;
+    std::string tip;              // shown as the item's tooltip in a popup; empty for none
 
     bool isSeparator() const { return (type & MF_SEPARATOR) != 0; }
     bool isPopup() const { return subMenu != nullptr; }
@@ -77,6 +78,10 @@ Menu* mutableMenuObject(HMENU menu);
 // Finds an item by position in this menu (MF_BYPOSITION in flags) or by
 // command anywhere in the tree below it, the way the classic functions do.
 MenuItemRef findMenuItem(HMENU menu, UINT idOrPosition, UINT flags);
+
+// Sets the tooltip an item shows in a popup (an addition to the classic
+// calls, which have none); an empty tip removes it. False for no such item.
+bool setMenuItemTip(HMENU menu, UINT idOrPosition, UINT flags, const std::string& tip);
 
 // The position of the popup item that opens subMenu in parent, or -1.
 int positionInParent(HMENU parent, HMENU subMenu);

@@ -247,6 +247,10 @@ private:
             action->setChecked(item.isChecked());
         }
         action->setIcon(itemIcon(item));
+        if (!item.tip.empty()) {
+            action->setToolTip(QString::fromUtf8(item.tip.c_str()));
+            setToolTipsVisible(true);
+        }
         if (item.isDefault()) {
             QFont bold = action->font();
             bold.setBold(true);

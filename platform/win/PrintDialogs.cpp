@@ -77,9 +77,10 @@ public:
         configurePrinter(printer, request.settings);
         QPrintDialog dialog(&printer);
         dialog.setWindowTitle(QString::fromStdString(dialogTitle(request)));
-        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
+        // Both forms offer the paper and orientation (under Properties).
+        QAbstractPrintDialog::PrintDialogOptions options =
+            QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
         if (!request.setup) {
-            options |= QAbstractPrintDialog::PrintShowPageSize;
             if (request.pageNumbers)
                 options |= QAbstractPrintDialog::PrintPageRange;
             dialog.setMinMax(request.minPage, request.maxPage);

@@ -141,12 +141,30 @@ int pagesPrinted(HDC dc)
     return d && d->printer() ? d->pagesEnded() : 0;
 }
 
+HDC createPreviewPageDC(HDC screen, HDC printer, int dpi, POINT paperOrigin)
+{
+    DeviceContext* target = deviceContext(screen);
+    DeviceContext* source = deviceContext(printer);
+    if (!target || !source || !source->printer() || dpi <= 0)
+        return nullptr;
+    target->endDirect();
+    QPainter* painter = target->painter();
+    if (!painter)
+        return nullptr;
+    const QPageLayout page = source->pageLayout();
+    const QRect printable = page.paintRectPixels(dpi);
+    const QPoint origin = target->imageOrigin() + QPoint(paperOrigin.x, paperOrigin.y) + printable.topLeft();
+    auto dc = std::make_unique<DeviceContext>(painter, origin, page, dpi);
+    // Nothing drawn on the page leaves its printable area.
+    dc->state().clip = QRegion(0, 0, printable.width(), printable.height());
+    dc->state().clipped = true;
+    return addDeviceContext(std::move(dc));
+}
+
 void processWaitingInput() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-int printerDeviceCaps(QPrinter& printer, int index)
+int printerDeviceCaps(const QPageLayout& layout, int dpi, int index)
 {
-    const int dpi = printer.resolution();
-    const QPageLayout layout = printer.pageLayout();
     const QRect paper = layout.fullRectPixels(dpi);
     const QRect printable = layout.paintRectPixels(dpi);
     switch (index) {

@@ -76,6 +76,12 @@ PrinterSettings settingsOfPrinter(const QPrinter& printer);
 HDC createPrinterDC(const PrinterSettings& settings);
 // The settings a printer DC was made from; null for any other DC.
 const PrinterSettings* printerSettingsOf(HDC dc);
+// A DC that draws one page of a print preview on a screen DC's painter. It
+// answers GetDeviceCaps as the printer DC's page would at 'dpi' dots per
+// inch; its (0, 0) is the printable area's corner of a sheet whose paper
+// corner lies at paperOrigin on the screen DC, and it clips to that area.
+// DeleteDC frees it; it must go before the screen DC's painter ends.
+HDC createPreviewPageDC(HDC screen, HDC printer, int dpi, POINT paperOrigin);
 // How many pages the DC's job has ended.
 int pagesPrinted(HDC dc);
 // Handles the input and the messages waiting now, without blocking, so the

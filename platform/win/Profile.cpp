@@ -5,14 +5,24 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +112,9 @@ QSettings& openStore(ProfileStore& s)
         if (s.path.isEmpty())
             s.path = locationFor({}, QCoreApplication::applicationName().toStdString());
         s.settings = std::make_unique<QSettings>(s.path, QSettings::IniFormat);
+        // A write replaces the file whole or not at all: a process that
+        // ends mid-write leaves the old file, never half a new one.
+        s.settings->setAtomicSyncRequired(true);
     }
     return *s.settings;
 }
@@ -149,6 +162,45 @@ DWORD copyNameList(const QStringList& names, LPSTR buffer, DWORD size)
     buffer[n] = '\0';
     buffer[n + 1] = '\0';
     return n;
+}
+
+// The folder that holds the file, locked exclusively for one update. The
+// file itself cannot carry the lock: each write replaces it by a rename.
+// -1 when the lock could not be had within about two seconds.
+int lockFolder(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(fd);
+    return -1;
+}
+
+// QSettings takes a file of unchanged size and modification time (to the
+// millisecond) for unchanged, and would not read it again. So before the
+// update lock goes, the clock that stamps files passes this write's stamp:
+// the next writer's stamp is a later one.
+void waitPastModificationTime(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return;
+    const auto milliseconds = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (milliseconds(now) > milliseconds(info.st_mtim))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 }  // namespace
@@ -239,6 +291,28 @@ bool flushProfile()
     // A damaged file that was read leniently reports FormatError; the sync
     // has just replaced it, so only an access failure counts.
     return settings.status() != QSettings::AccessError;
+}
+
+bool updateProfile(const std::function<void()>& change)
+{
+    ProfileStore& s = store();
+    QString path;
+    {
+        std::lock_guard lock(s.mutex);
+        path = openStore(s).fileName();
+    }
+    const int lock = lockFolder(QFileInfo(path).absolutePath());
+    {
+        // A sync reads the file again when another process has replaced it.
+        std::lock_guard guard(s.mutex);
+        openStore(s).sync();
+    }
+    change();
+    const bool written = flushProfile();
+    waitPastModificationTime(path);
+    if (lock >= 0)
+        ::close(lock);  // releases the lock
+    return written;
 }
 
 }  // namespace win

@@ -7,6 +7,7 @@
 // '/' and '\' included.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace win {
@@ -30,5 +31,12 @@ bool writeProfileInt(const std::string& section, const std::string& entry, int v
 
 // Writes pending changes to disk (atomically). False when that failed.
 bool flushProfile();
+
+// A read-modify-write of the file that no other process can interleave:
+// under an exclusive lock, takes in what others have written since, runs
+// 'change' (which reads and writes through the calls above) and writes the
+// result before the lock goes. A lock still held by another process after a
+// short wait is not waited for longer. False when the write failed.
+bool updateProfile(const std::function<void()>& change);
 
 }  // namespace win

@@ -193,11 +193,29 @@ void fillBackground(QPainter& p, const DcState& s, const QRect& r)
         p.fillRect(r, qColor(s.bkColor));
 }
 
+// Where a mapping mode turns an axis round (y up on paper), text is still
+// drawn upright and reading to the right: the painter is flipped back
+// about the text's reference point.
+void uprightText(QPainter& p, const DeviceContext& d, QPoint about)
+{
+    const qreal sx = d.scaleX() < 0 ? -1 : 1;
+    const qreal sy = d.scaleY() < 0 ? -1 : 1;
+    if (sx > 0 && sy > 0)
+        return;
+    p.translate(about);
+    p.scale(sx, sy);
+    p.translate(-about);
+}
+
 }  // namespace
 }  // namespace win
 
 using win::DcPainter;
 using win::DeviceContext;
+
+namespace {
+int drawTextLaidOut(DeviceContext& dc, const QString& all, LPRECT rect, UINT format, bool yUp);
+}
 
 int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
 {
@@ -212,6 +230,26 @@ int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
         }
         return 0;
     }
+    // With the y axis pointing up the text still runs down the page from
+    // the rectangle's top: it is laid out in a frame flipped about that top.
+    const bool yUp = d->scaleY() < 0;
+    const RECT given = *rect;
+    RECT laid = given;
+    if (yUp)
+        laid.bottom = given.top + (given.top - given.bottom);
+    const int drawn = drawTextLaidOut(*d, all, &laid, format, yUp);
+    if (format & DT_CALCRECT) {
+        rect->right = laid.right;
+        rect->bottom = yUp ? given.top - (laid.bottom - given.top) : laid.bottom;
+    }
+    return drawn;
+}
+
+namespace {
+
+int drawTextLaidOut(DeviceContext& dc, const QString& all, LPRECT rect, UINT format, bool yUp)
+{
+    DeviceContext* d = &dc;
     const QFont font = win::qFont(d->state().font);
     win::TextMeasure measure(font, format);
     const QFontMetrics& fm = measure.metrics();
@@ -239,6 +277,8 @@ int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
     DcPainter p(*d);
     if (!p)
         return top - rect->top + textHeight;
+    if (yUp)
+        win::uprightText(*p, *d, QPoint(rect->left, rect->top));
     if (!(format & DT_NOCLIP))
         p->setClipRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), Qt::IntersectClip);
     p->setFont(font);
@@ -267,7 +307,6 @@ int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
     return top - rect->top + textHeight;
 }
 
-namespace {
 
 // Draws a run of text at (x, y) by the DC's text alignment; advances are
 // per character when dx is given.
@@ -316,6 +355,7 @@ BOOL outputText(HDC dc, int x, int y, UINT options, LPCRECT rect, const QString&
         p->setClipRect(clip, Qt::IntersectClip);
     if (text.isEmpty())
         return TRUE;
+    win::uprightText(*p, *d, QPoint(x, y));
     win::fillBackground(*p, s, QRect(left, top, width, fm.ascent() + fm.descent()));
     p->setFont(font);
     p->setPen(win::qColor(s.textColor));

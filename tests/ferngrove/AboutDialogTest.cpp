@@ -120,8 +120,10 @@ protected:
                 act(seen.box);
             close(seen.box);
         });
-        // A box that never closes must not hang the suite.
-        QTimer::singleShot(5000, [] {
+        // A box that never closes must not hang the suite; the watchdog
+        // goes with this run.
+        QObject watchdogScope;
+        QTimer::singleShot(5000, &watchdogScope, [] {
             if (HWND box = openAboutBox())
                 EndDialog(box, -1);
         });

@@ -39,7 +39,8 @@ protected:
         win::setDialogSeam(nullptr);  // the real dialogs
         if (state.command)
             PostMessage(frame(), WM_COMMAND, state.command, 0);
-        auto* poll = new QTimer;
+        QObject timers;  // none outlives the run
+        auto* poll = new QTimer(&timers);
         QObject::connect(poll, &QTimer::timeout, [poll, state, signal] {
             if (state.command && !QApplication::activeModalWidget())
                 return;
@@ -49,7 +50,7 @@ protected:
         });
         poll->start(20);
         bool watchdog = false;
-        QTimer::singleShot(5000, [&watchdog] {
+        QTimer::singleShot(5000, &timers, [&watchdog] {
             watchdog = true;
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialog->close();

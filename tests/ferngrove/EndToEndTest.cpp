@@ -43,9 +43,11 @@ protected:
 
     // True once the program catches SIGUSR1 (before that the signal would
     // end it): the caught-signal mask in /proc tells.
-    bool catchesDumpSignal()
+    static bool catchesDumpSignal(const QProcess& program)
     {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (program.processId() <= 0)
+            return false;
+        QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
         if (!status.open(QIODevice::ReadOnly))
             return false;
         for (const QByteArray& line : status.readAll().split('\n'))
@@ -55,13 +57,15 @@ protected:
     }
 
     // Asks the running program for its dump until it answers.
-    QJsonObject dumpNow(const QString& path)
+    QJsonObject dumpNow(const QString& path) { return dumpNow(process, path); }
+
+    static QJsonObject dumpNow(const QProcess& program, const QString& path)
     {
         QFile::remove(path);
-        for (int attempt = 0; attempt < 200 && !catchesDumpSignal(); ++attempt)
+        for (int attempt = 0; attempt < 200 && !catchesDumpSignal(program); ++attempt)
             QThread::msleep(25);
-        for (int attempt = 0; attempt < 100 && !QFile::exists(path); ++attempt) {
-            ::kill(pid_t(process.processId()), SIGUSR1);
+        for (int attempt = 0; attempt < 100 && !QFile::exists(path) && program.processId() > 0; ++attempt) {
+            ::kill(pid_t(program.processId()), SIGUSR1);
             QThread::msleep(100);
         }
         QFile file(path);
@@ -76,6 +80,19 @@ protected:
         process.setArguments(args);
         process.start();
         ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    QString makeDocument(const QString& name)
+    {
+        QFile file(home.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        return home.filePath(name);
+    }
+
+    QString storedSettings()
+    {
+        QFile settings(home.filePath("config/Local AppWizard-Generated Applications/Ferngrove.conf"));
+        return settings.open(QIODevice::ReadOnly) ? QString::fromUtf8(settings.readAll()) : QString();
     }
 
     QString dialogLog()
@@ -214,6 +231,55 @@ TEST_F(FerngroveProcess, AFifoAsTheDocumentIsRefusedWithoutWaiting)
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(dialogLog().contains(QStringLiteral("message-box: Ferngrove: Failed to open document.")));
+}
+
+// Two instances run at once, each opening its own file; whichever ends
+// last, the list keeps both paths.
+TEST_F(FerngroveProcess, TwoInstancesEndingInEitherOrderKeepBothPaths)
+{
+    const QString first = makeDocument("first.txt"), second = makeDocument("second.txt");
+    for (bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst ? "first ends first" : "second ends first");
+        QFile::remove(home.filePath("config/Local AppWizard-Generated Applications/Ferngrove.conf"));
+        QProcess other;
+        env.insert("PLATFORM_DUMP", home.filePath("first.json"));
+        start({first});
+        ASSERT_FALSE(dumpNow(home.filePath("first.json")).isEmpty());
+        env.insert("PLATFORM_DUMP", home.filePath("second.json"));
+        other.setProcessEnvironment(env);
+        other.start(QStringLiteral(FERNGROVE_EXE), {second});
+        ASSERT_TRUE(other.waitForStarted(10000));
+        ASSERT_FALSE(dumpNow(other, home.filePath("second.json")).isEmpty());
+        QProcess* order[] = {&process, &other};
+        if (!firstEndsFirst)
+            std::swap(order[0], order[1]);
+        for (QProcess* program : order) {
+            ::kill(pid_t(program->processId()), SIGTERM);
+            ASSERT_TRUE(program->waitForFinished(10000));
+            EXPECT_EQ(program->exitCode(), 0);
+        }
+        EXPECT_TRUE(storedSettings().contains(QStringLiteral("first.txt")));
+        EXPECT_TRUE(storedSettings().contains(QStringLiteral("second.txt")));
+    }
+}
+
+// The list is written as soon as it changes: a program that is killed (or
+// loses its display, or crashes) has already kept what its menu showed.
+TEST_F(FerngroveProcess, AKilledProgramHasAlreadyWrittenItsList)
+{
+    const QString document = makeDocument("kept.txt");
+    env.insert("PLATFORM_DUMP", home.filePath("tree.json"));
+    start({document});
+    ASSERT_FALSE(dumpNow(home.filePath("tree.json")).isEmpty());
+    ::kill(pid_t(process.processId()), SIGKILL);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(storedSettings().contains(QStringLiteral("kept.txt")));
+    EXPECT_TRUE(QDir(home.filePath("config/Local AppWizard-Generated Applications"))
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .filter(QStringLiteral("Ferngrove.conf"))
+                    .size() == 1)
+        << "no temporary or half-written file beside it";
 }
 
 TEST_F(FerngroveProcess, AnUnopenablePathEndsWithoutAWindowAfterTheFrameworksMessage)

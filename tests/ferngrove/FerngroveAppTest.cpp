@@ -3,6 +3,8 @@
 // recent-file list, the command line and a frame that cannot be created.
 #include "FerngroveRun.h"
 
+#include "framework/CRecentFileList.h"
+
 namespace {
 
 using FerngroveApp = ferngrove_testing::FerngroveRun;
@@ -104,6 +106,35 @@ TEST_F(FerngroveApp, RecentFilesHoldFourAndShowAmpersandsAsTheyAre)
     EXPECT_EQ(count, 4) << "the list persists between runs";
 }
 
+// A long path shows shortened in the File menu, as "/.../folder/name" within
+// about 30 characters, the file name always whole; the list keeps the path.
+TEST_F(FerngroveApp, LongPathsAreShortenedInTheMenuAndKeptWholeInTheList)
+{
+    ASSERT_TRUE(startRun());
+    const QString deep = QStringLiteral("a folder with a rather long name/and another one/deep");
+    ASSERT_TRUE(QDir(home.path()).mkpath(deep));
+    const std::string longName(60, 'n');
+    const std::string paths[] = {makeFile(deep + "/report.txt"), makeFile(deep + "/" + QString::fromStdString(longName))};
+    for (const std::string& path : paths) {
+        dialogs.answers = {path};
+        SendMessage(frame(), WM_COMMAND, ID_FILE_OPEN, 0);
+    }
+    HMENU file = openedPopup(0);
+    std::vector<std::string> entries;
+    for (int i = 0; i < GetMenuItemCount(file); ++i)
+        if (UINT id = GetMenuItemID(file, i); id >= 57616 && id <= 57631) {
+            char text[512] = {};
+            GetMenuString(file, UINT(i), text, sizeof text, MF_BYPOSITION);
+            entries.push_back(text);
+        }
+    EXPECT_EQ(entries, (std::vector<std::string>{"&1 " + longName, "&2 /.../deep/report.txt"}));
+    // The whole path is the entry's tooltip.
+    EXPECT_EQ(win::findMenuItem(file, 57616, MF_BYCOMMAND).item()->tip, paths[1]);
+    EXPECT_EQ(win::findMenuItem(file, 57617, MF_BYCOMMAND).item()->tip, paths[0]);
+    EXPECT_EQ((*theApp.m_pRecentFileList)[0].str(), paths[1]);
+    EXPECT_EQ((*theApp.m_pRecentFileList)[1].str(), paths[0]);
+}
+
 TEST_F(FerngroveApp, SavingWritesAnEmptyFileAndAFailedSaveKeepsTheOldOne)
 {
     ASSERT_TRUE(startRun());
@@ -171,7 +202,8 @@ TEST_F(FerngroveApp, AltFThenXExits)
     // The chosen command arrives as a posted WM_COMMAND; the loop delivers
     // it and the main window's destruction ends the loop.
     QTimer::singleShot(0, [&] { sendKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f")); });
-    QTimer::singleShot(5000, [] { PostQuitMessage(99); });
+    QObject watchdogScope;  // the watchdog goes with the test
+    QTimer::singleShot(5000, &watchdogScope, [] { PostQuitMessage(99); });
     EXPECT_EQ(theApp.Run(), 0);
     EXPECT_FALSE(IsWindow(main));
     theApp.m_pMainWnd = nullptr;
@@ -183,7 +215,8 @@ TEST_F(FerngroveApp, TheCloseBoxEndsTheRunWithStatusZeroAndSavesTheList)
     ASSERT_TRUE(startRun({path}));
     HWND main = frame();
     QTimer::singleShot(0, [main] { SendMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0); });
-    QTimer::singleShot(5000, [] { PostQuitMessage(99); });
+    QObject watchdogScope;
+    QTimer::singleShot(5000, &watchdogScope, [] { PostQuitMessage(99); });
     EXPECT_EQ(theApp.Run(), 0);
     EXPECT_FALSE(IsWindow(main));
     EXPECT_TRUE(dialogs.messages.empty()) << "nothing asks whether to save";

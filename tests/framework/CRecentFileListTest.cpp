@@ -238,3 +238,46 @@ TEST(CRecentFileListTest, TheListPersistsInTheSettingsStore)
     else
         ::unsetenv("XDG_CONFIG_HOME");
 }
+
+// Two lists over one store stand for two running instances, each of which
+// read the store at start-up. Each write keeps what the other has written
+// meanwhile: its own additions first, then the stored entries, at most 4,
+// less what this one removed.
+TEST(CRecentFileListTest, AWriteKeepsWhatAnotherInstanceWroteMeanwhile)
+{
+    QTemporaryDir dir;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit().constData(), 1);
+    win::setProfileLocation("Local AppWizard-Generated Applications", "Ferngrove");
+    win::writeProfileString("Recent File List", "File1", "/old");
+    win::writeProfileString("Recent File List", "File2", "/gone");
+
+    CRecentFileList first(0, "Recent File List", "File%d", 4), second(0, "Recent File List", "File%d", 4);
+    first.ReadList();
+    second.ReadList();
+    first.Add("/a");
+    first.WriteList();
+    second.Add("/b");
+    second.Remove(2);  // "/gone", which failed to open there
+    second.WriteList();
+    EXPECT_EQ(entries(second), (std::vector<std::string>{"/b", "/a", "/old", ""}));
+    first.Add("/c");
+    first.WriteList();
+    EXPECT_EQ(entries(first), (std::vector<std::string>{"/c", "/a", "/b", "/old"}));
+    second.Add("/d");
+    second.Add("/e");
+    second.WriteList();
+    EXPECT_EQ(entries(second), (std::vector<std::string>{"/e", "/d", "/b", "/c"}));
+
+    // What the store holds is what the last writer's merge showed.
+    CRecentFileList later(0, "Recent File List", "File%d", 4);
+    later.ReadList();
+    EXPECT_EQ(entries(later), entries(second));
+
+    win::setProfileLocation("", "recent-file-test-unused");
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}

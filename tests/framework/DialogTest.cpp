@@ -4,6 +4,7 @@
 // interface through PreTranslateMessage.
 #include "DialogTestSupport.h"
 
+#include "win/ResourceModule.h"
 #include "win/WindowHost.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +117,66 @@ TEST_F(Dialogs, AValidationBoxInsideTheDialogIsAnsweredByKeyAndTheDialogGoesOn)
     EXPECT_TRUE(dialogAfter.enabled);
     EXPECT_TRUE(dialogAfter.active);
     EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+// A .res blob whose last resource, a dialog template of 'size' bytes, ends
+// right before a page that may not be read: a read past the template's end
+// faults at once.
+class GuardedTemplate {
+public:
+    static constexpr WORD kId = 390;
+
+    explicit GuardedTemplate(std::size_t size)
+    {
+        const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+        m_pages = static_cast<BYTE*>(::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        m_length = 2 * page;
+        ::mprotect(m_pages + page, page, PROT_NONE);
+        std::vector<BYTE> blob = entry(0, 0, 0);  // the leading empty entry
+        std::vector<BYTE> dialog = entry(5, kId, DWORD(size));  // RT_DIALOG
+        blob.insert(blob.end(), dialog.begin(), dialog.end());
+        blob.resize(blob.size() + size, 0);  // style 0: a standard template, cut short
+        BYTE* start = m_pages + page - blob.size();
+        std::copy(blob.begin(), blob.end(), start);
+        m_module = win::registerModule("guarded template", start, blob.size(), win::ModuleKind::Library);
+    }
+    ~GuardedTemplate()
+    {
+        win::unregisterModule(m_module);
+        ::munmap(m_pages, m_length);
+    }
+    bool registered() const { return m_module != nullptr; }
+
+private:
+    static std::vector<BYTE> entry(WORD type, WORD name, DWORD dataSize)
+    {
+        std::vector<BYTE> out;
+        for (DWORD value : {dataSize, DWORD(32), DWORD(0xFFFF | type << 16), DWORD(0xFFFF | name << 16), DWORD(0),
+                            DWORD(0x1030 | 0x0409 << 16), DWORD(0), DWORD(0)})
+            for (int i = 0; i < 4; ++i)
+                out.push_back(BYTE(value >> (8 * i)));
+        return out;
+    }
+
+    BYTE* m_pages = nullptr;
+    std::size_t m_length = 0;
+    HINSTANCE m_module = nullptr;
+};
+
+// A template shorter than its fixed fields is read only within its
+// resource and makes no dialog, modal or modeless.
+TEST_F(Dialogs, ATruncatedTemplateIsReadWithinItsSizeAndMakesNoDialog)
+{
+    for (std::size_t size : {std::size_t(4), std::size_t(12), std::size_t(16)}) {
+        SCOPED_TRACE(size);
+        GuardedTemplate resource(size);
+        ASSERT_TRUE(resource.registered());
+        CDialog modal(GuardedTemplate::kId);
+        EXPECT_EQ(modal.DoModal(), -1);
+        CDialog modeless;
+        EXPECT_FALSE(modeless.Create(GuardedTemplate::kId));
+        EXPECT_TRUE(owner.IsWindowEnabled());
+    }
 }
 
 TEST_F(Dialogs, ATemplatePlacedElsewhereKeepsItsPlaceOverTheGivenParent)

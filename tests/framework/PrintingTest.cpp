@@ -4,19 +4,26 @@
 #include "FrameworkTestSupport.h"
 #include "support/PdfInfo.h"
 
+#include "framework/CPreviewView.h"
 #include "framework/CPrintDialog.h"
+#include "framework/CPrintPreviewState.h"
 #include "win/PrintDialogs.h"
 #include "win/WindowHost.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -59,6 +66,8 @@ public:
         pageSize = CSize(dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
         if (onPrint)
             onPrint(info);
+        if (drawPage)
+            drawPage(dc, info);
         CView::OnPrint(dc, info);
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { calls.push_back("OnEndPrinting"); }
@@ -66,6 +75,7 @@ public:
     static inline std::vector<std::string> calls;
     static inline UINT pages = 0;  // 0: the view does not say
     static inline std::function<void(CPrintInfo*)> onPrint;
+    static inline std::function<void(CDC*, CPrintInfo*)> drawPage;
     static inline BOOL printing = FALSE;
     static inline CRect drawRect;
     static inline CSize pageSize;
@@ -127,6 +137,7 @@ protected:
         CRecordingView::calls.clear();
         CRecordingView::pages = 0;
         CRecordingView::onPrint = nullptr;
+        CRecordingView::drawPage = nullptr;
         previousSeam = win::setPrintDialogSeam(&dialogs);
         app.AddDocTemplate(new CSingleDocTemplate(IDR_TESTFRAME, RUNTIME_CLASS(CPrintDoc), RUNTIME_CLASS(CFrameWnd),
                                                   RUNTIME_CLASS(CRecordingView)));
@@ -146,6 +157,16 @@ protected:
 
     CFrameWnd* frame() const { return static_cast<CFrameWnd*>(app.m_pMainWnd); }
     void command(UINT id) { frame()->SendMessage(WM_COMMAND, id); }
+    // Delivers what is waiting, as the loop would.
+    static void pump()
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    CPreviewView* preview() const { return dynamic_cast<CPreviewView*>(frame()->GetActiveView()); }
 
     std::string pdfPath(const char* name) const { return scratch.path().toStdString() + "/" + name; }
     win::PrinterSettings pdfTo(const char* name, int paper = DMPAPER_A4,
@@ -198,6 +219,48 @@ TEST_F(Printing, PrintingThroughTheDialogRunsTheCourseAndWritesOnePage)
     EXPECT_EQ(pdf.heightPoints, kLetterPoints[1]);
     EXPECT_TRUE(frame()->IsWindowEnabled());
     EXPECT_EQ(::FindWindow(nullptr, "Printing"), nullptr);
+}
+
+// A view drawing in inches on paper: the square from one to two inches
+// past the printable area's corner lands there on the page.
+TEST_F(Printing, MappingModesDrawInPhysicalUnitsOnThePage)
+{
+    CSize offset;
+    CRecordingView::drawPage = [&offset](CDC* dc, CPrintInfo*) {
+        offset = CSize(dc->GetDeviceCaps(PHYSICALOFFSETX) * 100 / dc->GetDeviceCaps(LOGPIXELSX),
+                       dc->GetDeviceCaps(PHYSICALOFFSETY) * 100 / dc->GetDeviceCaps(LOGPIXELSY));
+        dc->SetMapMode(MM_LOENGLISH);
+        const CRect square(100, -100, 200, -200);
+        dc->FillSolidRect(&square, RGB(0, 0, 0));
+    };
+    dialogs.answer = pdfTo("inches.pdf");
+    command(ID_FILE_PRINT);
+
+    constexpr int kDpi = 50;
+    const QImage page = test_support::pdfFirstPage(pdfPath("inches.pdf"), kDpi);
+    ASSERT_FALSE(page.isNull());
+    auto at = [&](int hundredthsX, int hundredthsY) {
+        return qGray(page.pixel((offset.cx + hundredthsX) * kDpi / 100, (offset.cy + hundredthsY) * kDpi / 100));
+    };
+    EXPECT_LT(at(150, 150), 64) << "inside the square";
+    for (auto [x, y] : {std::pair{50, 150}, {250, 150}, {150, 50}, {150, 250}})
+        EXPECT_GT(at(x, y), 192) << "outside, at " << x << ", " << y;
+}
+
+// As on a fresh machine: jobs go to PDF files in the home folder, named
+// after the document, and never over an earlier one.
+TEST_F(Printing, WithNoPrinterInstalledJobsGoToFreshPdfFiles)
+{
+    if (!win::printerNames().empty())
+        GTEST_SKIP() << "this machine has a printer";
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    command(ID_FILE_PRINT_DIRECT);
+    command(ID_FILE_PRINT_DIRECT);
+    qputenv("HOME", savedHome);
+    for (const char* name : {"/Untitled.pdf", "/Untitled (2).pdf"})
+        EXPECT_EQ(test_support::pdfInfo(home.path().toStdString() + name).pages, 1) << name;
 }
 
 TEST_F(Printing, CancelInThePrintDialogPrintsNothing)
@@ -331,12 +394,149 @@ TEST_F(Printing, WithTheMainWindowHiddenNoBoxShows)
     EXPECT_EQ(test_support::pdfInfo(pdfPath("hidden.pdf")).pages, 1);
 }
 
-// The real dialogs, answered by a key: a dialog left open must not hang
-// the suite, so a late timer closes whatever is still there.
+// --- Print preview ---
+
+// The preview's picture as the window shows it, from its client area's corner.
+QImage pictureOf(CWnd* wnd)
+{
+    POINT client{0, 0};
+    ::ClientToScreen(wnd->m_hWnd, &client);
+    RECT window;
+    ::GetWindowRect(wnd->m_hWnd, &window);
+    const QImage whole = win::hostWidget(wnd->m_hWnd)->grab().toImage();
+    return whole.copy(client.x - window.left, client.y - window.top, whole.width(), whole.height());
+}
+
+TEST_F(Printing, PreviewDrawsThePagesThroughOnPrintAtScreenScale)
+{
+    setUpPrinter(pdfTo("unused.pdf"));
+    CRecordingView::pages = 3;
+    // The left half of each page's printable area black.
+    CRecordingView::drawPage = [](CDC* dc, CPrintInfo* info) {
+        CRect half = info->m_rectDraw;
+        half.right = half.left + half.Width() / 2;
+        dc->FillSolidRect(&half, RGB(0, 0, 0));
+    };
+    CView* list = frame()->GetActiveView();
+    command(ID_FILE_PRINT_PREVIEW);
+
+    CPreviewView* view = preview();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_FALSE(list->IsWindowVisible());
+    EXPECT_EQ(::GetMenu(frame()->m_hWnd), nullptr);
+    EXPECT_EQ(frame()->m_pPreviewState->strIdleMessage.str(), "Page 1");
+    const QImage picture = pictureOf(view);
+    const std::vector<CRect> sheets = view->GetPageRects();
+    ASSERT_EQ(sheets.size(), 1u);
+    const CRect sheet = sheets[0];
+    EXPECT_GT(sheet.Height(), sheet.Width()) << "A4 stands upright";
+    const int y = sheet.CenterPoint().y;
+    EXPECT_EQ(picture.pixelColor(sheet.left + sheet.Width() / 4, y), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(sheet.right - sheet.Width() / 4, y), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(sheet.CenterPoint().x, sheet.top + 1), QColor(Qt::white)) << "the margin stays white";
+    EXPECT_NE(picture.pixelColor(sheet.right + 20, y), QColor(Qt::white)) << "around the sheet";
+    EXPECT_NE(std::find(CRecordingView::calls.begin(), CRecordingView::calls.end(), "OnPrint 1"),
+              CRecordingView::calls.end());
+
+    // Paging, two pages, zooming: the picture changes with each.
+    command(AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(view->GetCurrentPage(), 2u);
+    command(AFX_ID_PREVIEW_NUMPAGE);
+    EXPECT_EQ(frame()->m_pPreviewState->strIdleMessage.str(), "Pages 2-3");
+    const std::vector<CRect> two = view->GetPageRects();
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_LT(two[0].Height(), sheet.Height());
+    EXPECT_EQ(two[0].Size(), two[1].Size());
+    // The last page is showing: Next is disabled and does nothing.
+    command(AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(view->GetCurrentPage(), 2u);
+    command(AFX_ID_PREVIEW_ZOOMIN);
+    ASSERT_EQ(view->GetPageRects().size(), 1u);
+    const CRect middle = view->GetPageRects()[0];
+    EXPECT_GT(middle.Height(), sheet.Height());
+    command(AFX_ID_PREVIEW_ZOOMIN);
+    EXPECT_GT(view->GetPageRects()[0].Height(), middle.Height());
+    command(AFX_ID_PREVIEW_ZOOMOUT);
+    command(AFX_ID_PREVIEW_ZOOMOUT);
+    EXPECT_EQ(view->GetPageRects().size(), 2u);
+    command(AFX_ID_PREVIEW_PREV);
+    EXPECT_EQ(view->GetCurrentPage(), 1u);
+
+    CRecordingView::calls.clear();
+    command(AFX_ID_PREVIEW_CLOSE);
+    pump();
+    EXPECT_EQ(frame()->GetActiveView(), list);
+    EXPECT_TRUE(list->IsWindowVisible());
+    EXPECT_EQ(list->GetDlgCtrlID(), int(AFX_IDW_PANE_FIRST));
+    EXPECT_NE(::GetMenu(frame()->m_hWnd), nullptr);
+    EXPECT_EQ(frame()->GetControlBar(AFX_IDW_PREVIEW_BAR), nullptr);
+    EXPECT_EQ(CRecordingView::calls, std::vector<std::string>{"OnEndPrinting"});
+    EXPECT_FALSE(frame()->IsInPreview());
+}
+
+TEST_F(Printing, PrintInThePreviewClosesItAndPrints)
+{
+    command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_NE(preview(), nullptr);
+    CRecordingView::calls.clear();
+    dialogs.answer = pdfTo("from-preview.pdf");
+    command(ID_FILE_PRINT);
+    pump();
+    EXPECT_EQ(preview(), nullptr);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    ASSERT_GE(CRecordingView::calls.size(), 2u);
+    EXPECT_EQ(CRecordingView::calls[0], "OnEndPrinting") << "the preview's printing ends first";
+    EXPECT_EQ(CRecordingView::calls[1], "OnPreparePrinting");
+    EXPECT_EQ(test_support::pdfInfo(pdfPath("from-preview.pdf")).pages, 1);
+}
+
+TEST_F(Printing, EscOrClosingTheFrameEndsThePreviewAndNotTheProgram)
+{
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Esc" : "close");
+        command(ID_FILE_PRINT_PREVIEW);
+        ASSERT_NE(preview(), nullptr);
+        if (byKey)
+            pressKey(::GetFocus(), Qt::Key_Escape);
+        else
+            frame()->SendMessage(WM_CLOSE);
+        pump();
+        ASSERT_TRUE(::IsWindow(frame()->m_hWnd));
+        EXPECT_EQ(preview(), nullptr);
+        EXPECT_EQ(::GetFocus(), frame()->GetActiveView()->m_hWnd);
+    }
+}
+
+TEST_F(Printing, APreviewThatCannotPrepareLeavesTheFrameAsItWas)
+{
+    win::PrinterSettings missing;
+    missing.printerName = "No Such Printer Here";
+    dialogs.answer = missing;
+    command(ID_FILE_PRINT_SETUP);
+    CView* list = frame()->GetActiveView();
+    CRecordingView::calls.clear();
+    command(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(frame()->GetActiveView(), list);
+    EXPECT_TRUE(list->IsWindowVisible());
+    EXPECT_FALSE(frame()->IsInPreview());
+    EXPECT_EQ(CRecordingView::calls, std::vector<std::string>{"OnPreparePrinting"});
+    EXPECT_EQ(seam.messages, std::vector<std::string>{"Could not start print job."});
+}
+
+// The real dialogs, answered by a key. The dialog is looked for every
+// 50 ms, so a slow machine is answered too; one the key leaves open is
+// cancelled after five seconds so that it can't hang the suite.
 void answerModalDialog(Qt::Key key, QString* title)
 {
-    QTimer::singleShot(200, [key, title] {
+    auto* poll = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, key, title] {
         QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog && (*waited += 50) < 5000)
+            return;
+        poll->stop();
+        poll->deleteLater();
         if (!dialog)
             return;
         *title = dialog->windowTitle();
@@ -345,11 +545,13 @@ void answerModalDialog(Qt::Key key, QString* title)
         QApplication::sendEvent(focus, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(focus, &release);
+        QPointer<QWidget> answered(dialog);
+        QTimer::singleShot(5000, [answered] {
+            if (auto* left = qobject_cast<QDialog*>(answered.data()); left && left->isVisible())
+                left->reject();
+        });
     });
-    QTimer::singleShot(5000, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
+    poll->start(50);
 }
 
 TEST_F(Printing, TheRealPrintDialogAnswersEscAndEnter)

@@ -175,7 +175,8 @@ TEST_F(KnobwellDialogTest, PopupTextIsTakenOnOkOnly)
             SetWindowText(GetDlgItem(dlg.m_hWnd, IDC_POPUP_EDIT), "typed by hand");
             SendMessage(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED), 0);
         });
-        QTimer::singleShot(10000, [] { endEveryDialog(); });
+        QObject watchdogScope;  // the watchdog goes with this case
+        QTimer::singleShot(10000, &watchdogScope, [] { endEveryDialog(); });
         EXPECT_EQ(dlg.DoModal(), INT_PTR(c.command)) << c.how;
         EXPECT_EQ(std::string(dlg.m_popupText), c.expected) << c.how;
         theApp.m_pMainWnd = nullptr;

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace test_support {
 
@@ -21,6 +22,20 @@ PdfInfo pdfInfo(const std::string& path)
         info.heightPoints = qRound(m.captured(2).toDouble());
     }
     return info;
+}
+
+QImage pdfFirstPage(const std::string& path, int dpi)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                               QStringLiteral("1"), QStringLiteral("-singlefile"),
+                                               QString::fromStdString(path), out});
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return QImage(out + QStringLiteral(".pgm"));
 }
 
 }  // namespace test_support

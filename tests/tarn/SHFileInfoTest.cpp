@@ -252,6 +252,44 @@ TEST_F(SHFileInfoTest, ModifiedTimeInTheLocalesShortFormat)
     EXPECT_EQ(std::string(info->GetLastWriteTime()), expected.toStdString());
 }
 
+// Modified times that the framework's file times cannot hold show as an
+// empty cell, never as a wrong date, whether read through a finder or from
+// a path. Such times need a file system that keeps 64-bit times (tmpfs).
+TEST_F(SHFileInfoTest, ATimeOutsideTheFileTimeRangeShowsNoDate)
+{
+    QTemporaryDir wide(QStringLiteral("/dev/shm/shfileinfo-XXXXXX"));
+    if (!wide.isValid())
+        GTEST_SKIP() << "no tmpfs at /dev/shm";
+    const struct {
+        std::int64_t when;
+        bool shown;
+    } cases[] = {
+        {9'000'000'000'000'000'000, false},
+        {1'000'000'000'000'000, false},   // far past the year 30828
+        {-20'000'000'000, false},         // the year 1336
+        {253'402'300'799, true},          // 9999-12-31
+        {-11'644'473'000, true},          // 1601, ten minutes in
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        const std::string file = wide.filePath(QString::number(c.when)).toStdString();
+        QFile(QString::fromStdString(file)).open(QIODevice::WriteOnly);
+        const struct timespec times[2] = {{c.when, 0}, {c.when, 0}};
+        struct stat info {};
+        if (::utimensat(AT_FDCWD, file.c_str(), times, 0) != 0 || ::stat(file.c_str(), &info) != 0 ||
+            info.st_mtime != c.when)
+            GTEST_SKIP() << "/dev/shm does not keep such times";
+        CFileFind finder;
+        ASSERT_TRUE(finder.FindFile(file.c_str()));
+        finder.FindNextFile();
+        const std::string expected =
+            c.shown ? QLocale::system().toString(QDateTime::fromSecsSinceEpoch(c.when), QLocale::ShortFormat).toStdString()
+                    : std::string();
+        EXPECT_EQ(std::string(CSHFileInfo(finder).GetLastWriteTime()), expected);
+        EXPECT_EQ(std::string(CSHFileInfo(file.c_str()).GetLastWriteTime()), expected);
+    }
+}
+
 TEST_F(SHFileInfoTest, MadeFromAPath)
 {
     makeFolder("Named");

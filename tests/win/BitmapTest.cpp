@@ -137,6 +137,31 @@ TEST(Bitmap, RejectsBrokenData)
     EXPECT_FALSE(win::decodeDib(nullptr, 0, image));
 }
 
+// Heights at and past the edges of what a header may say, bottom-up and
+// top-down; INT_MIN has no magnitude and is no height at all.
+TEST(Bitmap, HeightsOutOfRangeAreRejected)
+{
+    const std::vector<BYTE> good = makeDib(4, 4, 24, {}, std::vector<DWORD>(16, 0), false);
+    const struct {
+        DWORD height;
+        bool accepted;
+    } cases[] = {
+        {0x80000000u, false}, {0x7FFFFFFFu, false}, {DWORD(-32769), false}, {32769, false},
+        {0, false},           {DWORD(-4), true},    {4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        std::vector<BYTE> dib = good;
+        for (int i = 0; i < 4; ++i)
+            dib[8 + std::size_t(i)] = BYTE(c.height >> (8 * i));
+        QImage image;
+        EXPECT_EQ(win::decodeDib(dib.data(), dib.size(), image), c.accepted);
+        int bpp = 0;
+        std::size_t end = 0;
+        EXPECT_EQ(win::decodeDibPixels(dib.data(), dib.size(), 2, image, &bpp, &end), c.accepted);
+    }
+}
+
 TEST(Bitmap, BmpFilesCarryAFileHeader)
 {
     std::vector<BYTE> dib = makeDib(2, 1, 24, {}, {0x00FF00, 0x0000FF}, false);

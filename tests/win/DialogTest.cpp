@@ -404,7 +404,8 @@ TEST_F(Dialogs, DialogBoxIsModalOverItsCentredOwner)
         GetWindowRect(log.dialog, &dialogRect);
         type(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     });
-    QTimer::singleShot(3000, [&] { EndDialog(log.dialog, -2); });
+    QObject watchdogScope;  // the watchdog goes with the test
+    QTimer::singleShot(3000, &watchdogScope, [&] { EndDialog(log.dialog, -2); });
     INT_PTR result = DialogBoxParam(nullptr, MAKEINTRESOURCE(kKeysDialog), owner, &recordingProc, 0);
 
     EXPECT_EQ(result, IDCANCEL);
@@ -422,7 +423,8 @@ TEST_F(Dialogs, QuitDuringDialogBoxEndsItAsCancelAndIsPostedAgain)
 {
     owner = recorder.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
     QTimer::singleShot(0, [] { PostQuitMessage(9); });
-    QTimer::singleShot(3000, [&] { EndDialog(log.dialog, -2); });
+    QObject watchdogScope;
+    QTimer::singleShot(3000, &watchdogScope, [&] { EndDialog(log.dialog, -2); });
     EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(kKeysDialog), owner, &recordingProc, 0), IDCANCEL);
     EXPECT_FALSE(IsWindow(log.dialog));
     EXPECT_TRUE(IsWindowEnabled(owner));

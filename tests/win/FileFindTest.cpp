@@ -89,6 +89,38 @@ TEST(FileTimeTest, ConvertsBetweenEpochs)
     EXPECT_TRUE(win::isNoFileTime(win::unixTimeToFileTime(std::int64_t(1) << 62)));
 }
 
+// Times that a FILETIME cannot hold convert to "no time" without any
+// arithmetic overflowing; those at the edges of its range keep their value.
+TEST(FileTimeTest, TimesOutsideTheRangeHaveNoFileTime)
+{
+    constexpr std::int64_t firstSecond = -win::fileTimeEpochOffset;  // 1601-01-01
+    constexpr std::int64_t lastSecond = INT64_MAX / 10'000'000 - 1 - win::fileTimeEpochOffset;  // year 30828
+    const struct {
+        std::int64_t seconds;
+        long nanoseconds;
+        bool held;
+    } cases[] = {
+        {9'000'000'000'000'000'000, 0, false},
+        {INT64_MAX, 999'999'999, false},
+        {INT64_MIN, 0, false},
+        {lastSecond + 1, 0, false},
+        {firstSecond - 1, 999'999'999, false},
+        {-20'000'000'000, 0, false},  // the year 1336
+        {lastSecond, 999'999'999, true},
+        {firstSecond + 1, 0, true},
+        {253'402'300'799, 0, true},  // 9999-12-31 23:59:59
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const FILETIME time = win::unixTimeToFileTime(c.seconds, c.nanoseconds);
+        EXPECT_EQ(!win::isNoFileTime(time), c.held);
+        if (c.held) {
+            EXPECT_EQ(win::fileTimeToUnixTime(time), c.seconds);
+            EXPECT_LE(time.dwHighDateTime, 0x7FFFFFFFu);
+        }
+    }
+}
+
 TEST_F(FileFindTest, StarDotStarListsEveryEntryWithTheDots)
 {
     makeFile("a.txt");

@@ -632,6 +632,94 @@ TEST(Gdi, LogicalAndDevicePointsDifferByTheOrigins)
     win::destroyDC(dc);
 }
 
+// The fixed mapping modes turn physical units into the device's pixels,
+// with y pointing up; the free ones follow the extents, the isotropic one
+// with equal scales on both axes.
+TEST(Gdi, MappingModesMapLogicalUnitsByTheDeviceResolution)
+{
+    Canvas c;
+    const int dpi = GetDeviceCaps(c.dc, LOGPIXELSX);
+    struct Case {
+        int mode;
+        POINT oneInch;
+    };
+    const Case cases[] = {{MM_LOMETRIC, {254, -254}}, {MM_HIMETRIC, {2540, -2540}}, {MM_LOENGLISH, {100, -100}},
+                          {MM_HIENGLISH, {1000, -1000}}, {MM_TWIPS, {1440, -1440}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mode);
+        SetMapMode(c.dc, k.mode);
+        POINT p = k.oneInch;
+        LPtoDP(c.dc, &p, 1);
+        EXPECT_EQ(p.x, dpi);
+        EXPECT_EQ(p.y, dpi);
+        DPtoLP(c.dc, &p, 1);
+        EXPECT_NEAR(p.x, k.oneInch.x, k.oneInch.x / dpi + 1);
+    }
+
+    SetMapMode(c.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(c.dc, 100, 100, nullptr);
+    SetViewportExtEx(c.dc, 200, -50, nullptr);
+    POINT p{10, 10};
+    LPtoDP(c.dc, &p, 1);
+    EXPECT_EQ(p.x, 20);
+    EXPECT_EQ(p.y, -5);
+    SetMapMode(c.dc, MM_ISOTROPIC);
+    SetWindowExtEx(c.dc, 100, 100, nullptr);
+    SetViewportExtEx(c.dc, 200, -50, nullptr);
+    SIZE viewport;
+    GetViewportExtEx(c.dc, &viewport);
+    EXPECT_EQ(viewport.cx, 50) << "the larger scale gives way";
+    EXPECT_EQ(viewport.cy, -50);
+
+    // Drawing goes through the mapping: a tenth of an inch square.
+    SetMapMode(c.dc, MM_LOENGLISH);
+    RECT r{0, 0, 10, -10};
+    FillRect(c.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    c.finish();
+    EXPECT_EQ(c.ink(), QRect(0, 0, (dpi + 5) / 10, (dpi + 5) / 10));
+}
+
+// With y pointing up, text still hangs down from its reference point and
+// stands upright: a "T"'s bar is at the top of its ink.
+TEST(Gdi, TextStandsUprightWhenTheYAxisPointsUp)
+{
+    for (bool drawText : {false, true}) {
+        SCOPED_TRACE(drawText ? "DrawText" : "TextOut");
+        Canvas c(200, 160);
+        SetMapMode(c.dc, MM_LOENGLISH);
+        LOGFONT lf{};
+        lf.lfHeight = -80;  // 0.8 inch
+        std::strcpy(lf.lfFaceName, "Sans");
+        HFONT font = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(c.dc, font);
+        SetBkMode(c.dc, TRANSPARENT);
+        if (drawText) {
+            RECT r{20, -20, 180, -150};
+            DrawText(c.dc, "T", 1, &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        } else {
+            TextOut(c.dc, 20, -20, "T", 1);
+        }
+        SelectObject(c.dc, old);
+        DeleteObject(font);
+        const int dpi = GetDeviceCaps(c.dc, LOGPIXELSY);
+        c.finish();
+        const QRect ink = c.ink();
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.top(), dpi / 5 - 1) << "below the reference point on the page";
+        int widest = 0, widestRow = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            int n = 0;
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                n += c.at(x, y) != kWhite;
+            if (n > widest) {
+                widest = n;
+                widestRow = y;
+            }
+        }
+        EXPECT_LT(widestRow, ink.top() + ink.height() / 4);
+    }
+}
+
 namespace {
 
 // Code that checks its own drawing reads it back from the window's DC once

@@ -66,6 +66,21 @@ TEST(Icon, AndMaskMakesPixelsTransparent)
     EXPECT_EQ(image.pixel(0, 1), qRgb(255, 0, 0));
 }
 
+// An icon header whose height is INT_MIN (or any other impossible one)
+// is no image.
+TEST(Icon, ImpossibleHeightsAreRejected)
+{
+    const DWORD pixels[4] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};
+    for (DWORD height : {0x80000000u, 0x7FFFFFFFu, 0u, 1u}) {
+        SCOPED_TRACE(height);
+        std::vector<BYTE> dib = iconDib(24, pixels);
+        for (int i = 0; i < 4; ++i)
+            dib[8 + std::size_t(i)] = BYTE(height >> (8 * i));
+        QImage image;
+        EXPECT_FALSE(win::decodeIconImage(dib.data(), dib.size(), image));
+    }
+}
+
 TEST(Icon, AlphaChannelWinsOverTheMask)
 {
     const DWORD pixels[4] = {0xFF0000FF, 0x8000FF00, 0x00FF0000, 0xFFFFFFFF};

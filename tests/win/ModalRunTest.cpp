@@ -103,7 +103,7 @@ protected:
     // dialog still open after three seconds is closed by force.
     void whenShown(std::function<void(QWidget* dialog)> act, QWidget* besides = nullptr)
     {
-        auto* poll = new QTimer;
+        auto* poll = new QTimer(&timers);
         poll->setInterval(20);
         QObject::connect(poll, &QTimer::timeout, [this, poll, act, besides, polls = 0]() mutable {
             QWidget* dialog = QApplication::activeModalWidget();
@@ -119,7 +119,7 @@ protected:
             act(dialog);
         });
         poll->start();
-        QTimer::singleShot(3000, [this] {
+        QTimer::singleShot(3000, &timers, [this] {
             if (QWidget* dialog = QApplication::activeModalWidget()) {
                 seen.forcedClosed = true;
                 dialog->close();
@@ -139,6 +139,8 @@ protected:
     }
 
     win::DialogSeam* previousSeam = nullptr;
+    // Parent of the test's timers: none outlives the test.
+    QObject timers;
     MessageRecorder recorder;
     HWND owner = nullptr;
     Observed seen;
@@ -221,7 +223,7 @@ TEST_F(ModalOwner, AQuitClosesAnOpenPopupMenu)
     HMENU menu = CreatePopupMenu();
     AppendMenu(menu, MF_STRING, 101, "&Open");
     bool shown = false, ownerEnabled = false;
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(&timers);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
         if (!QApplication::activePopupWidget())
             return;
@@ -232,7 +234,7 @@ TEST_F(ModalOwner, AQuitClosesAnOpenPopupMenu)
         PostQuitMessage(0);
     });
     poll->start(20);
-    QTimer::singleShot(3000, [] {
+    QTimer::singleShot(3000, &timers, [] {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     });

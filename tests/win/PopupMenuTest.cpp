@@ -180,6 +180,30 @@ TEST_F(PopupFixture, QMenuShowsTheItemsAsTheyAreWhenItOpens)
     EXPECT_EQ(recorder.count(WM_EXITMENULOOP), 1);
 }
 
+// An item given a tip shows it as its action's tooltip; the others keep
+// Qt's default.
+TEST_F(PopupFixture, AnItemsTipIsItsTooltip)
+{
+    ASSERT_TRUE(win::setMenuItemTip(file, 100, MF_BYCOMMAND, "/the/whole/path.txt"));
+    EXPECT_FALSE(win::setMenuItemTip(file, 4242, MF_BYCOMMAND, "nowhere"));
+    QStringList tips;
+    bool shown = false;
+    whenPopupOpens([&](QMenu* menu) {
+        ASSERT_NE(menu, nullptr);
+        shown = menu->toolTipsVisible();
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                tips << action->toolTip();
+        menu->close();
+    });
+    TrackPopupMenu(file, 0, 20, 20, 0, owner, nullptr);
+    EXPECT_TRUE(shown);
+    ASSERT_FALSE(tips.isEmpty());
+    EXPECT_EQ(tips.front(), QStringLiteral("/the/whole/path.txt"));
+    for (int i = 1; i < tips.size(); ++i)
+        EXPECT_NE(tips[i], tips.front()) << "Qt's default, the item's text";
+}
+
 TEST_F(PopupFixture, KeyboardThroughQMenuHighlightsOpensAndChooses)
 {
     // Down until Recent is highlighted, Right opens it, Down and Return choose One.

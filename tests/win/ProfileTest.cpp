@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -195,4 +197,35 @@ TEST_F(ProfileTest, AnUnwritableFolderFailsQuietly)
                !win::writeProfileString("Recent File List", "File1", "/x") && !win::flushProfile();
     });
     ::chmod((configFolder() + "/" + key).c_str(), 0755);
+}
+
+// Read-modify-write cycles of several processes at once: each process adds
+// one to a stored count many times, and no addition is lost.
+TEST_F(ProfileTest, UpdatesFromSeveralProcessesDoNotInterleave)
+{
+    constexpr int processes = 4;
+    constexpr int rounds = 30;
+    ASSERT_TRUE(win::writeProfileInt("Counts", "n", 0));
+    ASSERT_TRUE(win::flushProfile());
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool written = true;
+            for (int i = 0; i < rounds; ++i)
+                written &= win::updateProfile([] {
+                    win::writeProfileInt("Counts", "n", win::getProfileInt("Counts", "n", -1000) + 1);
+                });
+            ::_exit(written ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    reopen();
+    EXPECT_EQ(win::getProfileInt("Counts", "n", -1), processes * rounds);
 }
