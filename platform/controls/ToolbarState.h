@@ -4,7 +4,7 @@
 // mouse and notifications in ToolbarInput.cpp, drawing in ToolbarPaint.cpp).
 #pragma once
 
-#include "controls/LeaveWatcher.h"
+#include "win/LeaveWatcher.h"
 #include "controls/Toolbar.h"
 #include "controls/ToolbarLayout.h"
 

@@ -1,7 +1,7 @@
 #include "controls/Tooltip.h"
 #include "controls/ControlClass.h"
 
-#include "controls/LeaveWatcher.h"
+#include "win/LeaveWatcher.h"
 #include "win/Accessible.h"
 #include "win/ResourceModule.h"
 #include "win/Win32.h"

@@ -2,7 +2,7 @@
 // request per window, ended by the leave (which posts WM_MOUSELEAVE), by a
 // cancel, or by the window's end.
 #include "controls/CommCtrl.h"
-#include "controls/LeaveWatcher.h"
+#include "win/LeaveWatcher.h"
 #include "win/Win32.h"
 
 #include <map>

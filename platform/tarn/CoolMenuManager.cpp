@@ -2,12 +2,10 @@
 
 #include "framework/CFrameWnd.h"
 #include "framework/CWinApp.h"
-#include "win/Bitmap.h"
+#include "win/BitmapStrip.h"
 #include "win/ResourceFormats.h"
 #include "win/Win32.h"
 #include "win/WinGdi.h"
-
-#include <QImage>
 
 namespace {
 
@@ -25,20 +23,6 @@ bool readResource(LPCSTR name, LPCSTR type, const void*& data, std::size_t& size
     data = loaded ? ::LockResource(loaded) : nullptr;
     size = ::SizeofResource(instance, resource);
     return data != nullptr;
-}
-
-// One button image of the strip, with every pixel of the strip's
-// background colour made fully transparent.
-QImage cutImage(const QImage& strip, int index, int width, int height, QRgb background)
-{
-    QImage image = strip.copy(index * width, 0, width, height).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((line[x] | 0xFF000000u) == (background | 0xFF000000u))
-                line[x] = qRgba(0, 0, 0, 0);
-    }
-    return image;
 }
 
 }  // namespace
@@ -155,30 +139,28 @@ BOOL CCoolMenuManager::LoadToolbar(UINT id)
         return FALSE;
 
     HBITMAP stripBitmap = ::LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
-    const QImage* strip = win::bitmapImage(stripBitmap);
-    if (!strip || strip->isNull()) {
-        if (stripBitmap)
-            ::DeleteObject(stripBitmap);
-        return FALSE;
-    }
-
+    int commandCount = 0;
+    for (UINT command : toolbar.ids)
+        commandCount += command != 0;  // a separator has no image
     // Classic toolbar strips use their corner colour (usually the light
     // grey of button faces) as the transparent colour.
-    const QRgb background = strip->pixel(0, 0);
-    const int imageCount = strip->width() / toolbar.width;
-    int index = 0;
+    const auto images = win::cutBitmapStrip(stripBitmap, toolbar.width, toolbar.height, commandCount);
+    if (stripBitmap)
+        ::DeleteObject(stripBitmap);
+    if (!images)
+        return FALSE;
+    std::size_t index = 0;
     for (UINT command : toolbar.ids) {
         if (command == 0)
-            continue;  // a separator has no image
-        if (index >= imageCount)
+            continue;
+        if (index >= images->size())
             break;
-        HBITMAP image = win::createBitmapFromImage(cutImage(*strip, index++, toolbar.width, toolbar.height, background));
+        HBITMAP image = (*images)[index++];
         if (!image)
             continue;
         m_bitmaps.push_back(image);
         m_images[command] = image;
     }
-    ::DeleteObject(stripBitmap);
 
     applyToFrameMenus();
     return TRUE;

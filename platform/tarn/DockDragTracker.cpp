@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-namespace win {
+namespace tarn {
 
 DockDragTracker::DockDragTracker(const DockLayout& layout, const RECT& space, int barId, DWORD allowed,
                                  const std::array<int, kDockEdgeCount>& extents)
@@ -47,4 +47,4 @@ RECT DockDragTracker::dropRect(DockEdge edge) const
     return RECT{0, 0, 0, 0};
 }
 
-}  // namespace win
+}  // namespace tarn

@@ -7,7 +7,7 @@
 
 #include "tarn/DockLayout.h"
 
-namespace win {
+namespace tarn {
 
 class DockDragTracker {
 public:
@@ -35,4 +35,4 @@ private:
     std::array<int, kDockEdgeCount> m_extents;
 };
 
-}  // namespace win
+}  // namespace tarn

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace win {
+namespace tarn {
 
 namespace {
 
@@ -211,4 +211,4 @@ DockArrangement DockLayout::arrange(const RECT& client) const
     return result;
 }
 
-}  // namespace win
+}  // namespace tarn

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace win {
+namespace tarn {
 
 enum class DockEdge { left, top, right, bottom };
 inline constexpr int kDockEdgeCount = 4;
@@ -83,4 +83,4 @@ private:
     int m_minimumRest = kDefaultMinimumRest;
 };
 
-}  // namespace win
+}  // namespace tarn

@@ -1,22 +1,18 @@
 #include "tarn/FileTypeCache.h"
 
-#include "tarn/FileType.h"
-#include "win/Icon.h"
+#include "win/FileType.h"
 #include "win/ImageList.h"
+#include "win/StandardPaths.h"
+#include "win/ThemeIcons.h"
 #include "win/Win32.h"
-
-#include <QFile>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <QStandardPaths>
 
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <fnmatch.h>
 #include <sys/stat.h>
+
+using win::FileType;
 
 namespace {
 
@@ -24,83 +20,13 @@ constexpr int smallIconSize = 16;
 constexpr int largeIconSize = 32;
 constexpr unsigned executableBits = S_IXUSR | S_IXGRP | S_IXOTH;
 
-// A plain folder: a tab and a body in manila, for desktops without a theme.
-QImage drawnFolder(int size)
+// Adds the type's picture at the list's size and at twice it, for
+// screens at 200 %.
+int addIcon(HIMAGELIST list, const std::string& themeName, bool folder, int size)
 {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal unit = size / 16.0;
-    painter.setPen(QPen(QColor(0x9A, 0x78, 0x22), unit));
-    painter.setBrush(QColor(0xE8, 0xC0, 0x50));
-    painter.drawRect(QRectF(1.5 * unit, 2.5 * unit, 5 * unit, 2.5 * unit));
-    painter.setBrush(QColor(0xF5, 0xD2, 0x6A));
-    painter.drawRect(QRectF(1.5 * unit, 4.5 * unit, 13 * unit, 9 * unit));
-    return image;
-}
-
-// A plain page with a folded corner.
-QImage drawnPage(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal unit = size / 16.0;
-    QPainterPath page;
-    page.moveTo(3.5 * unit, 1.5 * unit);
-    page.lineTo(9.5 * unit, 1.5 * unit);
-    page.lineTo(12.5 * unit, 4.5 * unit);
-    page.lineTo(12.5 * unit, 14.5 * unit);
-    page.lineTo(3.5 * unit, 14.5 * unit);
-    page.closeSubpath();
-    painter.setPen(QPen(QColor(0x70, 0x70, 0x70), unit));
-    painter.setBrush(Qt::white);
-    painter.drawPath(page);
-    painter.drawPolyline(QPolygonF({QPointF(9.5 * unit, 1.5 * unit), QPointF(9.5 * unit, 4.5 * unit),
-                                    QPointF(12.5 * unit, 4.5 * unit)}));
-    return image;
-}
-
-// The theme's icon under the first of the names it has, with the name
-// found; a null icon when the desktop has none (or there is no GUI
-// application to render one).
-QIcon themeIcon(const std::vector<std::string>& names, std::string& found)
-{
-    if (!qGuiApp)
-        return QIcon();
-    for (const std::string& name : names) {
-        const QString themeName = QString::fromStdString(name);
-        if (!name.empty() && QIcon::hasThemeIcon(themeName)) {
-            found = name;
-            return QIcon::fromTheme(themeName);
-        }
-    }
-    return QIcon();
-}
-
-// The icon's picture of size pixels, drawn for that many (a theme's own
-// image of the size, where it has one).
-QImage iconImageAt(const QIcon& icon, bool folder, int size)
-{
-    if (!icon.isNull()) {
-        QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
-        if (!image.isNull()) {
-            image.setDevicePixelRatio(1.0);
-            return image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        }
-    }
-    return folder ? drawnFolder(size) : drawnPage(size);
-}
-
-// Adds the picture at the list's size and at twice it, for screens at
-// 200 %.
-int addImage(HIMAGELIST list, const QIcon& icon, bool folder, int size)
-{
-    HICON handle = win::createIconFromImages(iconImageAt(icon, folder, size), iconImageAt(icon, folder, 2 * size));
-    int index = ImageList_AddIcon(list, handle);
-    DestroyIcon(handle);
+    HICON icon = win::fileIcon(themeName, folder, size);
+    int index = ImageList_AddIcon(list, icon);
+    DestroyIcon(icon);
     return index;
 }
 
@@ -109,6 +35,40 @@ unsigned char lowerByte(char c) { return static_cast<unsigned char>(std::tolower
 bool isWildcard(char c) { return c == '*' || c == '?' || c == '[' || c == ']'; }
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string trimmed(const std::string& text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isAsciiSpace(text[begin]))
+        ++begin;
+    while (end > begin && isAsciiSpace(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// Every field between the separators, empty ones too.
+std::vector<std::string> splitFields(const std::string& text, char separator)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        fields.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    fields.push_back(text.substr(start));
+    return fields;
+}
+
+std::string asciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
 
 }  // namespace
 
@@ -226,15 +186,13 @@ const FileTypeCache::Entry& FileTypeCache::entryFor(const FileType& type)
 // types that show the same icon share its image.
 int FileTypeCache::iconFor(const FileType& type)
 {
-    std::string name;
-    const QIcon icon = themeIcon(type.iconNames(), name);
-    if (icon.isNull())
-        name = type.isFolder() ? "(drawn folder)" : "(drawn page)";
+    const std::string themeName = win::firstThemeIconName(type.iconNames());
+    const std::string name = !themeName.empty() ? themeName : type.isFolder() ? "(drawn folder)" : "(drawn page)";
     auto found = m_images.find(name);
     if (found != m_images.end())
         return found->second;
-    int index = addImage(m_small, icon, type.isFolder(), smallIconSize);
-    addImage(m_large, icon, type.isFolder(), largeIconSize);
+    int index = addIcon(m_small, themeName, type.isFolder(), smallIconSize);
+    addIcon(m_large, themeName, type.isFolder(), largeIconSize);
     m_images.emplace(name, index);
     return index;
 }
@@ -245,20 +203,19 @@ int FileTypeCache::iconFor(const FileType& type)
 void FileTypeCache::loadWholeNamePatterns()
 {
     m_patternsLoaded = true;
-    const QStringList files = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("mime/globs2"));
-    if (files.isEmpty())
+    const std::vector<std::string> files = win::sharedDataFiles("mime/globs2");
+    if (files.empty())
         m_otherPatterns.push_back("*");
-    for (const QString& path : files) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        while (!file.atEnd()) {
-            const QByteArray line = file.readLine().trimmed();
-            if (line.isEmpty() || line.startsWith('#'))
+    for (const std::string& path : files) {
+        std::ifstream file(path, std::ios::binary);
+        std::string line;
+        while (std::getline(file, line)) {
+            line = trimmed(line);
+            if (line.empty() || line.front() == '#')
                 continue;
-            const QList<QByteArray> fields = line.split(':');
+            const std::vector<std::string> fields = splitFields(line, ':');
             if (fields.size() >= 3)
-                addWholeNamePattern(fields[2].toLower().toStdString());
+                addWholeNamePattern(asciiLower(fields[2]));
         }
     }
 }

@@ -17,7 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
+namespace win {
 class FileType;
+}
 
 class FileTypeCache {
 public:
@@ -62,8 +64,8 @@ private:
     SuffixAnswer answerForProbe(const std::string& probe);
     const Entry& typeOfName(std::string_view name, unsigned mode);
     const Entry& typeByMode(unsigned mode);
-    const Entry& entryFor(const FileType& type);
-    int iconFor(const FileType& type);
+    const Entry& entryFor(const win::FileType& type);
+    int iconFor(const win::FileType& type);
 
     bool mayMatchWholeNamePattern(std::string_view name) const;
     void loadWholeNamePatterns();

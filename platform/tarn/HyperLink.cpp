@@ -4,14 +4,11 @@
 #include "framework/AfxMsgMap.h"
 #include "framework/CDC.h"
 #include "win/Accessible.h"
+#include "win/LinkColour.h"
 #include "win/UrlOpener.h"
-
-#include <QColor>
 
 #include <algorithm>
 #include <cstring>
-#include <QGuiApplication>
-#include <QPalette>
 
 IMPLEMENT_DYNAMIC(CHyperLink, CStatic)
 
@@ -30,11 +27,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-COLORREF toColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
-
 // Links are drawn in the desktop's link colours.
 COLORREF linkColour() { return ::GetSysColor(COLOR_HOTLIGHT); }
-COLORREF visitedColour() { return toColorRef(QGuiApplication::palette().color(QPalette::LinkVisited)); }
+COLORREF visitedColour() { return win::visitedLinkColour(); }
 
 bool isActivationKey(WPARAM key) { return key == VK_RETURN || key == VK_SPACE; }
 

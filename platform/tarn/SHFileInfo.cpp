@@ -3,10 +3,8 @@
 #include "framework/CFileFind.h"
 #include "framework/CImageList.h"
 #include "tarn/FileTypeCache.h"
-#include "tarn/LocalTimeFormatter.h"
 #include "win/FileFind.h"
-
-#include <QLocale>
+#include "win/LocaleText.h"
 
 #include <string>
 
@@ -15,61 +13,6 @@
 namespace {
 
 constexpr std::uint64_t bytesPerKilobyte = 1024;
-
-std::string utf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-// "n KB" with the locale's group separator every three digits, written by
-// hand; locales that group otherwise or use other digits go through QLocale.
-class KilobyteFormatter {
-public:
-    KilobyteFormatter() : m_locale(QLocale::system())
-    {
-        m_locale.setNumberOptions(QLocale::DefaultNumberOptions);
-        m_separator = utf8(m_locale.groupSeparator());
-        // Every length of number up to thirteen digits: some locales leave
-        // four-digit numbers ungrouped, some group by two after the first three.
-        m_fast = true;
-        std::uint64_t probe = 0;
-        for (int digits = 1; digits <= 13 && m_fast; ++digits) {
-            probe = probe * 10 + std::uint64_t(digits % 10);
-            m_fast = utf8(m_locale.toString(qulonglong(probe))) == grouped(probe);
-        }
-    }
-
-    std::string format(std::uint64_t kilobytes) const
-    {
-        std::string text = m_fast ? grouped(kilobytes) : utf8(m_locale.toString(qulonglong(kilobytes)));
-        text += " KB";
-        return text;
-    }
-
-private:
-    std::string grouped(std::uint64_t value) const
-    {
-        char digits[24];
-        int n = 0;
-        do {
-            digits[n++] = char('0' + value % 10);
-            value /= 10;
-        } while (value);
-        std::string out;
-        out.reserve(std::size_t(n) + std::size_t(n / 3) * m_separator.size() + 3);
-        for (int i = n - 1; i >= 0; --i) {
-            out += digits[i];
-            if (i > 0 && i % 3 == 0)
-                out += m_separator;
-        }
-        return out;
-    }
-
-    QLocale m_locale;
-    std::string m_separator;
-    bool m_fast = false;
-};
 
 CString lastComponent(const CString& path)
 {
@@ -151,12 +94,11 @@ CString CSHFileInfo::GetLastWriteTime() const
 {
     if (!m_exists || !m_hasTime)
         return CString();
-    return CString(LocalTimeFormatter::shared().format(m_modified));
+    return CString(win::localeDateTimeText(m_modified));
 }
 
 CString CSHFileInfo::FormatKilobytes(std::uint64_t bytes)
 {
-    static const KilobyteFormatter formatter;
     const std::uint64_t kilobytes = bytes / bytesPerKilobyte + (bytes % bytesPerKilobyte ? 1 : 0);
-    return CString(formatter.format(kilobytes));
+    return CString(win::localeNumberText(kilobytes) + " KB");
 }

@@ -1,7 +1,6 @@
 #include "tarn/ShellNamespace.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include "win/StandardPaths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +9,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
-namespace win {
+namespace tarn {
 
 namespace {
 
@@ -72,10 +71,7 @@ ShellNamespace::ShellNamespace(std::string home, std::string desktop, std::strin
 
 ShellNamespace ShellNamespace::fromEnvironment()
 {
-    const QByteArray home = qgetenv("HOME");
-    const std::string homePath = home.isEmpty() ? QDir::homePath().toStdString() : home.toStdString();
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return ShellNamespace(homePath, desktop.toStdString());
+    return ShellNamespace(win::homeFolder(), win::desktopFolder());
 }
 
 std::vector<ShellFolder> ShellNamespace::roots() const
@@ -159,4 +155,4 @@ std::string ShellNamespace::childPath(const std::string& parent, const std::stri
     return parent.empty() || parent.back() == '/' ? parent + name : parent + "/" + name;
 }
 
-}  // namespace win
+}  // namespace tarn

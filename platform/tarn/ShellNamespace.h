@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace win {
+namespace tarn {
 
 // One folder of the namespace. A virtual folder has no path and holds its
 // children here; a file-system folder's children are found on demand.
@@ -56,4 +56,4 @@ private:
     std::string m_mountsFile;
 };
 
-}  // namespace win
+}  // namespace tarn

@@ -50,9 +50,9 @@ void CShellTree::EnableImages()
 void CShellTree::PopulateTree()
 {
     DeleteAllItems();
-    for (const win::ShellFolder& root : win::ShellNamespace::fromEnvironment().roots()) {
+    for (const tarn::ShellFolder& root : tarn::ShellNamespace::fromEnvironment().roots()) {
         HTREEITEM item = insertFolder(root.name, root.path, root.isFileSystemFolder, TVI_ROOT);
-        for (const win::ShellFolder& child : root.children)
+        for (const tarn::ShellFolder& child : root.children)
             insertFolder(child.name, child.path, child.isFileSystemFolder, item);
     }
 }
@@ -102,8 +102,8 @@ void CShellTree::loadChildren(HTREEITEM item)
         return;
     record->childrenLoaded = true;
     record->fresh = true;
-    const std::vector<win::ShellFolder> children = win::ShellNamespace::subfolders(record->path);
-    for (const win::ShellFolder& child : children)
+    const std::vector<tarn::ShellFolder> children = tarn::ShellNamespace::subfolders(record->path);
+    for (const tarn::ShellFolder& child : children)
         insertFolder(child.name, child.path, true, item);
     if (children.empty()) {
         TVITEM tv{};
@@ -144,9 +144,9 @@ void CShellTree::refreshChildren(HTREEITEM item)
     if (!record || !record->isFileSystemFolder || !record->childrenLoaded)
         return;
     record->fresh = true;
-    const std::vector<win::ShellFolder> now = win::ShellNamespace::subfolders(record->path);
+    const std::vector<tarn::ShellFolder> now = tarn::ShellNamespace::subfolders(record->path);
     std::set<std::string> stays;
-    for (const win::ShellFolder& folder : now)
+    for (const tarn::ShellFolder& folder : now)
         stays.insert(folder.path);
 
     std::map<std::string, HTREEITEM> present;
@@ -162,7 +162,7 @@ void CShellTree::refreshChildren(HTREEITEM item)
     if (!IsWindow(m_hWnd) || recordOf(item) != record)
         return;
     HTREEITEM previous = TVI_FIRST;
-    for (const win::ShellFolder& folder : now) {
+    for (const tarn::ShellFolder& folder : now) {
         auto found = present.find(folder.path);
         if (found != present.end())
             previous = found->second;
@@ -315,7 +315,7 @@ HTREEITEM CShellTree::findChildByPath(HTREEITEM parent, const std::string& path)
 {
     for (HTREEITEM child = GetChildItem(parent); child; child = GetNextSiblingItem(child)) {
         const ShellItem* record = recordOf(child);
-        if (record && record->isFileSystemFolder && win::ShellNamespace::isPathPrefix(record->path, path))
+        if (record && record->isFileSystemFolder && tarn::ShellNamespace::isPathPrefix(record->path, path))
             return child;
     }
     return nullptr;
@@ -328,7 +328,7 @@ HTREEITEM CShellTree::rootForPath(const std::string& path) const
     size_t bestLength = 0;
     const auto consider = [&](HTREEITEM item) {
         const ShellItem* record = recordOf(item);
-        if (record && record->isFileSystemFolder && win::ShellNamespace::isPathPrefix(record->path, path)
+        if (record && record->isFileSystemFolder && tarn::ShellNamespace::isPathPrefix(record->path, path)
             && (!best || record->path.size() > bestLength)) {
             best = item;
             bestLength = record->path.size();
@@ -346,7 +346,7 @@ HTREEITEM CShellTree::rootForPath(const std::string& path) const
 
 BOOL CShellTree::TunnelTree(CString strPath)
 {
-    const std::string path = win::ShellNamespace::normalized(strPath.GetString());
+    const std::string path = tarn::ShellNamespace::normalized(strPath.GetString());
     HTREEITEM item = rootForPath(path);
     if (!item)
         return FALSE;

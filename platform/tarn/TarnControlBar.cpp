@@ -45,7 +45,7 @@ CRect CTarnControlBar::GetSplitterRect() const
     if (!m_hWnd)
         return client;
     GetClientRect(&client);
-    constexpr int size = win::DockLayout::kSplitterSize;
+    constexpr int size = tarn::DockLayout::kSplitterSize;
     switch (GetDockedAlignment()) {
     case CBRS_ALIGN_LEFT:
         client.left = std::max(client.left, client.right - size);

@@ -1,15 +1,13 @@
 #include "tarn/TarnExplorerBar.h"
 
-#include "controls/LeaveWatcher.h"
 #include "framework/CDC.h"
 #include "framework/CFrameWnd.h"
 #include "tarn/DockDragTracker.h"
 #include "tarn/TarnFrameWnd.h"
 #include "win/Accessible.h"
+#include "win/LeaveWatcher.h"
 #include "win/WinGdi.h"
-#include "win/WindowHost.h"
-
-#include <QWidget>
+#include "win/WindowOpacity.h"
 
 #include <algorithm>
 
@@ -86,8 +84,7 @@ public:
         registerDropTargetClass();
         m_hwnd = ::CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_TRANSPARENT, kDropTargetClass, "",
                                   WS_POPUP, 0, 0, 0, 0, owner, nullptr, nullptr, nullptr);
-        if (QWidget* host = win::hostWidget(m_hwnd))
-            host->setWindowOpacity(kDropTargetOpacity);
+        win::setWindowOpacity(m_hwnd, kDropTargetOpacity);
     }
     ~DropTarget()
     {
@@ -303,7 +300,7 @@ void CTarnExplorerBar::OnMouseMove(UINT flags, CPoint point)
         CPoint screen = point;
         ClientToScreen(&screen);
         const SIZE threshold{::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG)};
-        if (m_drag == Drag::pressed && win::DockDragTracker::pastThreshold(m_ptDragStart, screen, threshold))
+        if (m_drag == Drag::pressed && tarn::DockDragTracker::pastThreshold(m_ptDragStart, screen, threshold))
             beginCaptionDrag();
         if (m_drag == Drag::moving)
             trackCaptionDrag(screen);
@@ -385,19 +382,19 @@ void CTarnExplorerBar::trackCaptionDrag(CPoint screenPoint)
         return;
     const int key = frame->GetDockKey(this);
     const DWORD allowed = frame->GetAllowedEdges(this);
-    std::array<int, win::kDockEdgeCount> extents{};
-    for (win::DockEdge edge : {win::DockEdge::left, win::DockEdge::top, win::DockEdge::right, win::DockEdge::bottom})
+    std::array<int, tarn::kDockEdgeCount> extents{};
+    for (tarn::DockEdge edge : {tarn::DockEdge::left, tarn::DockEdge::top, tarn::DockEdge::right, tarn::DockEdge::bottom})
         extents[int(edge)] = frame->GetExtentForEdge(this, edge);
-    const win::DockDragTracker tracker(frame->GetDockLayout(), frame->GetDockSpace(), key, allowed, extents);
+    const tarn::DockDragTracker tracker(frame->GetDockLayout(), frame->GetDockSpace(), key, allowed, extents);
     CPoint client = screenPoint;
     frame->ScreenToClient(&client);
-    const std::optional<win::DockEdge> edge = tracker.edgeAt(client);
+    const std::optional<tarn::DockEdge> edge = tracker.edgeAt(client);
     if (!edge) {
         m_dropAlignment = 0;
         m_dropTarget->hide();
         return;
     }
-    m_dropAlignment = win::alignmentOfEdge(*edge);
+    m_dropAlignment = tarn::alignmentOfEdge(*edge);
     CRect target = tracker.dropRect(*edge);
     frame->ClientToScreen(&target);
     m_dropTarget->showAt(target);

@@ -2,15 +2,8 @@
 
 #include "framework/AfxMsgMap.h"
 #include "controls/CommCtrl.h"
-#include "win/DeviceContext.h"
-#include "win/GdiObjects.h"
-#include "win/Icon.h"
+#include "win/FaceIcons.h"
 #include "win/WinGdi.h"
-
-#include <QIcon>
-#include <QImage>
-#include <QPainter>
-#include <QPixmap>
 
 IMPLEMENT_DYNAMIC(CTarnFlatButton, CButton)
 
@@ -96,26 +89,6 @@ void CTarnFlatButton::OnEnable(BOOL enable)
     CButton::OnEnable(enable);
 }
 
-namespace {
-
-// Icons drawn in black for a light face vanish on a dark one (a dark or
-// high-contrast palette): their dark pixels take the face's text colour.
-QImage legibleOnDarkFace(QImage image, const QColor& text)
-{
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.alpha() > 0 && c.lightness() < 48)
-                image.setPixelColor(x, y, QColor(text.red(), text.green(), text.blue(), c.alpha()));
-        }
-    return image;
-}
-
-bool darkFace() { return win::qColor(::GetSysColor(COLOR_BTNFACE)).lightness() < 128; }
-
-}  // namespace
-
 void CTarnFlatButton::DrawItem(LPDRAWITEMSTRUCT drawItem)
 {
     HDC dc = drawItem->hDC;
@@ -156,18 +129,8 @@ void CTarnFlatButton::drawIcon(HDC dc, const RECT& rect, UINT state) const
         ++x;
         ++y;
     }
-    if (!(state & ODS_DISABLED)) {
-        QPainter* painter = darkFace() ? win::painterOf(dc) : nullptr;
-        if (!painter) {
-            ::DrawIconEx(dc, x, y, m_icon, cx, cy, 0, nullptr, DI_NORMAL);
-            return;
-        }
-        const QImage image = win::iconImage(m_icon, QSize(cx, cy));
-        painter->drawImage(QRect(x, y, cx, cy), legibleOnDarkFace(image, win::qColor(::GetSysColor(COLOR_BTNTEXT))));
-        return;
-    }
-    if (QPainter* painter = win::painterOf(dc)) {
-        const QPixmap grey = win::qIcon(m_icon).pixmap(QSize(cx, cy), QIcon::Disabled);
-        painter->drawPixmap(QRect(x, y, cx, cy), grey);
-    }
+    if (state & ODS_DISABLED)
+        win::drawDisabledIcon(dc, m_icon, x, y, cx, cy);
+    else
+        win::drawIconOnFace(dc, m_icon, x, y, cx, cy);
 }

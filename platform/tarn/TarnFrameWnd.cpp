@@ -11,7 +11,7 @@ IMPLEMENT_DYNAMIC(CTarnFrameWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CTarnFrameWnd, CFrameWnd)
 END_MESSAGE_MAP()
 
-using win::DockEdge;
+using tarn::DockEdge;
 
 namespace {
 
@@ -47,7 +47,7 @@ DWORD CTarnFrameWnd::GetAllowedEdges(const CTarnControlBar* bar) const
 
 int CTarnFrameWnd::GetExtentForEdge(const CTarnControlBar* bar, DockEdge edge) const
 {
-    const bool horizontal = win::isHorizontalEdge(edge);
+    const bool horizontal = tarn::isHorizontalEdge(edge);
     if (const int own = bar->GetExtent(horizontal); own > 0)
         return own;
     if (const int initial = m_initialExtent[edgeIndex(edge)]; initial > 0)
@@ -69,28 +69,28 @@ void CTarnFrameWnd::DockSizeBar(CTarnControlBar* bar, void*, LPCRECT rect)
         CRect screen(rect);
         CPoint centre = screen.CenterPoint();
         ScreenToClient(&centre);
-        win::DockDragTracker tracker(m_dockLayout, m_rectDockSpace, 0, allowed, {});
+        tarn::DockDragTracker tracker(m_dockLayout, m_rectDockSpace, 0, allowed, {});
         edge = tracker.edgeAt(centre);
     } else {
         // The edge the bar's alignment names; failing that, any it may use here.
-        edge = win::edgeOfAlignment(bar->GetDockedAlignment() & allowed);
+        edge = tarn::edgeOfAlignment(bar->GetDockedAlignment() & allowed);
         if (!edge)
-            edge = win::edgeOfAlignment(allowed);
+            edge = tarn::edgeOfAlignment(allowed);
     }
     if (edge)
-        DockSizeBarAt(bar, win::alignmentOfEdge(*edge));
+        DockSizeBarAt(bar, tarn::alignmentOfEdge(*edge));
 }
 
 BOOL CTarnFrameWnd::DockSizeBarAt(CTarnControlBar* bar, DWORD alignment)
 {
-    const std::optional<DockEdge> edge = win::edgeOfAlignment(alignment & GetAllowedEdges(bar));
+    const std::optional<DockEdge> edge = tarn::edgeOfAlignment(alignment & GetAllowedEdges(bar));
     if (!edge || !bar->m_hWnd)
         return FALSE;
-    const bool horizontal = win::isHorizontalEdge(*edge);
+    const bool horizontal = tarn::isHorizontalEdge(*edge);
     const int extent = GetExtentForEdge(bar, *edge);
     bar->SetExtent(horizontal, extent);
     // The docked edge becomes the bar's alignment; the splitter replaces the classic borders.
-    bar->SetBarStyle((bar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_BORDER_ANY)) | win::alignmentOfEdge(*edge));
+    bar->SetBarStyle((bar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_BORDER_ANY)) | tarn::alignmentOfEdge(*edge));
 
     int key = GetDockKey(bar);
     if (key < 0) {
@@ -130,7 +130,7 @@ void CTarnFrameWnd::SetSizeBarExtent(CTarnControlBar* bar, int extent)
     if (key < 0)
         return;
     const DockEdge edge = *m_dockLayout.edgeOf(key);
-    const bool horizontal = win::isHorizontalEdge(edge);
+    const bool horizontal = tarn::isHorizontalEdge(edge);
     // The area moves as one: every bar in it takes the new extent.
     for (const SizeBar& entry : m_sizeBars) {
         if (m_dockLayout.edgeOf(entry.key) == edge)
@@ -166,7 +166,7 @@ void CTarnFrameWnd::RecalcLayout(BOOL)
     m_rectDockSpace = space;
 
     syncDockLayout();
-    const win::DockArrangement arrangement = m_dockLayout.arrange(space);
+    const tarn::DockArrangement arrangement = m_dockLayout.arrange(space);
     placeDockedBars(arrangement);
     placeView(arrangement.rest);
     m_bInRecalcLayout = FALSE;
@@ -179,13 +179,13 @@ void CTarnFrameWnd::syncDockLayout()
         if (!edge)
             continue;
         m_dockLayout.setVisible(entry.key, entry.bar->IsVisible() != FALSE);
-        m_dockLayout.setExtent(entry.key, entry.bar->GetExtent(win::isHorizontalEdge(*edge)));
+        m_dockLayout.setExtent(entry.key, entry.bar->GetExtent(tarn::isHorizontalEdge(*edge)));
     }
 }
 
-void CTarnFrameWnd::placeDockedBars(const win::DockArrangement& arrangement)
+void CTarnFrameWnd::placeDockedBars(const tarn::DockArrangement& arrangement)
 {
-    for (const win::DockBarPlacement& placement : arrangement.bars) {
+    for (const tarn::DockBarPlacement& placement : arrangement.bars) {
         auto it = std::find_if(m_sizeBars.begin(), m_sizeBars.end(),
                                [&placement](const SizeBar& e) { return e.key == placement.id; });
         if (it == m_sizeBars.end() || !it->bar->IsVisible())

@@ -35,7 +35,7 @@ public:
     DWORD GetAllowedEdges(const CTarnControlBar* bar) const;
     // The extent the bar takes when docked at an edge: its last one for that
     // orientation, else the frame's initial size, else its default size.
-    int GetExtentForEdge(const CTarnControlBar* bar, win::DockEdge edge) const;
+    int GetExtentForEdge(const CTarnControlBar* bar, tarn::DockEdge edge) const;
     // Sets the extent of the bar's whole area (live resize) and lays out.
     void SetSizeBarExtent(CTarnControlBar* bar, int extent);
     // The largest extent the bar's area may take now.
@@ -44,7 +44,7 @@ public:
     // What the last layout left for the dock areas, in client coordinates.
     CRect GetDockSpace() const { return m_rectDockSpace; }
     // The dock model as it stands (extents and visibility as of the last layout).
-    const win::DockLayout& GetDockLayout() const { return m_dockLayout; }
+    const tarn::DockLayout& GetDockLayout() const { return m_dockLayout; }
     // The model's key of a docked bar; -1 when the bar is not docked here.
     int GetDockKey(const CTarnControlBar* bar) const;
 
@@ -59,12 +59,12 @@ private:
         CTarnControlBar* bar;
     };
     void syncDockLayout();
-    void placeDockedBars(const win::DockArrangement& arrangement);
+    void placeDockedBars(const tarn::DockArrangement& arrangement);
     void placeView(const RECT& rect);
 
     std::vector<SizeBar> m_sizeBars;
-    win::DockLayout m_dockLayout;
-    std::array<int, win::kDockEdgeCount> m_initialExtent{};  // by DockEdge; 0 for none given
+    tarn::DockLayout m_dockLayout;
+    std::array<int, tarn::kDockEdgeCount> m_initialExtent{};  // by DockEdge; 0 for none given
     DWORD m_dwSizeBarDockStyle = 0;
     CRect m_rectDockSpace;
     int m_nextDockKey = 1;

@@ -7,6 +7,7 @@
 #include "win/Bitmap.h"
 #include "win/Win32.h"
 #include "win/WindowHost.h"
+#include "support/RenderWindow.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <functional>
 
 using testing_support::MessageRecorder;
+using testing_support::renderWindow;
 
 namespace {
 
@@ -60,16 +62,8 @@ protected:
 
     static bool pushed(HWND hwnd) { return SendMessage(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED; }
     static LRESULT checkOf(HWND hwnd) { return SendMessage(hwnd, BM_GETCHECK, 0, 0); }
-    static QImage render(HWND hwnd) { return win::hostWidget(hwnd)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    std::vector<WPARAM> commandsFrom(HWND control) const
-    {
-        std::vector<WPARAM> out;
-        for (const auto& m : recorder.of(WM_COMMAND))
-            if (m.hwnd == parent && reinterpret_cast<HWND>(m.lParam) == control)
-                out.push_back(m.wParam);
-        return out;
-    }
+    std::vector<WPARAM> commandsFrom(HWND control) const { return recorder.commandsFrom(control, parent); }
 
     MessageRecorder recorder;
     HWND parent = nullptr;
@@ -212,7 +206,7 @@ TEST_F(Buttons, OwnerDrawnButtonsAskTheParentWithTheirState)
         return true;
     });
     HWND button = create(BS_OWNERDRAW, kButtonId, 10, 10, 80, 30);
-    QImage image = render(button);
+    QImage image = renderWindow(button);
     EXPECT_EQ(image.pixel(40, 15), qRgb(255, 0, 0));
     ASSERT_FALSE(requests.empty());
     const DRAWITEMSTRUCT& first = requests.back();
@@ -237,7 +231,7 @@ TEST_F(Buttons, OwnerDrawnButtonsAskTheParentWithTheirState)
     for (const Case& c : cases) {
         c.act();
         requests.clear();
-        render(button);
+        renderWindow(button);
         ASSERT_FALSE(requests.empty()) << c.what;
         EXPECT_EQ(requests.back().itemState, c.state) << c.what;
     }
@@ -257,7 +251,7 @@ TEST_F(Buttons, BitmapButtonsShowTheirPicture)
               reinterpret_cast<LRESULT>(first));
     EXPECT_EQ(SendMessage(button, BM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(second));
     EXPECT_EQ(SendMessage(button, BM_GETIMAGE, IMAGE_ICON, 0), 0);
-    EXPECT_EQ(render(button).pixel(30, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(renderWindow(button).pixel(30, 20), qRgb(255, 0, 0));
     DestroyWindow(button);
     DeleteObject(first);
     DeleteObject(second);
@@ -307,7 +301,7 @@ TEST_F(Buttons, TheDefaultLookMovesToTheFocusedPushButtonAndBack)
     EXPECT_EQ(kind(ok), BS_DEFPUSHBUTTON);
     EXPECT_EQ(kind(other), BS_PUSHBUTTON);
     // The two looks are drawn differently.
-    EXPECT_NE(render(ok), render(other));
+    EXPECT_NE(renderWindow(ok), renderWindow(other));
     DestroyWindow(dialog);
 }
 

@@ -55,6 +55,8 @@ struct PlaceCase {
     bool cut;
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
 class IconLayoutPlace : public ::testing::TestWithParam<PlaceCase> {};
 
 // Cells of the default spacing for 32- and 16-pixel icons, at (80, 68) so

@@ -47,6 +47,8 @@ struct InsertCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
+
 class StoreInsertTest : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(StoreInsertTest, PlacesItemsAtTheirPositions)

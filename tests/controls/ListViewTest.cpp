@@ -7,6 +7,7 @@
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
+#include "support/NoticeLog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -46,21 +47,11 @@ struct Notice {
     UINT changed = 0;      // NMLISTVIEW::uChanged
 };
 
-struct ParentLog {
-    std::vector<Notice> notices;
+struct ParentLog : testing_support::NoticeLog<Notice> {
     std::vector<POINT> contextMenus;
     LRESULT answerDeleteAll = 0;
     LRESULT answerEndLabelEdit = 0;
     std::function<LRESULT(NMLVCUSTOMDRAW*)> customDraw;
-
-    std::vector<Notice> withCode(UINT code) const
-    {
-        std::vector<Notice> out;
-        for (const Notice& n : notices)
-            if (n.code == code)
-                out.push_back(n);
-        return out;
-    }
 };
 
 ParentLog* g_log = nullptr;
@@ -361,6 +352,8 @@ struct DeleteAllCase {
     std::size_t perItemNotices; // LVN_DELETEITEM notifications that follow
 };
 
+void PrintTo(const DeleteAllCase& c, std::ostream* os) { *os << c.name; }
+
 class ListViewDeleteAllTest : public ListViewTest, public ::testing::WithParamInterface<DeleteAllCase> {};
 
 TEST_P(ListViewDeleteAllTest, DeleteAllThenRefill)
@@ -657,6 +650,8 @@ struct LabelEditCase {
     LRESULT parentAnswer;  // to LVN_ENDLABELEDIT
     const char* resultingText;
 };
+
+void PrintTo(const LabelEditCase& c, std::ostream* os) { *os << c.name; }
 
 class ListViewLabelEditTest : public ListViewTest, public ::testing::WithParamInterface<LabelEditCase> {};
 

@@ -55,6 +55,8 @@ struct LayoutCase {
     int height;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class RebarLayoutTable : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(RebarLayoutTable, PlacesEveryBand)

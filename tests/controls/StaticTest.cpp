@@ -8,6 +8,7 @@
 #include "win/Icon.h"
 #include "win/Win32.h"
 #include "win/WindowHost.h"
+#include "support/RenderWindow.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::MessageRecorder;
+using testing_support::renderWindow;
 
 namespace {
 
@@ -77,7 +79,6 @@ protected:
                               reinterpret_cast<HMENU>(INT_PTR(id)), nullptr, nullptr);
     }
 
-    static QImage render(HWND hwnd) { return win::hostWidget(hwnd)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     static SIZE sizeOf(HWND hwnd)
     {
@@ -94,14 +95,7 @@ protected:
         QApplication::sendEvent(host, &event);
     }
 
-    std::vector<WPARAM> commandsFrom(HWND control) const
-    {
-        std::vector<WPARAM> out;
-        for (const auto& m : recorder.of(WM_COMMAND))
-            if (m.hwnd == parent && reinterpret_cast<HWND>(m.lParam) == control)
-                out.push_back(m.wParam);
-        return out;
-    }
+    std::vector<WPARAM> commandsFrom(HWND control) const { return recorder.commandsFrom(control, parent); }
 
     MessageRecorder recorder;
     HWND parent = nullptr;
@@ -115,7 +109,7 @@ TEST_F(Statics, TextIsAlignedAsTheStyleSays)
     };
     for (const Case& c : {Case{SS_LEFT, "left"}, Case{SS_CENTER, "centre"}, Case{SS_RIGHT, "right"}}) {
         HWND hwnd = create("Some text", c.style, 0, 0, 300, 20);
-        Ink ink = inkOf(render(hwnd), faceColour());
+        Ink ink = inkOf(renderWindow(hwnd), faceColour());
         ASSERT_TRUE(ink.any()) << c.what;
         int leftMargin = ink.left;
         int rightMargin = 299 - ink.right;
@@ -134,9 +128,9 @@ TEST_F(Statics, AmpersandUnderlinesTheMnemonicUnlessNoPrefix)
     HWND plain = create("W", SS_LEFT, 0, 0, 60, 24);
     HWND mnemonic = create("&W", SS_LEFT, 0, 30, 60, 24);
     HWND noPrefix = create("&W", SS_LEFT | SS_NOPREFIX, 0, 60, 60, 24);
-    Ink plainInk = inkOf(render(plain), faceColour());
-    Ink mnemonicInk = inkOf(render(mnemonic), faceColour());
-    Ink noPrefixInk = inkOf(render(noPrefix), faceColour());
+    Ink plainInk = inkOf(renderWindow(plain), faceColour());
+    Ink mnemonicInk = inkOf(renderWindow(mnemonic), faceColour());
+    Ink noPrefixInk = inkOf(renderWindow(noPrefix), faceColour());
     ASSERT_TRUE(plainInk.any() && mnemonicInk.any() && noPrefixInk.any());
     // The ampersand is not drawn; a line appears below the letter.
     EXPECT_NEAR(mnemonicInk.left, plainInk.left, 1);
@@ -156,16 +150,16 @@ TEST_F(Statics, TheParentChoosesTheColoursAndDisabledTextIsGrey)
         return true;
     });
     HWND hwnd = create("Link", SS_LEFT, 0, 0, 80, 20);
-    QImage image = render(hwnd);
+    QImage image = renderWindow(hwnd);
     EXPECT_EQ(image.pixel(78, 18), qRgb(255, 0, 0));
     QRgb text = strongestInk(image, qRgb(255, 0, 0));
     EXPECT_GT(qBlue(text), qRed(text));
     recorder.setHandler(nullptr);
     DeleteObject(red);
 
-    QRgb normal = strongestInk(render(hwnd), faceColour());
+    QRgb normal = strongestInk(renderWindow(hwnd), faceColour());
     EnableWindow(hwnd, FALSE);
-    QRgb disabled = strongestInk(render(hwnd), faceColour());
+    QRgb disabled = strongestInk(renderWindow(hwnd), faceColour());
     QRgb grey = win::qColor(GetSysColor(COLOR_GRAYTEXT)).rgb();
     EXPECT_LT(difference(disabled, grey), difference(normal, grey));
 }
@@ -197,7 +191,7 @@ TEST_F(Statics, PicturesSizeTheControlUnlessCentred)
     HWND centred = create(nullptr, SS_BITMAP | SS_CENTERIMAGE, 100, 0, 100, 80);
     SendMessage(centred, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     EXPECT_EQ(sizeOf(centred).cx, 100);
-    QImage image = render(centred);
+    QImage image = renderWindow(centred);
     EXPECT_EQ(image.pixel(50, 40), qRgb(255, 0, 0));
     EXPECT_NE(image.pixel(5, 5), qRgb(255, 0, 0));
 
@@ -208,7 +202,7 @@ TEST_F(Statics, PicturesSizeTheControlUnlessCentred)
     EXPECT_EQ(SendMessage(iconic, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0), 0);
     EXPECT_EQ(SendMessage(iconic, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(icon));
     EXPECT_EQ(sizeOf(iconic).cx, 32);
-    EXPECT_EQ(render(iconic).pixel(16, 16), qRgb(0, 128, 0));
+    EXPECT_EQ(renderWindow(iconic).pixel(16, 16), qRgb(0, 128, 0));
 
     for (HWND hwnd : {fitted, framed, centred, iconic})
         DestroyWindow(hwnd);

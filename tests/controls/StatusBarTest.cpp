@@ -7,6 +7,7 @@
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
+#include "support/TooltipText.h"
 
 #include <QApplication>
 #include <QImage>
@@ -464,17 +465,7 @@ HWND tooltipOf(HWND bar)
     return nullptr;
 }
 
-std::string shownTip(HWND tooltip, HWND bar, int part)
-{
-    char text[80] = {};
-    TOOLINFO tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = bar;
-    tool.uId = UINT_PTR(part);
-    tool.lpszText = text;
-    SendMessage(tooltip, TTM_GETTEXT, 80, reinterpret_cast<LPARAM>(&tool));
-    return text;
-}
+std::string shownTip(HWND tooltip, HWND bar, int part) { return testing_support::toolTipText(tooltip, bar, UINT_PTR(part)); }
 
 TEST_F(StatusBarTest, TipTextShowsForCutOrEmptyPanes)
 {

@@ -4,13 +4,15 @@
 // hot images, check groups, placement in the parent, tooltips and the dump.
 #include "controls/CommCtrl.h"
 #include "support/MessageRecorder.h"
+#include "support/NoticeLog.h"
+#include "support/TooltipText.h"
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
+#include "support/Pump.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +32,8 @@
 namespace {
 
 using testing_support::MessageRecorder;
+using testing_support::pumpUntil;
+using testing_support::toolTipText;
 
 constexpr int kToolbarId = 77;
 constexpr int kBack = 32790;
@@ -105,15 +109,6 @@ HIMAGELIST solidImages(std::vector<COLORREF> colors)
     return list;
 }
 
-bool pumpUntil(const std::function<bool()>& done, int milliseconds = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 class ToolbarTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -158,7 +153,7 @@ protected:
             } else {
                 result = 0;
             }
-            notices.push_back(n);
+            log.notices.push_back(n);
             return true;
         });
         parent = recorder.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 600, 300);
@@ -201,20 +196,11 @@ protected:
         return list;
     }
 
-    std::vector<Notice> noticesOf(UINT code) const
-    {
-        std::vector<Notice> out;
-        for (const Notice& n : notices)
-            if (n.code == code)
-                out.push_back(n);
-        return out;
-    }
-
     std::vector<testing_support::RecordedMessage> commands() const { return recorder.of(WM_COMMAND); }
 
     MessageRecorder recorder;
     HWND parent = nullptr;
-    std::vector<Notice> notices;
+    testing_support::NoticeLog<Notice> log;
     std::vector<HIMAGELIST> lists;
     LRESULT dropDownAnswer = TBDDRET_DEFAULT;
     LRESULT hotAnswer = 0;
@@ -463,8 +449,8 @@ TEST_F(ToolbarTest, ClickSendsCommandToTheParent)
     EXPECT_EQ(cmds[0].hwnd, parent);
     EXPECT_EQ(cmds[0].wParam, MAKEWPARAM(kUp, BN_CLICKED));
     EXPECT_EQ(cmds[0].lParam, reinterpret_cast<LPARAM>(tb));
-    ASSERT_EQ(noticesOf(NM_CLICK).size(), 1u);
-    EXPECT_EQ(noticesOf(NM_CLICK)[0].item, kUp);
+    ASSERT_EQ(log.withCode(NM_CLICK).size(), 1u);
+    EXPECT_EQ(log.withCode(NM_CLICK)[0].item, kUp);
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -492,7 +478,7 @@ TEST_F(ToolbarTest, ArrowClickDropsDownInsteadOfCommand)
     RECT back = itemRect(tb, 0);
     recorder.clear();
     click(tb, POINT{back.right - 4, (back.top + back.bottom) / 2});
-    auto drops = noticesOf(TBN_DROPDOWN);
+    auto drops = log.withCode(TBN_DROPDOWN);
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0].item, kBack);
     EXPECT_EQ(drops[0].from, tb);
@@ -504,7 +490,7 @@ TEST_F(ToolbarTest, ArrowClickDropsDownInsteadOfCommand)
     click(tb, POINT{back.left + 4, (back.top + back.bottom) / 2});
     ASSERT_EQ(commands().size(), 1u);
     EXPECT_EQ(LOWORD(commands()[0].wParam), kBack);
-    EXPECT_EQ(noticesOf(TBN_DROPDOWN).size(), 1u);
+    EXPECT_EQ(log.withCode(TBN_DROPDOWN).size(), 1u);
 }
 
 TEST_F(ToolbarTest, DropDownWithoutArrowStyleDropsFromTheWholeButton)
@@ -513,8 +499,8 @@ TEST_F(ToolbarTest, DropDownWithoutArrowStyleDropsFromTheWholeButton)
     RECT forward = itemRect(tb, 1);
     recorder.clear();
     click(tb, POINT{forward.left + 3, forward.top + 3});
-    ASSERT_EQ(noticesOf(TBN_DROPDOWN).size(), 1u);
-    EXPECT_EQ(noticesOf(TBN_DROPDOWN)[0].item, kForward);
+    ASSERT_EQ(log.withCode(TBN_DROPDOWN).size(), 1u);
+    EXPECT_EQ(log.withCode(TBN_DROPDOWN)[0].item, kForward);
     EXPECT_TRUE(commands().empty());
 
     // Treated as pressed, the drop-down goes on as a click.
@@ -565,7 +551,7 @@ TEST_F(ToolbarTest, RightClickReportsTheButton)
     POINT up = centerOf(itemRect(tb, 3));
     SendMessage(tb, WM_RBUTTONUP, 0, pt(up.x, up.y));
     SendMessage(tb, WM_RBUTTONUP, 0, pt(395, 5));
-    auto clicks = noticesOf(NM_RCLICK);
+    auto clicks = log.withCode(NM_RCLICK);
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0].item, kUp);
     EXPECT_EQ(clicks[1].item, -1);
@@ -609,7 +595,7 @@ TEST_F(ToolbarTest, HotItemFollowsTheMouse)
     POINT up = centerOf(itemRect(tb, 3));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(up.x, up.y));
     EXPECT_EQ(SendMessage(tb, TB_GETHOTITEM, 0, 0), 3);
-    auto changes = noticesOf(TBN_HOTITEMCHANGE);
+    auto changes = log.withCode(TBN_HOTITEMCHANGE);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].old, 0);
     EXPECT_EQ(changes[0].item, kUp);
@@ -628,7 +614,7 @@ TEST_F(ToolbarTest, HotItemFollowsTheMouse)
     EXPECT_EQ(SendMessage(tb, TB_GETHOTITEM, 0, 0), 0);
     SendMessage(tb, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(SendMessage(tb, TB_GETHOTITEM, 0, 0), -1);
-    EXPECT_EQ(noticesOf(TBN_HOTITEMCHANGE).back().flags, HICF_MOUSE | HICF_LEAVING);
+    EXPECT_EQ(log.withCode(TBN_HOTITEMCHANGE).back().flags, HICF_MOUSE | HICF_LEAVING);
 
     // The notify window may refuse a change.
     hotAnswer = 1;
@@ -709,19 +695,12 @@ TEST_F(ToolbarTest, TooltipTextComesFromTheParent)
     POINT up = centerOf(itemRect(tb, 3));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(up.x, up.y));
     ASSERT_TRUE(pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; }));
-    auto asks = noticesOf(TTN_GETDISPINFO);
+    auto asks = log.withCode(TTN_GETDISPINFO);
     ASSERT_FALSE(asks.empty());
     EXPECT_EQ(asks.back().idFrom, UINT_PTR(kUp));  // the command id names the tool
     EXPECT_EQ(asks.back().from, tip);
     EXPECT_TRUE(SendMessage(tip, TTM_GETCURRENTTOOL, 0, 0));
-    char text[80] = {};
-    TOOLINFO ti{};
-    ti.cbSize = sizeof ti;
-    ti.hwnd = tb;
-    ti.uId = kUp;
-    ti.lpszText = text;
-    SendMessage(tip, TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&ti));
-    EXPECT_STREQ(text, "Go up one level");
+    EXPECT_EQ(toolTipText(tip, tb, kUp), "Go up one level");
 
     // A click hides the tip.
     SendMessage(tb, WM_LBUTTONDOWN, MK_LBUTTON, pt(up.x, up.y));
@@ -740,7 +719,7 @@ TEST_F(ToolbarTest, NoTooltipWhenTheParentHasNoText)
     tipText.clear();
     POINT back = centerOf(itemRect(tb, 0));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(back.x, back.y));
-    ASSERT_TRUE(pumpUntil([this] { return !noticesOf(TTN_GETDISPINFO).empty(); }));
+    ASSERT_TRUE(pumpUntil([this] { return !log.withCode(TTN_GETDISPINFO).empty(); }));
     QApplication::processEvents();
     EXPECT_FALSE(IsWindowVisible(tip));
 }
@@ -862,16 +841,16 @@ TEST_F(ToolbarTest, SetHotItemAnswersThePreviousAndReportsRealChanges)
     SendMessage(tb, TB_ENABLEBUTTON, kForward, FALSE);
     EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, 0, 0), -1);
     EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, 0, 0), 0);
-    EXPECT_EQ(noticesOf(TBN_HOTITEMCHANGE).size(), 1u) << "the same item again is no change";
+    EXPECT_EQ(log.withCode(TBN_HOTITEMCHANGE).size(), 1u) << "the same item again is no change";
     EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, 1, 0), 0);
-    auto changes = noticesOf(TBN_HOTITEMCHANGE);
+    auto changes = log.withCode(TBN_HOTITEMCHANGE);
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[1].old, kBack);
     EXPECT_EQ(changes[1].item, kForward) << "a disabled button's id all the same";
     EXPECT_EQ(SendMessage(tb, TB_GETHOTITEM, 0, 0), 1);
     EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, WPARAM(-1), 0), 1);
     EXPECT_EQ(SendMessage(tb, TB_SETHOTITEM, WPARAM(-1), 0), -1);
-    EXPECT_EQ(noticesOf(TBN_HOTITEMCHANGE).size(), 3u);
+    EXPECT_EQ(log.withCode(TBN_HOTITEMCHANGE).size(), 3u);
 }
 
 TEST_F(ToolbarTest, InfoTipIsAskedBeforeTheTooltipsOwnQuestion)
@@ -885,30 +864,19 @@ TEST_F(ToolbarTest, InfoTipIsAskedBeforeTheTooltipsOwnQuestion)
     POINT up = centerOf(itemRect(tb, 3));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(up.x, up.y));
     ASSERT_TRUE(pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; }));
-    auto infoTips = noticesOf(TBN_GETINFOTIP);
+    auto infoTips = log.withCode(TBN_GETINFOTIP);
     ASSERT_EQ(infoTips.size(), 1u);
     EXPECT_EQ(infoTips[0].item, kUp);
-    EXPECT_TRUE(noticesOf(TTN_GETDISPINFO).empty()) << "the info tip answered";
-    char text[80] = {};
-    TOOLINFO ti{};
-    ti.cbSize = sizeof ti;
-    ti.hwnd = tb;
-    ti.uId = kUp;
-    ti.lpszText = text;
-    SendMessage(tip, TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&ti));
-    EXPECT_STREQ(text, "Up one level, from the info tip");
+    EXPECT_TRUE(log.withCode(TTN_GETDISPINFO).empty()) << "the info tip answered";
+    EXPECT_EQ(toolTipText(tip, tb, kUp), "Up one level, from the info tip");
 
     // Left empty, the tooltip's own question follows it.
     infoTipText.clear();
-    notices.clear();
+    log.notices.clear();
     POINT back = centerOf(itemRect(tb, 0));
     SendMessage(tb, WM_MOUSEMOVE, 0, pt(back.x, back.y));
-    ASSERT_TRUE(pumpUntil([this] { return !noticesOf(TTN_GETDISPINFO).empty(); }));
-    std::vector<UINT> order;
-    for (const Notice& n : notices)
-        if (n.code == TBN_GETINFOTIP || n.code == TTN_GETDISPINFO)
-            order.push_back(n.code);
-    EXPECT_EQ(order, (std::vector<UINT>{TBN_GETINFOTIP, TTN_GETDISPINFO}));
+    ASSERT_TRUE(pumpUntil([this] { return !log.withCode(TTN_GETDISPINFO).empty(); }));
+    EXPECT_EQ(log.codesAmong({TBN_GETINFOTIP, TTN_GETDISPINFO}), (std::vector<UINT>{TBN_GETINFOTIP, TTN_GETDISPINFO}));
 }
 
 // --- Custom draw ---
@@ -940,11 +908,11 @@ TEST_F(ToolbarTest, CustomDrawLetsTheOwnerColourOrDrawEachButton)
         }
     };
     SendMessage(tb, TB_ENABLEBUTTON, kForward, FALSE);
-    notices.clear();
+    log.notices.clear();
     QImage image = win::hostWidget(tb)->grab().toImage();
 
     std::vector<std::pair<DWORD, int>> stages;
-    for (const Notice& n : noticesOf(NM_CUSTOMDRAW))
+    for (const Notice& n : log.withCode(NM_CUSTOMDRAW))
         stages.emplace_back(n.flags, n.flags & CDDS_ITEM ? n.item : 0);
     const std::vector<std::pair<DWORD, int>> expected{{CDDS_PREPAINT, 0},       {CDDS_ITEMPREPAINT, kBack},
                                                       {CDDS_ITEMPREPAINT, kForward}, {CDDS_ITEMPREPAINT, kUp},

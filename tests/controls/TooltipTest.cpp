@@ -7,6 +7,8 @@
 #include "support/MessageRecorder.h"
 #include "win/Win32.h"
 #include "win/WindowHost.h"
+#include "support/Pump.h"
+#include "support/TooltipText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,28 +24,13 @@
 
 namespace {
 
+using testing_support::currentTipText;
 using testing_support::MessageRecorder;
+using testing_support::pumpFor;
+using testing_support::pumpUntil;
 
 constexpr int kShortDelay = 10;
 constexpr UINT kResourceTip = 302;  // "Delete (Delete)" in the test resources
-
-bool pumpUntil(const std::function<bool()>& done, int milliseconds = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-// Lets the short delays pass without the condition of interest coming true.
-void pumpFor(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 void relay(HWND tip, HWND from, UINT message, int x, int y)
 {
@@ -71,18 +58,6 @@ TOOLINFO rectTool(HWND owner, UINT_PTR id, RECT rect, LPSTR text)
     ti.rect = rect;
     ti.lpszText = text;
     return ti;
-}
-
-std::string currentText(HWND tip)
-{
-    TOOLINFO ti{};
-    ti.cbSize = sizeof ti;
-    if (!SendMessage(tip, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&ti)))
-        return "<none>";
-    char buffer[256] = {};
-    ti.lpszText = buffer;
-    SendMessage(tip, TTM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(&ti));
-    return buffer;
 }
 
 class TooltipTest : public ::testing::Test {
@@ -164,7 +139,7 @@ TEST_F(TooltipTest, WindowToolShowsItsTextAfterTheDelay)
     relay(tip, button, WM_MOUSEMOVE, 5, 5);
     EXPECT_FALSE(tipVisible());  // not before the initial delay
     ASSERT_TRUE(waitForTip());
-    EXPECT_EQ(currentText(tip), "New");
+    EXPECT_EQ(currentTipText(tip), "New");
     // Below the mouse, and sized to its text.
     POINT mouse{5, 5};
     ClientToScreen(button, &mouse);
@@ -177,7 +152,7 @@ TEST_F(TooltipTest, WindowToolShowsItsTextAfterTheDelay)
     // Onto a window that is no tool: the tip goes.
     relay(tip, other, WM_MOUSEMOVE, 5, 5);
     EXPECT_FALSE(tipVisible());
-    EXPECT_EQ(currentText(tip), "<none>");
+    EXPECT_EQ(currentTipText(tip), "<none>");
     EXPECT_EQ(askCount(TTN_POP), 1);
 }
 
@@ -192,14 +167,14 @@ TEST_F(TooltipTest, CallbackTextIsAskedOfTheToolWindow)
     ASSERT_EQ(askCount(TTN_GETDISPINFO), 1);
     EXPECT_EQ(asked[0].to, button);
     EXPECT_EQ(asked[0].idFrom, UINT_PTR(42));
-    EXPECT_EQ(currentText(tip), "Back");
+    EXPECT_EQ(currentTipText(tip), "Back");
 
     // Each showing asks again: a string resource this time.
     relay(tip, other, WM_MOUSEMOVE, 5, 5);
     answerResource = true;
     relay(tip, button, WM_MOUSEMOVE, 6, 6);
     ASSERT_TRUE(waitForTip());
-    EXPECT_EQ(currentText(tip), "Delete (Delete)");
+    EXPECT_EQ(currentTipText(tip), "Delete (Delete)");
 }
 
 TEST_F(TooltipTest, NoTipWhenTheAnswerIsEmpty)
@@ -224,7 +199,7 @@ TEST_F(TooltipTest, TextFromAStringResource)
         SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
         relay(tip, button, WM_MOUSEMOVE, 5, 5);
         ASSERT_TRUE(waitForTip());
-        EXPECT_EQ(currentText(tip), "Delete (Delete)");
+        EXPECT_EQ(currentTipText(tip), "Delete (Delete)");
         relay(tip, other, WM_MOUSEMOVE, 5, 5);
     }
     EXPECT_EQ(SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 1);  // the same tool, replaced
@@ -248,11 +223,11 @@ TEST_F(TooltipTest, RectangleToolsOfOneWindow)
 
     relay(tip, parent, WM_MOUSEMOVE, 10, 110);
     ASSERT_TRUE(waitForTip());
-    EXPECT_EQ(currentText(tip), "Left");
+    EXPECT_EQ(currentTipText(tip), "Left");
     // Straight on to the next tool: its tip after the reshow delay.
     relay(tip, parent, WM_MOUSEMOVE, 60, 110);
     ASSERT_TRUE(waitForTip());
-    EXPECT_EQ(currentText(tip), "Right");
+    EXPECT_EQ(currentTipText(tip), "Right");
 
     // A new rectangle moves the tool.
     relay(tip, parent, WM_MOUSEMOVE, 300, 10);
@@ -263,7 +238,7 @@ TEST_F(TooltipTest, RectangleToolsOfOneWindow)
     EXPECT_FALSE(tipVisible());
     relay(tip, parent, WM_MOUSEMOVE, 210, 10);
     ASSERT_TRUE(waitForTip());
-    EXPECT_EQ(currentText(tip), "Right");
+    EXPECT_EQ(currentTipText(tip), "Right");
 }
 
 TEST_F(TooltipTest, ToolsAreAddedFoundChangedAndDeleted)
@@ -294,7 +269,7 @@ TEST_F(TooltipTest, ToolsAreAddedFoundChangedAndDeleted)
     ASSERT_TRUE(waitForTip());
     TOOLINFO changed = windowTool(parent, button, const_cast<LPSTR>("Changed"));
     SendMessage(tip, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&changed));
-    EXPECT_EQ(currentText(tip), "Changed");
+    EXPECT_EQ(currentTipText(tip), "Changed");
 
     // Deleting the tool under the mouse takes its tip with it.
     SendMessage(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&a));
@@ -341,7 +316,7 @@ TEST_F(TooltipTest, SubclassedToolWatchesItsOwnMouse)
     SendMessage(button, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
     EXPECT_EQ(recorder.count(WM_MOUSEMOVE, button), 1);  // the window still gets its messages
     ASSERT_TRUE(waitForTip());
-    EXPECT_EQ(currentText(tip), "Watched");
+    EXPECT_EQ(currentTipText(tip), "Watched");
     SendMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     EXPECT_FALSE(tipVisible());
     EXPECT_EQ(recorder.count(WM_LBUTTONDOWN, button), 1);

@@ -121,6 +121,8 @@ struct ScrollCase {
     int expectedTop;  // rows from the top where the expanded item ends, -1: where it stood
 };
 
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.children << " children"; }
+
 class TreeViewExpandScrollTest : public TreeViewLooksTest, public ::testing::WithParamInterface<ScrollCase> {};
 
 // A tall tree with the selection far below: expanding an item near the top
@@ -204,6 +206,8 @@ struct LinesCase {
     bool buttons;
     qreal scale;
 };
+
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
 
 class TreeViewLinesTest : public TreeViewLooksTest, public ::testing::WithParamInterface<LinesCase> {};
 

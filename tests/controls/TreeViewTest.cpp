@@ -7,6 +7,7 @@
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
+#include "support/NoticeLog.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -41,27 +42,10 @@ struct Notice {
     std::string text;  // label-edit text; "<null>" for a cancelled edit
 };
 
-struct ParentLog {
-    std::vector<Notice> notices;
+struct ParentLog : testing_support::NoticeLog<Notice> {
     std::vector<POINT> contextMenus;
     // Answers a notification; the default answers 0.
     std::function<LRESULT(NMHDR*)> answer;
-
-    std::vector<Notice> withCode(UINT code) const
-    {
-        std::vector<Notice> out;
-        for (const Notice& n : notices)
-            if (n.code == code)
-                out.push_back(n);
-        return out;
-    }
-    std::vector<UINT> codes() const
-    {
-        std::vector<UINT> out;
-        for (const Notice& n : notices)
-            out.push_back(n.code);
-        return out;
-    }
 };
 
 ParentLog* g_log = nullptr;
@@ -267,6 +251,8 @@ struct InsertCase {
     std::vector<std::pair<const char*, std::string>> inserts;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
 
 class TreeInsertOrderTest : public TreeViewTest, public ::testing::WithParamInterface<InsertCase> {};
 

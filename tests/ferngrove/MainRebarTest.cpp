@@ -188,6 +188,8 @@ struct FailureCase {
     int bands;                 // bands standing when BuildBands returned
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.situation; }
+
 class BuildBandsFailures : public ::testing::TestWithParam<FailureCase> {
 protected:
     void TearDown() override { win::setCreateWindowFilter(nullptr); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FrameworkTestSupport.h"
+#include "support/Pump.h"
 
 #include "framework/afxext.h"
 #include "win/Input.h"
@@ -61,15 +62,7 @@ public:
     BarsTestApp() : CWinApp("Barsapp") {}
 };
 
-// Delivers the posted messages, as a turn of the message loop does.
-inline void pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
+using testing_support::pumpMessages;
 
 // The bars frame, shown at a known size as the application's main window.
 class BarsFixture : public ::testing::Test {
@@ -81,7 +74,7 @@ protected:
         app.m_pMainWnd = frame;
         frame->MoveWindow(0, 0, 480, 320);
         frame->ShowWindow(SW_SHOW);
-        pump();
+        pumpMessages();
         idle();
     }
     void TearDown() override

@@ -142,7 +142,7 @@ TEST(StatusBarLateTest, ABarCreatedAfterTheFirstPromptShowsReadyAtIdle)
     app.m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOW);
     // The frame's first prompt goes out while it has no status bar.
-    pump();
+    pumpMessages();
     auto* bar = new CStatusBar;
     bar->m_bAutoDelete = TRUE;
     ASSERT_TRUE(bar->Create(frame));

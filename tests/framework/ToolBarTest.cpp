@@ -3,6 +3,7 @@
 // updates that disable unhandled buttons, clicks that reach the frame and
 // tooltips from the commands' strings.
 #include "BarsTestSupport.h"
+#include "support/TooltipText.h"
 
 #include <vector>
 
@@ -24,14 +25,7 @@ protected:
     {
         HWND tip = reinterpret_cast<HWND>(toolBar.SendMessage(TB_GETTOOLTIPS));
         EXPECT_NE(tip, nullptr);
-        char text[256] = {};
-        TOOLINFO info{};
-        info.cbSize = sizeof info;
-        info.hwnd = toolBar.m_hWnd;
-        info.uId = id;
-        info.lpszText = text;
-        ::SendMessage(tip, TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&info));
-        return text;
+        return testing_support::toolTipText(tip, toolBar.m_hWnd, id);
     }
     static void click(CToolBar& toolBar, int index)
     {

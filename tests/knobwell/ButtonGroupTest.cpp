@@ -4,12 +4,14 @@
 // they were), keys that name the buttons doing nothing, and one click
 // answered in the real message box by a key.
 #include "KnobwellRun.h"
+#include "support/TooltipText.h"
 
 #include <set>
 
 namespace {
 
 using namespace knobwell_testing;
+using testing_support::currentTipText;
 
 class ButtonGroupTest : public KnobwellRun {};
 
@@ -22,18 +24,6 @@ RECT placeIn(HWND group, HWND button)
     GetWindowRect(button, &r);
     MapWindowPoints(nullptr, group, reinterpret_cast<POINT*>(&r), 2);
     return r;
-}
-
-std::string tipText(HWND tip)
-{
-    TOOLINFO ti{};
-    ti.cbSize = sizeof ti;
-    if (!SendMessage(tip, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&ti)))
-        return "<none>";
-    char buffer[256] = {};
-    ti.lpszText = buffer;
-    SendMessage(tip, TTM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(&ti));
-    return buffer;
 }
 
 // What the clicks must leave alone: the dialog's controls whose ids the
@@ -136,8 +126,8 @@ TEST_F(ButtonGroupTest, HoveringEachButtonShowsItsTip)
         HWND tip = tooltipWindows().empty() ? nullptr : tooltipWindows().front();
         for (int id : kButtonIds) {
             hover(groupButton(id));
-            const bool up = pumpUntil([&] { return tip && IsWindowVisible(tip) && tipText(tip) != "<none>"; });
-            shown.push_back(up ? tipText(tip) : "<no tip>");
+            const bool up = pumpUntil([&] { return tip && IsWindowVisible(tip) && currentTipText(tip) != "<none>"; });
+            shown.push_back(up ? currentTipText(tip) : "<no tip>");
             // Off the buttons onto the static's text: the tip goes.
             hover(item(IDC_FLAT_LIST));
         }

@@ -5,6 +5,7 @@
 
 #include "app/Knobwell.h"
 #include "app/KnobwellDialog.h"
+#include "support/Pump.h"
 
 #include "win/CommonDialogs.h"
 #include "win/PopupMenu.h"
@@ -12,7 +13,6 @@
 #include "win/WindowHost.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -84,14 +84,7 @@ inline std::string classOf(HWND hwnd)
     return name;
 }
 
-inline bool pumpUntil(const std::function<bool()>& done, int milliseconds = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using testing_support::pumpUntil;
 
 // A visible top-level window of ours with that caption, or null.
 inline HWND visibleWindowTitled(const std::string& caption)

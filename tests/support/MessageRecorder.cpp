@@ -1,5 +1,7 @@
 #include "support/MessageRecorder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 namespace testing_support {
@@ -55,6 +57,34 @@ std::vector<UINT> MessageRecorder::sequenceFor(HWND hwnd) const
     return out;
 }
 
+std::vector<RecordedMessage> MessageRecorder::of(std::span<const UINT> kinds) const
+{
+    std::vector<RecordedMessage> out;
+    for (const RecordedMessage& m : m_messages)
+        for (UINT kind : kinds)
+            if (m.message == kind)
+                out.push_back(m);
+    return out;
+}
+
+std::vector<HWND> MessageRecorder::windowsOf(UINT message) const
+{
+    std::vector<HWND> out;
+    for (const RecordedMessage& m : m_messages)
+        if (m.message == message)
+            out.push_back(m.hwnd);
+    return out;
+}
+
+std::vector<WPARAM> MessageRecorder::commandsFrom(HWND control, HWND to) const
+{
+    std::vector<WPARAM> out;
+    for (const RecordedMessage& m : m_messages)
+        if (m.message == WM_COMMAND && m.hwnd == to && reinterpret_cast<HWND>(m.lParam) == control)
+            out.push_back(m.wParam);
+    return out;
+}
+
 int MessageRecorder::count(UINT message, HWND hwnd) const
 {
     int n = 0;
@@ -74,6 +104,16 @@ LRESULT MessageRecorder::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             return result;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void expectMessages(const std::vector<RecordedMessage>& got, std::span<const ExpectedMessage> expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].message, expected[i].message) << "message " << i;
+        EXPECT_EQ(got[i].wParam, expected[i].wParam) << "message " << i;
+        EXPECT_EQ(got[i].lParam, expected[i].lParam) << "message " << i;
+    }
 }
 
 }  // namespace testing_support

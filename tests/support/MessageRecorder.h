@@ -6,6 +6,7 @@
 #include "win/Win32.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,17 @@ struct RecordedMessage {
     WPARAM wParam;
     LPARAM lParam;
 };
+
+// A message a test expects, with its parameters.
+struct ExpectedMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Checks that the messages are exactly these, in order, each with its
+// parameters; a mismatch names the message's place.
+void expectMessages(const std::vector<RecordedMessage>& got, std::span<const ExpectedMessage> expected);
 
 class MessageRecorder {
 public:
@@ -39,6 +51,12 @@ public:
     // The messages of one kind, or to one window, in order.
     std::vector<RecordedMessage> of(UINT message) const;
     std::vector<UINT> sequenceFor(HWND hwnd) const;
+    // The messages of any of these kinds, in order.
+    std::vector<RecordedMessage> of(std::span<const UINT> kinds) const;
+    // The windows a message reached, in order.
+    std::vector<HWND> windowsOf(UINT message) const;
+    // The WM_COMMAND wParams (id and code) that window got from the control.
+    std::vector<WPARAM> commandsFrom(HWND control, HWND to) const;
     int count(UINT message, HWND hwnd = nullptr) const;
 
 private:

@@ -8,10 +8,10 @@
 
 #include <ostream>
 
-using win::DockArrangement;
-using win::DockDragTracker;
-using win::DockEdge;
-using win::DockLayout;
+using tarn::DockArrangement;
+using tarn::DockDragTracker;
+using tarn::DockEdge;
+using tarn::DockLayout;
 
 inline bool operator==(const RECT& a, const RECT& b)
 {
@@ -166,12 +166,12 @@ TEST(DockLayout, MaximumExtentLeavesTheViewItsMinimumBesideTheOppositeArea)
 
 TEST(DockLayout, AlignmentBitsMapToEdgesAndBack)
 {
-    EXPECT_EQ(win::edgeOfAlignment(CBRS_ALIGN_LEFT), DockEdge::left);
-    EXPECT_EQ(win::edgeOfAlignment(CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP), DockEdge::bottom);
-    EXPECT_EQ(win::edgeOfAlignment(CBRS_ALIGN_ANY), DockEdge::left);
-    EXPECT_EQ(win::edgeOfAlignment(CBRS_BORDER_ANY), std::nullopt);
+    EXPECT_EQ(tarn::edgeOfAlignment(CBRS_ALIGN_LEFT), DockEdge::left);
+    EXPECT_EQ(tarn::edgeOfAlignment(CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP), DockEdge::bottom);
+    EXPECT_EQ(tarn::edgeOfAlignment(CBRS_ALIGN_ANY), DockEdge::left);
+    EXPECT_EQ(tarn::edgeOfAlignment(CBRS_BORDER_ANY), std::nullopt);
     for (DockEdge e : {DockEdge::left, DockEdge::top, DockEdge::right, DockEdge::bottom})
-        EXPECT_EQ(win::edgeOfAlignment(win::alignmentOfEdge(e)), e);
+        EXPECT_EQ(tarn::edgeOfAlignment(tarn::alignmentOfEdge(e)), e);
 }
 
 // --- Drag to dock ---

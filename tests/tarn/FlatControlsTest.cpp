@@ -11,6 +11,7 @@
 #include "tarn/TarnSearchEdit.h"
 #include "win/Icon.h"
 #include "win/WindowHost.h"
+#include "support/RenderWindow.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -89,7 +90,7 @@ protected:
     static QImage render(HWND hwnd)
     {
         QCoreApplication::processEvents();
-        return win::hostWidget(hwnd)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return testing_support::renderWindow(hwnd);
     }
 
     bool makeButton(DWORD extraStyle = 0)

@@ -8,12 +8,17 @@
 #include "tarn/CoolBar.h"
 #include "framework/afxwin.h"
 #include "win/PopupMenu.h"
+#include "support/Pump.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
+
+using testing_support::pumpMessages;
 
 constexpr UINT IDR_COOLFRAME = 400;     // the frame's menu
 constexpr UINT IDR_FLATBAR = 430;       // New, Open, separator, Copy and their strip
@@ -97,17 +102,6 @@ BEGIN_MESSAGE_MAP(CRebarTestFrame, CFrameWnd)
     ON_COMMAND_RANGE(ID_EDIT_UNDO, ID_EDIT_UNDO, OnCommandSeen)
 END_MESSAGE_MAP()
 
-// Delivers the posted messages, as a turn of the message loop does: a
-// menu's choice is posted to its owner.
-void pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 // What a tracked popup held, and who owned it.
 struct TrackedMenu {
     std::vector<UINT> ids;
@@ -132,7 +126,7 @@ protected:
         app.m_pMainWnd = frame;
         frame->MoveWindow(0, 0, 480, 320);
         frame->ShowWindow(SW_SHOW);
-        pump();
+        pumpMessages();
         app.OnIdle(0);
     }
     void TearDown() override
@@ -169,7 +163,7 @@ protected:
         const POINT screen = tarn_test::toScreen(bar, client);
         tarn_test::sendMouse(bar.m_hWnd, QEvent::MouseButtonPress, screen, true);
         tarn_test::sendMouse(bar.m_hWnd, QEvent::MouseButtonRelease, screen, false);
-        pump();
+        pumpMessages();
     }
     int buttonWidth(UINT id)
     {
@@ -240,41 +234,44 @@ TEST_F(FlatToolBarTest, ArrowDropsTheFirstPopupAndTheChoiceReachesTheFrame)
     EXPECT_EQ(frame->commands, std::vector<UINT>{ID_EDIT_UNDO});
 }
 
-TEST_F(FlatToolBarTest, FrameUpdateHandlersGreyTheDroppedItems)
+// One click on a drop-down button: what drops, and which commands reach
+// the frame.
+struct DropDownCase {
+    const char* name;
+    UINT menu;                       // the drop-down's menu resource
+    BOOL arrowOnly;                  // an arrow beside the body, else a whole drop-down
+    UINT choice;                     // the item the popup answers with (0: cancelled)
+    bool onArrow;                    // the click is on the arrow part, else on the body
+    std::size_t drops;               // popups tracked
+    std::vector<UINT> commands;      // commands the frame saw
+};
+
+void PrintTo(const DropDownCase& c, std::ostream* os) { *os << c.name; }
+
+class FlatToolBarDropDownTest : public FlatToolBarTest, public ::testing::WithParamInterface<DropDownCase> {};
+
+TEST_P(FlatToolBarDropDownTest, ClickDropsAndCommands)
 {
-    ASSERT_TRUE(bar().AddDropDownButton(ID_FILE_OPEN, IDR_FLATBAR_MENU, TRUE));
-    driveMenus(ID_EDIT_CUT);
-    clickButton(ID_FILE_OPEN, 4, true);
-    ASSERT_EQ(tracked.size(), 1u);
-    EXPECT_TRUE(frame->commands.empty());
+    const DropDownCase& c = GetParam();
+    ASSERT_TRUE(bar().AddDropDownButton(ID_FILE_OPEN, c.menu, c.arrowOnly));
+    driveMenus(c.choice);
+    clickButton(ID_FILE_OPEN, 4, c.onArrow);
+    EXPECT_EQ(tracked.size(), c.drops);
+    EXPECT_EQ(frame->commands, c.commands);
 }
 
-TEST_F(FlatToolBarTest, BodyOfAnArrowButtonSendsItsOwnCommand)
-{
-    ASSERT_TRUE(bar().AddDropDownButton(ID_FILE_OPEN, IDR_FLATBAR_MENU, TRUE));
-    driveMenus(ID_EDIT_UNDO);
-    clickButton(ID_FILE_OPEN, 4, false);
-    EXPECT_TRUE(tracked.empty());
-    EXPECT_EQ(frame->commands, std::vector<UINT>{ID_FILE_OPEN});
-}
-
-TEST_F(FlatToolBarTest, WholeDropDownButtonOnlyDrops)
-{
-    ASSERT_TRUE(bar().AddDropDownButton(ID_FILE_OPEN, IDR_FLATBAR_MENU, FALSE));
-    driveMenus(0);  // cancelled
-    clickButton(ID_FILE_OPEN, 4, false);
-    EXPECT_EQ(tracked.size(), 1u);
-    EXPECT_TRUE(frame->commands.empty());
-}
-
-TEST_F(FlatToolBarTest, ArrowWithoutItsMenuResourceDropsNothing)
-{
-    ASSERT_TRUE(bar().AddDropDownButton(ID_FILE_OPEN, IDR_NOTHING, TRUE));
-    driveMenus(ID_EDIT_UNDO);
-    clickButton(ID_FILE_OPEN, 4, true);
-    EXPECT_TRUE(tracked.empty());
-    EXPECT_TRUE(frame->commands.empty());
-}
+// The frame's update handlers grey Cut, so choosing it sends nothing; the
+// body of an arrow button sends its own command; a whole drop-down only
+// drops; an arrow without its menu resource drops nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, FlatToolBarDropDownTest,
+    ::testing::Values(
+        DropDownCase{"FrameUpdateHandlersGreyTheDroppedItems", IDR_FLATBAR_MENU, TRUE, ID_EDIT_CUT, true, 1, {}},
+        DropDownCase{"BodyOfAnArrowButtonSendsItsOwnCommand", IDR_FLATBAR_MENU, TRUE, ID_EDIT_UNDO, false, 0,
+                     {ID_FILE_OPEN}},
+        DropDownCase{"WholeDropDownButtonOnlyDrops", IDR_FLATBAR_MENU, FALSE, 0, false, 1, {}},
+        DropDownCase{"ArrowWithoutItsMenuResourceDropsNothing", IDR_NOTHING, TRUE, ID_EDIT_UNDO, true, 0, {}}),
+    [](const ::testing::TestParamInfo<DropDownCase>& testCase) { return std::string(testCase.param.name); });
 
 // In a rebar the arrow's choice and the body's click both still reach the
 // frame, which owns the dropped menu.
@@ -285,7 +282,7 @@ TEST_F(FlatToolBarTest, InARebarBandCommandsStillReachTheFrame)
     const HWND rebarFrameHwnd = rebarFrame->m_hWnd;
     rebarFrame->MoveWindow(0, 0, 480, 320);
     rebarFrame->ShowWindow(SW_SHOW);
-    pump();
+    pumpMessages();
     CFlatToolBar& inBand = rebarFrame->m_wndRebar.m_wndToolBar;
     ASSERT_EQ(::GetParent(inBand.m_hWnd), rebarFrame->m_wndRebar.m_hWnd);
 

@@ -8,6 +8,7 @@
 #include "win/CommonDialogs.h"
 #include "win/UrlOpener.h"
 #include "win/WindowHost.h"
+#include "support/RenderWindow.h"
 
 #include <QApplication>
 #include <QImage>
@@ -103,10 +104,7 @@ protected:
     }
     void TearDown() override { parent.DestroyWindow(); }
 
-    QImage render() const
-    {
-        return win::hostWidget(parent.m_hWnd)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage render() const { return testing_support::renderWindow(parent.m_hWnd); }
     QRect rectOf(const CWnd& control) const
     {
         CRect r;

@@ -6,12 +6,15 @@
 
 #include "framework/afxwin.h"
 #include "win/PopupMenu.h"
+#include "support/Pump.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+using testing_support::pumpMessages;
 
 constexpr UINT IDR_COOLFRAME = 400;  // File (New, Open, Exit), Edit (Undo, Copy), View (Toolbar)
 constexpr UINT IDR_NOTHING = 499;
@@ -32,15 +35,6 @@ struct TrackedPopup {
     HWND owner;
     bool undoGrey;  // what the frame's update left on Edit > Undo
 };
-
-void pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
 
 class MenuBarTest : public ::testing::Test {
 protected:
@@ -206,7 +200,7 @@ TEST_F(MenuBarTest, ClickOnAButtonTracksItsPopupThroughTheFrame)
     EXPECT_EQ(tracked[0].menu, ::GetSubMenu(bar.GetMenu(), 1));
     EXPECT_EQ(tracked[0].owner, frameHwnd);
     EXPECT_TRUE(tracked[0].undoGrey) << "WM_INITMENUPOPUP did not reach the frame";
-    pump();
+    pumpMessages();
     EXPECT_EQ(frame->copies, 1);
     EXPECT_FALSE(bar.IsKeyboardActive());
 }

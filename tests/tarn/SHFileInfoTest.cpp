@@ -4,7 +4,7 @@
 // names and the modified time.
 #include "framework/CFileFind.h"
 #include "framework/CImageList.h"
-#include "tarn/FileType.h"
+#include "win/FileType.h"
 #include "tarn/FileTypeCache.h"
 #include "tarn/SHFileInfo.h"
 
@@ -395,7 +395,7 @@ TEST_F(SHFileInfoTest, CachedTypesAreTheRulesAnswerForEachName)
     FileTypeCache& cache = FileTypeCache::instance();
     for (const char* name : names)
         for (unsigned mode : {0100644u, 0100755u, 0100710u, 0u}) {
-            const std::string expected = FileType::of(name, false, mode).description();
+            const std::string expected = win::FileType::of(name, false, mode).description();
             EXPECT_EQ(std::string(cache.typeOf(name, false, mode).description), expected) << name << " " << mode;
         }
 

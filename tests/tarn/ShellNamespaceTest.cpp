@@ -15,8 +15,8 @@
 
 namespace {
 
-using win::ShellFolder;
-using win::ShellNamespace;
+using tarn::ShellFolder;
+using tarn::ShellNamespace;
 
 class ShellNamespaceTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "win/Win32.h"
 #include "win/Window.h"
 #include "win/WindowHost.h"
+#include "support/Pump.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,7 +21,10 @@
 #include <functional>
 #include <vector>
 
+using testing_support::ExpectedMessage;
+using testing_support::expectMessages;
 using testing_support::MessageRecorder;
+using testing_support::pumpPosted;
 using testing_support::RecordedMessage;
 
 namespace {
@@ -54,14 +58,6 @@ TEST(MenuStripLayout, ItemsWrapIntoRows)
 constexpr UINT kMenuMessages[] = {WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT,
                                   WM_EXITMENULOOP, WM_COMMAND};
 
-void pumpPosted()
-{
-    QCoreApplication::processEvents();
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-}
-
 // A frame with the menu File (New 100, Exit 101), View (Toolbar 200), Help (grey popup).
 struct StripFixture : ::testing::Test {
     MessageRecorder recorder;
@@ -92,15 +88,7 @@ struct StripFixture : ::testing::Test {
 
     win::MenuStrip& strip() { return *win::windowObject(frame)->menuStrip; }
 
-    std::vector<RecordedMessage> traffic() const
-    {
-        std::vector<RecordedMessage> out;
-        for (const RecordedMessage& m : recorder.messages())
-            for (UINT kind : kMenuMessages)
-                if (m.message == kind)
-                    out.push_back(m);
-        return out;
-    }
+    std::vector<RecordedMessage> traffic() const { return recorder.of(kMenuMessages); }
 
     std::vector<UINT> trafficKinds() const
     {
@@ -141,12 +129,7 @@ TEST_F(StripFixture, OpeningAnItemRunsOneMenuLoop)
     win::setPopupMenuDriver([](HMENU, HWND) { return UINT(101); });
     strip().openItem(0);
     pumpPosted();
-    struct Expected {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    const Expected expected[] = {
+    const ExpectedMessage expected[] = {
         {WM_ENTERMENULOOP, FALSE, 0},
         {WM_INITMENU, WPARAM(bar), 0},
         {WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP | MF_HILITE), LPARAM(bar)},
@@ -156,13 +139,7 @@ TEST_F(StripFixture, OpeningAnItemRunsOneMenuLoop)
         {WM_EXITMENULOOP, FALSE, 0},
         {WM_COMMAND, MAKEWPARAM(101, 0), 0},
     };
-    std::vector<RecordedMessage> got = traffic();
-    ASSERT_EQ(got.size(), std::size(expected));
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].message, expected[i].message) << "message " << i;
-        EXPECT_EQ(got[i].wParam, expected[i].wParam) << "message " << i;
-        EXPECT_EQ(got[i].lParam, expected[i].lParam) << "message " << i;
-    }
+    expectMessages(traffic(), expected);
 }
 
 TEST_F(StripFixture, MnemonicsOpenEnabledItemsOnly)

@@ -5,6 +5,7 @@
 #include "win/Menu.h"
 #include "win/PopupMenu.h"
 #include "win/Win32.h"
+#include "support/Pump.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -18,7 +19,10 @@
 #include <functional>
 #include <vector>
 
+using testing_support::ExpectedMessage;
+using testing_support::expectMessages;
 using testing_support::MessageRecorder;
+using testing_support::pumpPosted;
 using testing_support::RecordedMessage;
 
 namespace {
@@ -26,22 +30,7 @@ namespace {
 constexpr UINT kMenuMessages[] = {WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT,
                                   WM_EXITMENULOOP, WM_COMMAND, WM_SYSCOMMAND};
 
-std::vector<RecordedMessage> menuTraffic(const MessageRecorder& recorder)
-{
-    std::vector<RecordedMessage> out;
-    for (const RecordedMessage& m : recorder.messages())
-        for (UINT kind : kMenuMessages)
-            if (m.message == kind)
-                out.push_back(m);
-    return out;
-}
-
-void pumpPosted()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
-}
+std::vector<RecordedMessage> menuTraffic(const MessageRecorder& recorder) { return recorder.of(kMenuMessages); }
 
 // A File popup: New 100, Grey 102 (grey), separator, Recent > (One 3, Two 4), Big 5 (checked).
 struct PopupFixture : ::testing::Test {
@@ -77,12 +66,7 @@ TEST_F(PopupFixture, DrivenChoiceSendsTheClassicSequence)
     EXPECT_EQ(recorder.count(WM_COMMAND), 0) << "the command is posted, not sent";
     pumpPosted();
 
-    struct Expected {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    const Expected expected[] = {
+    const ExpectedMessage expected[] = {
         {WM_ENTERMENULOOP, TRUE, 0},
         {WM_INITMENU, WPARAM(file), 0},
         {WM_INITMENUPOPUP, WPARAM(file), MAKELPARAM(0, 0)},
@@ -93,13 +77,7 @@ TEST_F(PopupFixture, DrivenChoiceSendsTheClassicSequence)
         {WM_EXITMENULOOP, TRUE, 0},
         {WM_COMMAND, MAKEWPARAM(4, 0), 0},
     };
-    std::vector<RecordedMessage> got = menuTraffic(recorder);
-    ASSERT_EQ(got.size(), std::size(expected));
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].message, expected[i].message) << "message " << i;
-        EXPECT_EQ(got[i].wParam, expected[i].wParam) << "message " << i;
-        EXPECT_EQ(got[i].lParam, expected[i].lParam) << "message " << i;
-    }
+    expectMessages(menuTraffic(recorder), expected);
 }
 
 TEST_F(PopupFixture, OwnerUpdatesItemsBeforeThePopupShows)

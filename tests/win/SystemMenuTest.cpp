@@ -5,12 +5,14 @@
 #include "win/PopupMenu.h"
 #include "win/SystemMenu.h"
 #include "win/Win32.h"
+#include "support/Pump.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using testing_support::MessageRecorder;
+using testing_support::pumpPosted;
 
 namespace {
 
@@ -27,13 +29,6 @@ std::vector<UINT> ids(HMENU menu)
 bool grey(HMENU menu, WPARAM command)
 {
     return GetMenuState(menu, UINT(command), MF_BYCOMMAND) & MF_GRAYED;
-}
-
-void pumpPosted()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessage(&msg);
 }
 
 TEST(SystemMenu, FormDependsOnTheFrame)

@@ -67,15 +67,8 @@ TEST(Window, DestructionOrderFollowsTheClassicRules)
     HWND grandchild = recorder.create(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, child, 2);
     recorder.clear();
     DestroyWindow(top);
-    std::vector<HWND> destroyOrder, ncDestroyOrder;
-    for (const auto& m : recorder.messages()) {
-        if (m.message == WM_DESTROY)
-            destroyOrder.push_back(m.hwnd);
-        if (m.message == WM_NCDESTROY)
-            ncDestroyOrder.push_back(m.hwnd);
-    }
-    EXPECT_EQ(destroyOrder, (std::vector<HWND>{top, child, grandchild}));
-    EXPECT_EQ(ncDestroyOrder, (std::vector<HWND>{grandchild, child, top}));
+    EXPECT_EQ(recorder.windowsOf(WM_DESTROY), (std::vector<HWND>{top, child, grandchild}));
+    EXPECT_EQ(recorder.windowsOf(WM_NCDESTROY), (std::vector<HWND>{grandchild, child, top}));
     for (HWND hwnd : {top, child, grandchild})
         EXPECT_FALSE(IsWindow(hwnd));
 }

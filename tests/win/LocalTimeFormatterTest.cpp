@@ -3,7 +3,7 @@
 // and without daylight saving (half-hour shifts too), both halves of the
 // year, the seconds around a change, times before 1970 and far ahead, and
 // a change of zone while the program runs.
-#include "tarn/LocalTimeFormatter.h"
+#include "win/LocalTimeFormatter.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+
+using win::LocalTimeFormatter;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tarn/FileType.h"
+#include "win/FileType.h"
 
 #include <QMimeDatabase>
 #include <QRegularExpression>
@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <cctype>
+
+namespace win {
 
 namespace {
 
@@ -177,3 +179,5 @@ std::string FileType::titleCase(const std::string& text)
     }
     return result;
 }
+
+}  // namespace win

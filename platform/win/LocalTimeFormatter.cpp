@@ -1,10 +1,12 @@
-#include "tarn/LocalTimeFormatter.h"
+#include "win/LocalTimeFormatter.h"
 
 #include <QDateTime>
 
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
+
+namespace win {
 
 namespace {
 
@@ -285,3 +287,5 @@ std::string LocalTimeFormatter::format(std::int64_t secondsSince1970)
     }
     return out;
 }
+
+}  // namespace win

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace win {
+
 class LocalTimeFormatter {
 public:
     explicit LocalTimeFormatter(const QLocale& locale, int zoneCheckIntervalMs = 1000);
@@ -64,3 +66,5 @@ private:
     Day m_days[kDays];
     long m_lastOffset = 0;             // UTC offset of the last time converted
 };
+
+}  // namespace win

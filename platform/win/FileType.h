@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace win {
+
 class FileType {
 public:
     // mode: the POSIX st_mode bits (0 when unknown).
@@ -33,3 +35,5 @@ private:
     std::string m_mimeName;   // a known type's name in the database
     std::string m_extension;  // an unknown extension, in capitals
 };
+
+}  // namespace win

@@ -1,4 +1,4 @@
-#include "controls/LeaveWatcher.h"
+#include "win/LeaveWatcher.h"
 
 #include "win/WindowHost.h"
 
