@@ -1,6 +1,7 @@
 #include "controls/ListView.h"
-#include "controls/ControlClass.h"
 
+#include "controls/ControlClass.h"
+#include "controls/FlagGuard.h"
 #include "controls/ListViewState.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"

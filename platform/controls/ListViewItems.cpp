@@ -2,6 +2,8 @@
 // and looks. The class procedure and notifications are in ListView.cpp.
 #include "controls/ListView.h"
 
+#include "controls/FlagGuard.h"
+#include "controls/ItemViewLooks.h"
 #include "controls/ListViewState.h"
 #include "win/GdiObjects.h"
 #include "win/ImageList.h"
@@ -500,22 +502,14 @@ QVariant ListView::decoration(int image) const
     HIMAGELIST list = (m->style & LVS_TYPEMASK) == LVS_ICON ? m->images[LVSIL_NORMAL] : m->images[LVSIL_SMALL];
     if (!list || image < 0)
         return {};
-    int generation = imageListGeneration(list);
-    if (list != m->pixmapList || generation != m->pixmapGeneration) {
-        m->pixmaps.clear();
-        m->pixmapList = list;
-        m->pixmapGeneration = generation;
-    }
     // Images with a sharp version go as an icon, which draws that version on
     // high-density screens.
     if (imageListHasSharpImage(list, image))
         return imageListIcon(list, image);
-    auto it = m->pixmaps.find(image);
-    if (it == m->pixmaps.end())
-        it = m->pixmaps.emplace(image, imageListPixmap(list, image)).first;
-    if (it->second.isNull())
+    const QPixmap& picture = m->pixmaps.pixmap(list, image);
+    if (picture.isNull())
         return {};
-    return it->second;
+    return picture;
 }
 
 // --- Geometry ---
@@ -654,12 +648,7 @@ void ListView::applyColors()
 {
     if (!m->panel)
         return;
-    QPalette palette = m->panel->palette();
-    if (m->bkColor != CLR_DEFAULT && m->bkColor != CLR_NONE)
-        palette.setColor(QPalette::Base, qColor(m->bkColor));
-    if (m->textColor != CLR_DEFAULT && m->textColor != CLR_NONE)
-        palette.setColor(QPalette::Text, qColor(m->textColor));
-    m->panel->setPalette(palette);
+    m->panel->setPalette(viewPalette(m->panel, m->bkColor, m->textColor));
 }
 
 void ListView::setFont(HFONT font, BOOL redraw)
@@ -667,9 +656,7 @@ void ListView::setFont(HFONT font, BOOL redraw)
     m->font = font;
     if (!m->panel)
         return;
-    m->panel->setFont(qFont(font));
-    if (redraw)
-        m->panel->update();
+    setViewFont(m->panel, font, redraw);
 }
 
 HFONT ListView::font() const { return m->font; }

@@ -10,10 +10,6 @@
 namespace win {
 namespace {
 
-// Structural changes per event-loop turn that are reported row by row; the
-// next one turns the rest of the turn into a single reset.
-constexpr int kRowByRowLimit = 16;
-
 Qt::Alignment alignmentFor(int format)
 {
     switch (format & LVCFMT_JUSTIFYMASK) {
@@ -25,56 +21,19 @@ Qt::Alignment alignmentFor(int format)
 
 }  // namespace
 
-ListViewModel::ListViewModel(ListItemStore& store, QObject* parent) : QAbstractTableModel(parent), m_store(store) {}
+ListViewModel::ListViewModel(ListItemStore& store, QObject* parent) : BatchedModel(parent), m_store(store) {}
 
 ListViewModel::~ListViewModel()
 {
-    if (m_resetOpen)
-        endResetModel();
-}
-
-bool ListViewModel::joinBatch()
-{
-    if (m_resetOpen)
-        return true;
-    scheduleEndOfTurn();
-    if (++m_changesThisTurn <= kRowByRowLimit)
-        return false;
-    openBatch();
-    return true;
-}
-
-void ListViewModel::openBatch()
-{
-    if (m_resetOpen)
-        return;
-    beginResetModel();
-    m_resetOpen = true;
-    m_dirtyFirst = m_dirtyLast = -1;
-    scheduleEndOfTurn();
-}
-
-void ListViewModel::scheduleEndOfTurn()
-{
-    if (m_turnScheduled)
-        return;
-    m_turnScheduled = true;
-    QTimer::singleShot(0, this, [this] { endOfTurn(); });
-}
-
-void ListViewModel::endOfTurn()
-{
-    m_turnScheduled = false;
-    m_changesThisTurn = 0;
-    flush();
+    closeBatch();
 }
 
 void ListViewModel::flush()
 {
-    if (m_resetOpen) {
-        m_resetOpen = false;
+    if (batchOpen()) {
+        // The reset tells the views of every row; pending row reports go with it.
         m_dirtyFirst = m_dirtyLast = -1;
-        endResetModel();
+        closeBatch();
         return;
     }
     if (m_dirtyFirst >= 0) {
@@ -128,7 +87,7 @@ void ListViewModel::sortItems(const std::function<bool(const ListItem&, const Li
 int ListViewModel::insertColumn(int position, ListColumn column)
 {
     position = std::clamp(position, 0, m_store.columnCount());
-    if (m_resetOpen)
+    if (batchOpen())
         return m_store.insertColumn(position, std::move(column));
     beginInsertColumns(QModelIndex(), position, position);
     int at = m_store.insertColumn(position, std::move(column));
@@ -140,7 +99,7 @@ bool ListViewModel::removeColumn(int index)
 {
     if (index < 0 || index >= m_store.columnCount())
         return false;
-    if (m_resetOpen)
+    if (batchOpen())
         return m_store.removeColumn(index);
     beginRemoveColumns(QModelIndex(), index, index);
     m_store.removeColumn(index);
@@ -150,7 +109,7 @@ bool ListViewModel::removeColumn(int index)
 
 void ListViewModel::itemChanged(int row)
 {
-    if (m_resetOpen || row < 0 || row >= m_store.count())
+    if (batchOpen() || row < 0 || row >= m_store.count())
         return;
     if (m_dirtyFirst < 0) {
         m_dirtyFirst = m_dirtyLast = row;
@@ -163,13 +122,13 @@ void ListViewModel::itemChanged(int row)
 
 void ListViewModel::columnChanged(int column)
 {
-    if (!m_resetOpen)
+    if (!batchOpen())
         emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void ListViewModel::allItemsChanged()
 {
-    if (m_resetOpen || m_store.count() == 0)
+    if (batchOpen() || m_store.count() == 0)
         return;
     m_dirtyFirst = 0;
     m_dirtyLast = m_store.count() - 1;

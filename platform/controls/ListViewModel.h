@@ -9,6 +9,8 @@
 
 #include "controls/ListItemStore.h"
 
+#include "controls/BatchedModel.h"
+
 #include <QAbstractTableModel>
 
 #include <functional>
@@ -16,7 +18,7 @@
 
 namespace win {
 
-class ListViewModel : public QAbstractTableModel {
+class ListViewModel : public BatchedModel<QAbstractTableModel> {
 public:
     explicit ListViewModel(ListItemStore& store, QObject* parent = nullptr);
     ~ListViewModel() override;
@@ -41,8 +43,7 @@ public:
 
     // Ends an open batch and emits pending change reports, so the views
     // agree with the store. Cheap when nothing is pending.
-    void flush();
-    bool batchOpen() const { return m_resetOpen; }
+    void flush() override;
 
     // The picture of an item's image index, from the control's image list.
     void setDecorationProvider(std::function<QVariant(int image)> provider);
@@ -60,20 +61,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
-    // Counts a change for the current turn and decides whether it may be
-    // reported row by row or must join a batch.
-    bool joinBatch();
-    void openBatch();
-    void scheduleEndOfTurn();
-    void endOfTurn();
 
     ListItemStore& m_store;
     std::function<QVariant(int)> m_decoration;
     std::function<void(int, const std::string&)> m_commitLabel;
     bool m_labelsEditable = false;
-    bool m_resetOpen = false;        // beginResetModel was called, endResetModel is pending
-    bool m_turnScheduled = false;    // endOfTurn is queued on the event loop
-    int m_changesThisTurn = 0;       // structural changes reported since the last turn ended
     int m_dirtyFirst = -1;           // rows whose data changed and are not reported yet
     int m_dirtyLast = -1;
 };

@@ -3,6 +3,7 @@
 #include "controls/CommCtrl.h"
 #include "controls/IconLayout.h"
 #include "controls/ListViewModel.h"
+#include "controls/ViewWork.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -266,31 +267,6 @@ private:
     ListIconDelegate* m_delegate;
     bool m_wholeLabels = false;
 };
-
-// Events after which a view reads its model: those must see the store as it is.
-bool isViewWork(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::Paint:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Polish:
-    case QEvent::LayoutRequest:
-    case QEvent::UpdateRequest:
-    case QEvent::Timer:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-    case QEvent::FocusIn:
-    case QEvent::ToolTip:
-        return true;
-    default:
-        return false;
-    }
-}
 
 }  // namespace
 

@@ -3,12 +3,12 @@
 // columns and looks in ListViewItems.cpp).
 #pragma once
 
+#include "controls/ImageListPixmaps.h"
 #include "controls/ListItemStore.h"
 #include "controls/ListView.h"
 #include "controls/ListViewModel.h"
 #include "controls/ListViewPanel.h"
 
-#include <QPixmap>
 #include <QPointer>
 
 #include <map>
@@ -33,24 +33,8 @@ struct ListView::State {
     bool syncing = false;                    // store and Qt selection are being aligned: ignore Qt's signals
     int editingRow = -1;                     // the item whose label is being edited, or -1
     bool screenfulShown = false;             // this fill painted its first screenful already
-    // Pictures of the image indexes of the list shown now, with the list's
-    // generation they were taken at.
-    mutable std::map<int, QPixmap> pixmaps;
-    mutable HIMAGELIST pixmapList = nullptr;
-    mutable int pixmapGeneration = -1;
+    mutable ImageListPixmaps pixmaps;       // pictures of the shown list's image indexes
 };
 
-// Sets a flag for the lifetime of the guard and restores it after.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = m_old; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
 
 }  // namespace win

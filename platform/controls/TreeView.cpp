@@ -1,8 +1,10 @@
 #include "controls/TreeView.h"
-#include "controls/ControlClass.h"
 
+#include "controls/ControlClass.h"
+#include "controls/FlagGuard.h"
 #include "controls/TreeViewBranches.h"
 #include "controls/TreeViewState.h"
+#include "controls/ViewWork.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
@@ -29,31 +31,6 @@ void dumpTreeView(HWND hwnd, QJsonObject& out)
 {
     if (TreeView* view = TreeView::fromHandle(hwnd))
         view->dump(out);
-}
-
-// Events after which the view reads its model: those must see the tree as it is.
-bool isViewWork(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::Paint:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Polish:
-    case QEvent::LayoutRequest:
-    case QEvent::UpdateRequest:
-    case QEvent::Timer:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-    case QEvent::FocusIn:
-    case QEvent::ToolTip:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The native widget: a QTreeView that expands only when the control says
@@ -580,7 +557,7 @@ void TreeView::showSelection()
 {
     if (!m->view || m->model->batchOpen())
         return;
-    TreeFlagGuard guard(m->syncing);
+    FlagGuard guard(m->syncing);
     QItemSelectionModel* selection = m->view->selectionModel();
     if (!m->caret) {
         selection->clear();
@@ -599,7 +576,7 @@ void TreeView::showExpanded(TreeNode* node, bool expanded)
 {
     if (!m->view || m->model->batchOpen())
         return;
-    TreeFlagGuard guard(m->syncing);
+    FlagGuard guard(m->syncing);
     m->view->setExpanded(m->model->indexOf(node), expanded);
 }
 
@@ -608,7 +585,7 @@ void TreeView::syncViewFromTree()
     if (!m->view)
         return;
     {
-        TreeFlagGuard guard(m->syncing);
+        FlagGuard guard(m->syncing);
         std::vector<TreeNode*> stack(m->model->root()->children.begin(), m->model->root()->children.end());
         while (!stack.empty()) {
             TreeNode* node = stack.back();

@@ -1,6 +1,8 @@
 // Items, expansion, geometry and looks of the tree-view control.
 #include "controls/TreeView.h"
 
+#include "controls/FlagGuard.h"
+#include "controls/ItemViewLooks.h"
 #include "controls/TreeViewState.h"
 #include "win/GdiObjects.h"
 #include "win/ImageList.h"
@@ -147,7 +149,7 @@ void TreeView::deleteSubtree(TreeNode* node, bool moveSelection)
         m->editing = nullptr;
     TreeNode* parent = node->parent;
     {
-        TreeFlagGuard guard(m->syncing);
+        FlagGuard guard(m->syncing);
         m->model->remove(node, [this](TreeNode* gone) {
             if (gone == m->caret)
                 m->caret = nullptr;
@@ -188,7 +190,7 @@ void TreeView::deleteAllOnDestroy()
 {
     m->destroying = true;
     m->caret = nullptr;
-    TreeFlagGuard guard(m->syncing);
+    FlagGuard guard(m->syncing);
     m->model->removeChildren(m->model->root(), [this](TreeNode* gone) {
         NMTREEVIEW nm{};
         nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
@@ -508,7 +510,6 @@ HIMAGELIST TreeView::setImageList(int kind, HIMAGELIST list)
     HIMAGELIST previous = std::exchange(m->images[kind], list);
     if (kind == TVSIL_NORMAL && previous != list) {
         m->pixmaps.clear();
-        m->pixmapList = nullptr;
         if (m->view && list)
             m->view->setIconSize(imageListIconSize(list));
         m->model->allItemsChanged();
@@ -527,22 +528,14 @@ QVariant TreeView::decoration(const TreeNode* node) const
     int image = (node->state & TVIS_SELECTED) ? node->selectedImage : node->image;
     if (!list || image < 0 || !isImageList(list))
         return {};
-    int generation = imageListGeneration(list);
-    if (list != m->pixmapList || generation != m->pixmapGeneration) {
-        m->pixmaps.clear();
-        m->pixmapList = list;
-        m->pixmapGeneration = generation;
-    }
     // Images with a sharp version go as an icon, which draws that version on
     // high-density screens.
     if (imageListHasSharpImage(list, image))
         return imageListIcon(list, image);
-    auto it = m->pixmaps.find(image);
-    if (it == m->pixmaps.end())
-        it = m->pixmaps.emplace(image, imageListPixmap(list, image)).first;
-    if (it->second.isNull())
+    const QPixmap& picture = m->pixmaps.pixmap(list, image);
+    if (picture.isNull())
         return {};
-    return it->second;
+    return picture;
 }
 
 // --- Geometry ---
@@ -687,11 +680,7 @@ void TreeView::applyColors()
 {
     if (!m->view)
         return;
-    QPalette palette = m->view->palette();
-    if (m->bkColor != CLR_DEFAULT)
-        palette.setColor(QPalette::Base, qColor(m->bkColor));
-    if (m->textColor != CLR_DEFAULT)
-        palette.setColor(QPalette::Text, qColor(m->textColor));
+    QPalette palette = viewPalette(m->view, m->bkColor, m->textColor);
     if (!(m->style & TVS_SHOWSELALWAYS)) {
         palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Base));
         palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
@@ -704,9 +693,7 @@ void TreeView::setFont(HFONT font, BOOL redraw)
     m->font = font;
     if (!m->view)
         return;
-    m->view->setFont(qFont(font));
-    if (redraw)
-        m->view->update();
+    setViewFont(m->view, font, redraw);
 }
 
 HFONT TreeView::font() const { return m->font; }

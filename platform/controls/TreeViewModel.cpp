@@ -10,10 +10,6 @@
 namespace win {
 namespace {
 
-// Structural changes per event-loop turn that are reported row by row; the
-// next one turns the rest of the turn into a single reset.
-constexpr int kRowByRowLimit = 16;
-
 QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
@@ -31,12 +27,11 @@ std::uint32_t nextTreeTag()
 
 }  // namespace
 
-TreeViewModel::TreeViewModel(QObject* parent) : QAbstractItemModel(parent), m_nodes(nextTreeTag()) {}
+TreeViewModel::TreeViewModel(QObject* parent) : BatchedModel(parent), m_nodes(nextTreeTag()) {}
 
 TreeViewModel::~TreeViewModel()
 {
-    if (m_resetOpen)
-        endResetModel();
+    closeBatch();
 }
 
 TreeNode* TreeViewModel::node(HTREEITEM handle) const { return handle ? m_nodes.get(handle) : nullptr; }
@@ -72,47 +67,9 @@ TreeNode* TreeViewModel::nodeAt(const QModelIndex& index) const
 
 // --- Batches ---
 
-bool TreeViewModel::joinBatch()
-{
-    if (m_resetOpen)
-        return true;
-    scheduleEndOfTurn();
-    if (++m_changesThisTurn <= kRowByRowLimit)
-        return false;
-    openBatch();
-    return true;
-}
-
-void TreeViewModel::openBatch()
-{
-    if (m_resetOpen)
-        return;
-    beginResetModel();
-    m_resetOpen = true;
-    scheduleEndOfTurn();
-}
-
-void TreeViewModel::scheduleEndOfTurn()
-{
-    if (m_turnScheduled)
-        return;
-    m_turnScheduled = true;
-    QTimer::singleShot(0, this, [this] { endOfTurn(); });
-}
-
-void TreeViewModel::endOfTurn()
-{
-    m_turnScheduled = false;
-    m_changesThisTurn = 0;
-    flush();
-}
-
 void TreeViewModel::flush()
 {
-    if (!m_resetOpen)
-        return;
-    m_resetOpen = false;
-    endResetModel();
+    closeBatch();
 }
 
 // --- Structure ---
@@ -214,7 +171,7 @@ void TreeViewModel::sortChildren(TreeNode* node, bool recurse,
 
 void TreeViewModel::itemChanged(TreeNode* node)
 {
-    if (m_resetOpen || !node || node == &m_root)
+    if (batchOpen() || !node || node == &m_root)
         return;
     QModelIndex at = indexOf(node);
     emit dataChanged(at, at);
@@ -222,7 +179,7 @@ void TreeViewModel::itemChanged(TreeNode* node)
 
 void TreeViewModel::allItemsChanged()
 {
-    if (m_resetOpen || m_root.children.empty())
+    if (batchOpen() || m_root.children.empty())
         return;
     // The view repaints what it shows; a layout change makes it re-read
     // every visible item's data without losing expansion or selection.

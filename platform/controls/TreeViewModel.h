@@ -10,6 +10,8 @@
 #include "win/HandleTable.h"
 #include "win/WinTypes.h"
 
+#include "controls/BatchedModel.h"
+
 #include <QAbstractItemModel>
 
 #include <functional>
@@ -35,7 +37,7 @@ struct TreeNode {
     bool rowsStale = false;             // the children's row fields need renumbering
 };
 
-class TreeViewModel : public QAbstractItemModel {
+class TreeViewModel : public BatchedModel<QAbstractItemModel> {
 public:
     explicit TreeViewModel(QObject* parent = nullptr);
     ~TreeViewModel() override;
@@ -66,8 +68,7 @@ public:
     void allItemsChanged();
 
     // Ends an open batch, so the view agrees with the tree.
-    void flush();
-    bool batchOpen() const { return m_resetOpen; }
+    void flush() override;
 
     void setTextProvider(std::function<std::string(const TreeNode*)> provider) { m_text = std::move(provider); }
     void setChildrenProvider(std::function<bool(const TreeNode*)> provider) { m_hasChildren = std::move(provider); }
@@ -88,10 +89,6 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
-    bool joinBatch();
-    void openBatch();
-    void scheduleEndOfTurn();
-    void endOfTurn();
     void detach(TreeNode* node);
     void freeSubtree(TreeNode* node, const std::function<void(TreeNode*)>& visit);
     void renumber(const TreeNode* parent) const;
@@ -103,9 +100,6 @@ private:
     std::function<QVariant(const TreeNode*)> m_decoration;
     std::function<void(TreeNode*, const std::string&)> m_commitLabel;
     bool m_labelsEditable = false;
-    bool m_resetOpen = false;      // beginResetModel was called, endResetModel is pending
-    bool m_turnScheduled = false;  // endOfTurn is queued on the event loop
-    int m_changesThisTurn = 0;     // structural changes reported since the last turn ended
 };
 
 }  // namespace win

@@ -3,10 +3,10 @@
 // items, expansion, geometry and looks in TreeViewItems.cpp).
 #pragma once
 
+#include "controls/ImageListPixmaps.h"
 #include "controls/TreeView.h"
 #include "controls/TreeViewModel.h"
 
-#include <QPixmap>
 #include <QPointer>
 #include <QTreeView>
 
@@ -31,24 +31,8 @@ struct TreeView::State {
     bool syncing = false;                   // the view is being aligned with the tree: ignore its signals
     bool destroying = false;                // WM_DESTROY arrived: no more selection notifications
     TreeNode* editing = nullptr;            // the item whose label is being edited
-    // Pictures of image indexes of the normal list, with the list's
-    // generation they were taken at.
-    mutable std::map<int, QPixmap> pixmaps;
-    mutable HIMAGELIST pixmapList = nullptr;
-    mutable int pixmapGeneration = -1;
+    mutable ImageListPixmaps pixmaps;       // pictures of the shown list's image indexes
 };
 
-// Sets a flag for the lifetime of the guard and restores it after.
-class TreeFlagGuard {
-public:
-    explicit TreeFlagGuard(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~TreeFlagGuard() { m_flag = m_old; }
-    TreeFlagGuard(const TreeFlagGuard&) = delete;
-    TreeFlagGuard& operator=(const TreeFlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
 
 }  // namespace win

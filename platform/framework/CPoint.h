@@ -10,7 +10,7 @@ class CRect;
 class CPoint : public POINT {
 public:
     CPoint() : POINT{0, 0} {}
-    CPoint(int x, int y) : POINT{x, y} {}
+    CPoint(int initX, int initY) : POINT{initX, initY} {}
     CPoint(POINT p) : POINT(p) {}
     inline CPoint(SIZE s);
     // The classic packed form: x in the low word, y in the high word.
@@ -37,7 +37,7 @@ public:
 class CSize : public SIZE {
 public:
     CSize() : SIZE{0, 0} {}
-    CSize(int cx, int cy) : SIZE{cx, cy} {}
+    CSize(int initCX, int initCY) : SIZE{initCX, initCY} {}
     CSize(SIZE s) : SIZE(s) {}
     CSize(POINT p) : SIZE{p.x, p.y} {}
     explicit CSize(DWORD packed) : SIZE{SHORT(LOWORD(packed)), SHORT(HIWORD(packed))} {}

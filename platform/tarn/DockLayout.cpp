@@ -21,7 +21,7 @@ void fitPair(int& first, int& second, int available)
     const int sum = first + second;
     if (sum <= available)
         return;
-    const int shrunkFirst = int((long long)first * available / sum);
+    const int shrunkFirst = int(static_cast<long long>(first) * available / sum);
     first = shrunkFirst;
     second = available - shrunkFirst;
 }

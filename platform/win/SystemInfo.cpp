@@ -115,7 +115,7 @@ int MulDiv(int a, int b, int c)
 {
     if (c == 0)
         return -1;
-    long long product = (long long)a * b;
+    long long product = static_cast<long long>(a) * b;
     long long half = (c > 0 ? c : -c) / 2;
     bool negative = (product < 0) != (c < 0);
     long long magnitude = ((product < 0 ? -product : product) + half) / (c > 0 ? c : -c);

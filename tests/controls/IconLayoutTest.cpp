@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {QString(21, 'L') + QChar(0x2026)}, true},
         PlaceCase{"ListNoIconUsesItsRoom", LVS_LIST, "a.txt", false, false, "0,0,0,0", "82,69,116,86", {"a.txt"},
                   false}),
-    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlaceCase>& testCase) { return std::string(testCase.param.name); });
 
 // A spacing smaller than the default keeps the label inside the cell by
 // giving it fewer lines.

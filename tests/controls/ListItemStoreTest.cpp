@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertCase{"Middle", {0, 1, 1, 2}, {"0", "2", "3", "1"}},
                       InsertCase{"PastEndAppends", {5, 99, 1}, {"0", "2", "1"}},
                       InsertCase{"NegativeGoesFirst", {0, -3}, {"1", "0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ListItemStore, InsertReturnsTheClampedIndex)
 {

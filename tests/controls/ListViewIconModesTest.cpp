@@ -135,8 +135,8 @@ TEST_P(ListViewIconModesTest, EveryItemKeepsItsOwnCell)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ListViewIconModesTest, ::testing::Values(DWORD(LVS_ICON), DWORD(LVS_SMALLICON),
                                                                           DWORD(LVS_LIST)),
-                         [](const ::testing::TestParamInfo<DWORD>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<DWORD>& testCase) {
+                             switch (testCase.param) {
                              case LVS_ICON: return std::string("LargeIcons");
                              case LVS_SMALLICON: return std::string("SmallIcons");
                              default: return std::string("List");

@@ -382,7 +382,7 @@ TEST_P(ListViewDeleteAllTest, DeleteAllThenRefill)
 INSTANTIATE_TEST_SUITE_P(ParentAnswers, ListViewDeleteAllTest,
                          ::testing::Values(DeleteAllCase{"ParentWantsEachItem", FALSE, 3},
                                            DeleteAllCase{"ParentSaysNoMore", TRUE, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ListViewTest, HeaderClickReachesTheParentWithoutReordering)
 {
@@ -676,7 +676,7 @@ TEST_P(ListViewLabelEditTest, TheParentDecidesWhetherTheNewLabelIsTaken)
 INSTANTIATE_TEST_SUITE_P(ParentAnswers, ListViewLabelEditTest,
                          ::testing::Values(LabelEditCase{"Refused", FALSE, "old name"},
                                            LabelEditCase{"Accepted", TRUE, "new name"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ListViewTest, EscapeCancelsALabelEditWithANullText)
 {

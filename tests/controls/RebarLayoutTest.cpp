@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, {0, 22, 112, 42}, {10, 22, 110, 42}}},
                    2,
                    42}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LayoutCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(RebarLayout, HeaderPartsOfALabelledBand)
 {

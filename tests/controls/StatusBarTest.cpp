@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Types, StatusBarBorderTest,
                          ::testing::Values(BorderCase{"sunken", 0, COLOR_BTNSHADOW},
                                            BorderCase{"popout", SBT_POPOUT, COLOR_BTNHIGHLIGHT},
                                            BorderCase{"noborders", SBT_NOBORDERS, COLOR_BTNFACE}),
-                         [](const ::testing::TestParamInfo<BorderCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BorderCase>& testCase) { return std::string(testCase.param.name); });
 
 struct PlacementCase {
     const char* name;
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"ccs_top", CCS_TOP, RECT{5, 60, 50, 90}, false, true, false},
                       PlacementCase{"no_parent_align", CCS_NOPARENTALIGN, RECT{10, 30, 210, 80}, false, false, false},
                       PlacementCase{"no_resize", CCS_NORESIZE, RECT{10, 30, 210, 80}, false, false, true}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlacementCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(StatusBarTest, HeightFollowsTheFontAndTheMinimumHeight)
 {
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, StatusBarRectTest,
                                            RectCase{"past_the_end", false, 2, FALSE},
                                            RectCase{"simple_id", false, int(SB_SIMPLEID), FALSE},
                                            RectCase{"simple_mode", true, 0, TRUE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(StatusBarTest, ControlCharactersOtherThanTabBecomeSpaces)
 {

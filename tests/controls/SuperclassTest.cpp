@@ -304,8 +304,8 @@ TEST_P(SuperclassTest, InstanceSubclassAnswersAsTheControl)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryControlClass, SuperclassTest, ::testing::ValuesIn(scripts()),
-                         [](const ::testing::TestParamInfo<ControlScript>& info) {
-                             std::string name = info.param.className;
+                         [](const ::testing::TestParamInfo<ControlScript>& testCase) {
+                             std::string name = testCase.param.className;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';

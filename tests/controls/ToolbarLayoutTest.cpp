@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                        m.button = SIZE{29, 27};
                    },
                    {button(), button()}, 0, {{0, 0, 29, 27}, {29, 0, 58, 27}}, 1}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LayoutCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(ToolbarLayout, FixedWidthOverridesTheStandardWidth)
 {

@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"press", TB_PRESSBUTTON, TB_ISBUTTONPRESSED, TBSTATE_PRESSED},
                       StateCase{"hide", TB_HIDEBUTTON, TB_ISBUTTONHIDDEN, TBSTATE_HIDDEN},
                       StateCase{"indeterminate", TB_INDETERMINATE, TB_ISBUTTONINDETERMINATE, TBSTATE_INDETERMINATE}),
-    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StateCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ToolbarTest, HidingAButtonClosesTheGap)
 {

@@ -322,6 +322,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"LinesAndButtonsAt200", TVS_HASLINES | TVS_HASBUTTONS, true, true, 2},
                       LinesCase{"LinesOnly", TVS_HASLINES, true, false, 1},
                       LinesCase{"ButtonsOnlyAt200", TVS_HASBUTTONS, false, true, 2}),
-    [](const ::testing::TestParamInfo<LinesCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LinesCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"delta", "S"}, {"Alpha", "S"}, {"charlie", "S"}, {"BRAVO", "S"}, {"alpha", "S"}},
                    {"Alpha", "alpha", "BRAVO", "charlie", "delta"}},
         InsertCase{"sortedAmongFirstAndLast", {{"m", "L"}, {"a", "F"}, {"z", "L"}, {"q", "S"}}, {"a", "m", "q", "z"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TreeViewTest, InsertUnderAStaleOrForeignParentFails)
 {

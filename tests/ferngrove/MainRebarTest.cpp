@@ -252,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"all three bands", nullptr, 0, false, 0, {}, 1, 3},
                       FailureCase{"hot bitmap missing", nullptr, 0, false, 0, {kNoHotBitmap}, 1, 3},
                       FailureCase{"normal bitmap missing", nullptr, 0, false, 0, {kNoColdBitmap}, 1, 3}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) {
-        std::string name = info.param.situation;
+    [](const ::testing::TestParamInfo<FailureCase>& testCase) {
+        std::string name = testCase.param.situation;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';

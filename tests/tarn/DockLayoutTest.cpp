@@ -134,7 +134,7 @@ TEST_P(DockLayoutTable, PlacesBarsSplittersAndTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DockLayoutTable, ::testing::ValuesIn(kLayoutCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(DockLayout, RedockingMovesABarToTheEndOfTheNewArea)
 {

@@ -27,8 +27,8 @@ protected:
             ::DestroyWindow(hwnd);
     }
 
-    POINT barPoint(POINT client) const { return toScreen(*bar, client); }
-    POINT framePoint(POINT client) const { return toScreen(*frame, client); }
+    POINT barPoint(POINT inClient) const { return toScreen(*bar, inClient); }
+    POINT framePoint(POINT inClient) const { return toScreen(*frame, inClient); }
     POINT captionGrip() const
     {
         const CRect caption = bar->GetCaptionRect();
@@ -120,8 +120,8 @@ TEST_F(ExplorerBar, SplitterShowsTheResizeCursor)
 {
     const HCURSOR sizeWE = ::LoadCursor(nullptr, MAKEINTRESOURCE(IDC_SIZEWE_ID));
     // SetCursor answers the cursor set before it: what WM_SETCURSOR chose.
-    const auto cursorAt = [&](POINT client) {
-        const POINT screen = barPoint(client);
+    const auto cursorAt = [&](POINT inClient) {
+        const POINT screen = barPoint(inClient);
         ::SetCursorPos(screen.x, screen.y);
         ::SetCursor(nullptr);
         bar->SendMessage(WM_SETCURSOR, WPARAM(bar->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));

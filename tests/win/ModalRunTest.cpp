@@ -248,6 +248,6 @@ TEST_F(ModalOwner, AQuitClosesAnOpenPopupMenu)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, ModalRun, ::testing::ValuesIn(kPaths),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "controls/ImageListPixmaps.h"
+
+#include "win/ImageList.h"
+
+namespace win {
+
+const QPixmap& ImageListPixmaps::pixmap(HIMAGELIST list, int image)
+{
+    int generation = imageListGeneration(list);
+    if (list != m_list || generation != m_generation) {
+        m_pixmaps.clear();
+        m_list = list;
+        m_generation = generation;
+    }
+    auto it = m_pixmaps.find(image);
+    if (it == m_pixmaps.end())
+        it = m_pixmaps.emplace(image, imageListPixmap(list, image)).first;
+    return it->second;
+}
+
+void ImageListPixmaps::clear()
+{
+    m_pixmaps.clear();
+    m_list = nullptr;
+    m_generation = -1;
+}
+
+}  // namespace win
