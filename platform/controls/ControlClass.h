@@ -37,11 +37,17 @@ Control* attachedControl(HWND hwnd, WNDPROC procedure)
     return static_cast<Control*>(controlInstance(hwnd, procedure));
 }
 
-// At WM_NCDESTROY: takes the object from the core and deletes it.
+// At WM_NCDESTROY: takes the object from the core and deletes it, or, for
+// a control with a ControlLifetime (controls/ControlLifetime.h) whose code
+// is running, leaves that to the outermost ControlCall.
 template <class Control>
 void detachControl(HWND hwnd, WNDPROC procedure, Control* control)
 {
     setControlInstance(hwnd, procedure, nullptr);
+    if constexpr (requires { control->lifetime(); }) {
+        if (!control->lifetime().detach())
+            return;
+    }
     delete control;
 }
 

@@ -104,6 +104,7 @@ void ListView::connectViews()
 {
     ListViewPanel* panel = m->panel;
     panel->onColumnClick = [this](int column) {
+        ControlCall<ListView> call(this);
         NMLISTVIEW nm{};
         nm.iItem = -1;
         nm.iSubItem = column;
@@ -113,17 +114,25 @@ void ListView::connectViews()
         if (ListColumn* c = m->store.column(column))
             c->width = width;
     };
-    panel->onBeginLabelEdit = [this](int row) { return beginLabelEdit(row); };
-    panel->onLabelEditClosed = [this] { labelEditClosed(); };
+    panel->onBeginLabelEdit = [this](int row) {
+        ControlCall<ListView> call(this);
+        return beginLabelEdit(row);
+    };
+    panel->onLabelEditClosed = [this] {
+        ControlCall<ListView> call(this);
+        labelEditClosed();
+    };
     connectCustomDraw();
 
     QItemSelectionModel* selection = panel->selectionModel();
     QObject::connect(selection, &QItemSelectionModel::selectionChanged, panel,
                      [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                         ControlCall<ListView> call(this);
                          onSelectionChanged(selected, deselected);
                      });
     QObject::connect(selection, &QItemSelectionModel::currentChanged, panel,
                      [this](const QModelIndex& current, const QModelIndex& previous) {
+                         ControlCall<ListView> call(this);
                          onCurrentChanged(current, previous);
                      });
     // A reset leaves the views with default section sizes and no selection:
@@ -146,6 +155,7 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     ListView* view = fromHandle(hwnd);
     if (!view)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    ControlCall<ListView> call(view);
     auto* item = reinterpret_cast<LVITEM*>(lParam);
     auto* column = reinterpret_cast<LVCOLUMN*>(lParam);
     int index = int(LONG_PTR(wParam));

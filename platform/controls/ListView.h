@@ -8,6 +8,7 @@
 #pragma once
 
 #include "controls/CommCtrl.h"
+#include "controls/ControlLifetime.h"
 
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ public:
     static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The control behind a window of this class; null for any other window.
     static ListView* fromHandle(HWND hwnd);
+    // Keeps the object while its code runs (see ControlLifetime).
+    ControlLifetime& lifetime() { return m_lifetime; }
 
     ListView(HWND hwnd, const CREATESTRUCT& cs);
     ~ListView();
@@ -136,6 +139,7 @@ private:
     LRESULT keyDown(WPARAM key, LPARAM lParam);
 
     std::unique_ptr<State> m;
+    ControlLifetime m_lifetime;
 };
 
 }  // namespace win

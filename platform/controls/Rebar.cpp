@@ -88,6 +88,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Rebar* rb = fromHandle(hwnd);
     if (!rb)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    ControlCall<Rebar> call(rb);
     const int index = int(LONG_PTR(wParam));
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     auto* info = reinterpret_cast<REBARBANDINFO*>(lParam);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "controls/CommCtrl.h"
+#include "controls/ControlLifetime.h"
 
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
     static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The control behind a window of this class; null for any other window.
     static Rebar* fromHandle(HWND hwnd);
+    // Keeps the object while its code runs (see ControlLifetime).
+    ControlLifetime& lifetime() { return m_lifetime; }
 
     Rebar(HWND hwnd, const CREATESTRUCT& cs);
     ~Rebar();
@@ -133,6 +136,7 @@ private:
     void eraseBackground(HDC dc) const;
 
     std::unique_ptr<State> m;
+    ControlLifetime m_lifetime;
 };
 
 }  // namespace win

@@ -84,6 +84,7 @@ LRESULT Toolbar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     Toolbar* tb = fromHandle(hwnd);
     if (!tb)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    ControlCall<Toolbar> call(tb);
     const int id = int(LONG_PTR(wParam));
     const int index = id;
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "controls/CommCtrl.h"
+#include "controls/ControlLifetime.h"
 #include "controls/ToolbarLayout.h"
 
 #include <memory>
@@ -28,6 +29,8 @@ public:
     static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The control behind a window of this class; null for any other window.
     static Toolbar* fromHandle(HWND hwnd);
+    // Keeps the object while its code runs (see ControlLifetime).
+    ControlLifetime& lifetime() { return m_lifetime; }
 
     Toolbar(HWND hwnd, const CREATESTRUCT& cs);
     ~Toolbar();
@@ -169,6 +172,7 @@ private:
     void paintArrow(HDC dc, const RECT& rect, bool enabled) const;
 
     std::unique_ptr<State> m;
+    ControlLifetime m_lifetime;
 };
 
 }  // namespace win

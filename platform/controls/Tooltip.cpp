@@ -152,6 +152,7 @@ LRESULT Tooltip::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     Tooltip* tip = fromHandle(hwnd);
     if (!tip)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    ControlCall<Tooltip> call(tip);
     auto* info = reinterpret_cast<TOOLINFO*>(lParam);
     switch (message) {
     case WM_DESTROY:

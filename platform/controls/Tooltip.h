@@ -9,6 +9,7 @@
 #pragma once
 
 #include "controls/CommCtrl.h"
+#include "controls/ControlLifetime.h"
 
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ public:
     static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The control behind a window of this class; null for any other window.
     static Tooltip* fromHandle(HWND hwnd);
+    // Keeps the object while its code runs (see ControlLifetime).
+    ControlLifetime& lifetime() { return m_lifetime; }
     // The style a tooltip window gets at creation, whatever it asked for.
     static DWORD normalisedStyle(DWORD style);
 
@@ -109,6 +112,7 @@ private:
     LRESULT notifyCustomDraw(NMTTCUSTOMDRAW& cd);
 
     std::unique_ptr<State> m;
+    ControlLifetime m_lifetime;
 };
 
 }  // namespace win

@@ -290,8 +290,14 @@ TreeView::TreeView(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State
     model->setLabelCommitHandler([this](TreeNode* node, const std::string& text) { commitLabel(node, text); });
     auto* widget = new TreeViewWidget(model);
     m->view = widget;
-    widget->onBeginLabelEdit = [this](const QModelIndex& index) { return beginLabelEdit(m->model->nodeAt(index)); };
-    widget->onLabelEditClosed = [this] { labelEditClosed(); };
+    widget->onBeginLabelEdit = [this](const QModelIndex& index) {
+        ControlCall<TreeView> call(this);
+        return beginLabelEdit(m->model->nodeAt(index));
+    };
+    widget->onLabelEditClosed = [this] {
+        ControlCall<TreeView> call(this);
+        labelEditClosed();
+    };
     connectView();
     applyStyle(style);
     setNativeWidget(hwnd, widget);
@@ -325,7 +331,10 @@ void TreeView::connectView()
 {
     QTreeView* view = m->view;
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
-                     [this](const QModelIndex& current, const QModelIndex&) { onCurrentChanged(current); });
+                     [this](const QModelIndex& current, const QModelIndex&) {
+                         ControlCall<TreeView> call(this);
+                         onCurrentChanged(current);
+                     });
     // A reset leaves the view with everything collapsed and nothing
     // selected: put the tree's state back.
     QObject::connect(m->model.get(), &QAbstractItemModel::modelReset, view, [this] { syncViewFromTree(); });
@@ -351,6 +360,7 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     TreeView* tree = fromHandle(hwnd);
     if (!tree)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    ControlCall<TreeView> call(tree);
     auto* item = reinterpret_cast<TVITEM*>(lParam);
     auto handle = reinterpret_cast<HTREEITEM>(lParam);
     switch (message) {

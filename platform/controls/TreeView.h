@@ -9,6 +9,7 @@
 #pragma once
 
 #include "controls/CommCtrl.h"
+#include "controls/ControlLifetime.h"
 
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ public:
     static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The control behind a window of this class; null for any other window.
     static TreeView* fromHandle(HWND hwnd);
+    // Keeps the object while its code runs (see ControlLifetime).
+    ControlLifetime& lifetime() { return m_lifetime; }
 
     TreeView(HWND hwnd, const CREATESTRUCT& cs);
     ~TreeView();
@@ -130,6 +133,7 @@ private:
     LRESULT keyDown(WPARAM key, LPARAM lParam);
 
     std::unique_ptr<State> m;
+    ControlLifetime m_lifetime;
 };
 
 }  // namespace win
