@@ -110,7 +110,6 @@ private:
     void customDrawView(QPainter* painter, bool after);
     bool customDrawCell(QPainter* painter, QStyleOptionViewItem& option, int row, int column);
     void customDrawCellDone(QPainter* painter, const QRect& rect, int row, int column);
-    void applyLook(QStyleOptionViewItem& option, COLORREF text, COLORREF back) const;
     LRESULT notifyItem(UINT code, int index, UINT newState = 0, UINT oldState = 0, UINT changed = 0) const;
     LRESULT notifyActivate(UINT code, POINT point, WPARAM keys);
     bool alive() const;

@@ -4,6 +4,8 @@
 // painter, in the window's client coordinates.
 #include "controls/ListView.h"
 
+#include "controls/CustomDraw.h"
+#include "controls/CustomDrawDelegate.h"
 #include "controls/ListViewPanel.h"
 #include "controls/ListViewState.h"
 #include "win/DeviceContext.h"
@@ -31,17 +33,9 @@ void ListView::connectCustomDraw()
 LRESULT ListView::sendCustomDraw(QPainter* painter, NMLVCUSTOMDRAW& cd, const QRect& rect)
 {
     const QPoint offset = m->panel ? m->panel->viewportOffset() : QPoint();
-    HDC dc = createPainterDC(painter, -offset);
-    cd.nmcd.hdc = dc;
-    cd.nmcd.rc = RECT{rect.left() + offset.x(), rect.top() + offset.y(), rect.right() + 1 + offset.x(),
-                      rect.bottom() + 1 + offset.y()};
-    const LRESULT answer = notify(cd.nmcd.hdr, NM_CUSTOMDRAW);
-    if (alive() && (answer & CDRF_NEWFONT)) {
-        if (HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT))
-            m->drawFont = qFont(static_cast<HFONT>(font));
-    }
-    destroyDC(dc);
-    return answer;
+    return sendCustomDrawOver(
+        painter, cd.nmcd, rect, offset, [&] { return notify(cd.nmcd.hdr, NM_CUSTOMDRAW); }, [this] { return alive(); },
+        m->drawFont);
 }
 
 void ListView::customDrawView(QPainter* painter, bool after)
@@ -50,9 +44,7 @@ void ListView::customDrawView(QPainter* painter, bool after)
         return;
     NMLVCUSTOMDRAW cd{};
     cd.nmcd.dwDrawStage = after ? CDDS_POSTPAINT : CDDS_PREPAINT;
-    const QRect all = painter->device() ? QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()))
-                                        : QRect();
-    const LRESULT answer = sendCustomDraw(painter, cd, all);
+    const LRESULT answer = sendCustomDraw(painter, cd, paintedArea(painter));
     if (!after)
         m->drawStages = alive() ? answer : CDRF_DODEFAULT;
 }
@@ -66,7 +58,7 @@ bool ListView::customDrawCell(QPainter* painter, QStyleOptionViewItem& option, i
     const bool first = column == 0;
     if (!first && !(m->itemAnswer & CDRF_NOTIFYSUBITEMDRAW)) {
         // The item's colours and font hold for its other cells.
-        applyLook(option, m->itemText, m->itemBack);
+        CustomDrawDelegate::applyOwnerLook(option, m->itemText, m->itemBack, m->drawFont);
         return !(m->itemAnswer & CDRF_SKIPDEFAULT);
     }
     const ListItem& item = *m->store.item(row);
@@ -89,20 +81,8 @@ bool ListView::customDrawCell(QPainter* painter, QStyleOptionViewItem& option, i
     }
     if (answer & CDRF_SKIPDEFAULT)
         return false;
-    applyLook(option, cd.clrText, cd.clrTextBk);
+    CustomDrawDelegate::applyOwnerLook(option, cd.clrText, cd.clrTextBk, m->drawFont);
     return true;
-}
-
-void ListView::applyLook(QStyleOptionViewItem& option, COLORREF text, COLORREF back) const
-{
-    if (text != CLR_DEFAULT && text != CLR_NONE) {
-        option.palette.setColor(QPalette::Text, qColor(text));
-        option.palette.setColor(QPalette::WindowText, qColor(text));
-    }
-    if (back != CLR_DEFAULT && back != CLR_NONE)
-        option.backgroundBrush = QBrush(qColor(back));
-    if (m->drawFont)
-        option.font = *m->drawFont;
 }
 
 // After an item's last cell: its post-paint, when asked for.

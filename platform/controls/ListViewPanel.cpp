@@ -1,6 +1,7 @@
 #include "controls/ListViewPanel.h"
 
 #include "controls/CommCtrl.h"
+#include "controls/CustomDrawDelegate.h"
 #include "controls/IconLayout.h"
 #include "controls/ListViewModel.h"
 #include "controls/ViewWork.h"
@@ -247,42 +248,24 @@ private:
     ListViewPanel* m_owner;
 };
 
-class ReportDelegate : public QStyledItemDelegate {
+class ReportDelegate : public CustomDrawDelegate {
 public:
-    explicit ReportDelegate(ListViewPanel* panel) : QStyledItemDelegate(panel), m_panel(panel) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (!m_panel->onPaintCell) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem look = option;
-        QStyledItemDelegate::initStyleOption(&look, index);
-        if (!m_panel->onPaintCell(painter, look, index.row(), index.column()))
-            return;
-        // The owner's colours and font win over what the model gives.
-        m_look = &look;
-        QStyledItemDelegate::paint(painter, option, index);
-        m_look = nullptr;
-        if (m_panel->onCellPainted)
-            m_panel->onCellPainted(painter, option.rect, index.row(), index.column());
-    }
+    explicit ReportDelegate(ListViewPanel* panel) : CustomDrawDelegate(panel), m_panel(panel) {}
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    bool drawsCustom() const override { return bool(m_panel->onPaintCell); }
+    bool beforeItem(QPainter* painter, QStyleOptionViewItem& look, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!m_look)
-            return;
-        option->palette = m_look->palette;
-        option->backgroundBrush = m_look->backgroundBrush;
-        option->font = m_look->font;
+        return m_panel->onPaintCell(painter, look, index.row(), index.column());
+    }
+    void afterItem(QPainter* painter, const QRect& rect, const QModelIndex& index) const override
+    {
+        if (m_panel->onCellPainted)
+            m_panel->onCellPainted(painter, rect, index.row(), index.column());
     }
 
 private:
     ListViewPanel* m_panel;
-    mutable const QStyleOptionViewItem* m_look = nullptr;
 };
 
 // The icon modes' view: items on the delegate's fixed cells, and in large

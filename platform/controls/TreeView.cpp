@@ -1,6 +1,7 @@
 #include "controls/TreeView.h"
 
 #include "controls/ControlClass.h"
+#include "controls/CustomDrawDelegate.h"
 #include "controls/FlagGuard.h"
 #include "controls/TreeViewBranches.h"
 #include "controls/TreeViewState.h"
@@ -42,27 +43,18 @@ void dumpTreeView(HWND hwnd, QJsonObject& out)
 // gives an item that the window cuts a tooltip with its whole name.
 class TreeViewWidget;
 
-// Draws the items through the widget's custom-draw hooks: the owner's
-// colours and font win over what the model gives.
-class TreeItemDelegate : public QStyledItemDelegate {
+// Draws the items through the widget's custom-draw hooks.
+class TreeItemDelegate : public CustomDrawDelegate {
 public:
     explicit TreeItemDelegate(TreeViewWidget* view);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!m_look)
-            return;
-        option->palette = m_look->palette;
-        option->backgroundBrush = m_look->backgroundBrush;
-        option->font = m_look->font;
-    }
+    bool drawsCustom() const override;
+    bool beforeItem(QPainter* painter, QStyleOptionViewItem& look, const QModelIndex& index) const override;
+    void afterItem(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
 private:
     TreeViewWidget* m_view;
-    mutable const QStyleOptionViewItem* m_look = nullptr;
 };
 
 class TreeViewWidget : public QTreeView {
@@ -243,23 +235,19 @@ private:
     bool m_fitting = false;  // the column is being fitted: the geometry updates it causes are ours
 };
 
-TreeItemDelegate::TreeItemDelegate(TreeViewWidget* view) : QStyledItemDelegate(view), m_view(view) {}
+TreeItemDelegate::TreeItemDelegate(TreeViewWidget* view) : CustomDrawDelegate(view), m_view(view) {}
 
-void TreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+bool TreeItemDelegate::drawsCustom() const { return bool(m_view->onPaintItem); }
+
+bool TreeItemDelegate::beforeItem(QPainter* painter, QStyleOptionViewItem& look, const QModelIndex& index) const
 {
-    if (!m_view->onPaintItem) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    QStyleOptionViewItem look = option;
-    QStyledItemDelegate::initStyleOption(&look, index);
-    if (!m_view->onPaintItem(painter, look, index))
-        return;
-    m_look = &look;
-    QStyledItemDelegate::paint(painter, option, index);
-    m_look = nullptr;
+    return m_view->onPaintItem(painter, look, index);
+}
+
+void TreeItemDelegate::afterItem(QPainter* painter, const QRect& rect, const QModelIndex& index) const
+{
     if (m_view->onItemPainted)
-        m_view->onItemPainted(painter, option.rect, index);
+        m_view->onItemPainted(painter, rect, index);
 }
 
 TreeViewWidget* widgetOf(const QPointer<QTreeView>& view) { return static_cast<TreeViewWidget*>(view.data()); }

@@ -4,6 +4,8 @@
 // client coordinates.
 #include "controls/TreeView.h"
 
+#include "controls/CustomDraw.h"
+#include "controls/CustomDrawDelegate.h"
 #include "controls/TreeViewModel.h"
 #include "controls/TreeViewState.h"
 #include "win/DeviceContext.h"
@@ -17,16 +19,9 @@ namespace win {
 
 LRESULT TreeView::sendCustomDraw(QPainter* painter, NMTVCUSTOMDRAW& cd, const QRect& rect)
 {
-    HDC dc = createPainterDC(painter, QPoint(0, 0));
-    cd.nmcd.hdc = dc;
-    cd.nmcd.rc = RECT{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
-    const LRESULT answer = notify(cd.nmcd.hdr, NM_CUSTOMDRAW);
-    if (alive() && (answer & CDRF_NEWFONT)) {
-        if (HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT))
-            m->drawFont = qFont(static_cast<HFONT>(font));
-    }
-    destroyDC(dc);
-    return answer;
+    return sendCustomDrawOver(
+        painter, cd.nmcd, rect, QPoint(0, 0), [&] { return notify(cd.nmcd.hdr, NM_CUSTOMDRAW); },
+        [this] { return alive(); }, m->drawFont);
 }
 
 void TreeView::customDrawView(QPainter* painter, bool after)
@@ -35,10 +30,7 @@ void TreeView::customDrawView(QPainter* painter, bool after)
         return;
     NMTVCUSTOMDRAW cd{};
     cd.nmcd.dwDrawStage = after ? CDDS_POSTPAINT : CDDS_PREPAINT;
-    QRect all;
-    if (painter->device())
-        all = QRect(0, 0, painter->device()->width(), painter->device()->height());
-    const LRESULT answer = sendCustomDraw(painter, cd, all);
+    const LRESULT answer = sendCustomDraw(painter, cd, paintedArea(painter));
     if (!after)
         m->drawStages = alive() ? answer : CDRF_DODEFAULT;
 }
@@ -65,14 +57,7 @@ bool TreeView::customDrawItem(QPainter* painter, QStyleOptionViewItem& option, c
     m->itemAnswer = answer;
     if (answer & CDRF_SKIPDEFAULT)
         return false;
-    if (cd.clrText != CLR_DEFAULT && cd.clrText != CLR_NONE) {
-        option.palette.setColor(QPalette::Text, qColor(cd.clrText));
-        option.palette.setColor(QPalette::WindowText, qColor(cd.clrText));
-    }
-    if (cd.clrTextBk != CLR_DEFAULT && cd.clrTextBk != CLR_NONE)
-        option.backgroundBrush = QBrush(qColor(cd.clrTextBk));
-    if (m->drawFont)
-        option.font = *m->drawFont;
+    CustomDrawDelegate::applyOwnerLook(option, cd.clrText, cd.clrTextBk, m->drawFont);
     return true;
 }
 
