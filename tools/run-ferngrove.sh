@@ -4,12 +4,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/tools/setup.sh"
-
-program="$build/ferngrove/Ferngrove"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  shot=${PLATFORM_SCREENSHOT:-$build/ferngrove.png}
-  QT_QPA_PLATFORM=offscreen PLATFORM_SCREENSHOT="$shot" "$program" "$@"
-  echo "No display: the main window's picture is at $shot"
-else
-  exec "$program" "$@"
-fi
+source "$root/tools/start-program.sh"
+start_program "$build/ferngrove/Ferngrove" ferngrove.png "the main window's picture" "$@"

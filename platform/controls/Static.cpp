@@ -135,25 +135,6 @@ void loadTemplateImage(HWND hwnd, Static::State& s, const CREATESTRUCT& cs)
     }
 }
 
-UINT textFormat(DWORD style)
-{
-    UINT format = DT_EXPANDTABS;
-    switch (style & SS_TYPEMASK) {
-    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
-    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
-    case SS_SIMPLE: format |= DT_SINGLELINE; break;
-    case SS_LEFTNOWORDWRAP: break;
-    default: format |= DT_WORDBREAK; break;
-    }
-    if (style & SS_CENTERIMAGE)
-        format = (format & ~UINT(DT_WORDBREAK)) | DT_SINGLELINE | DT_VCENTER;
-    if (style & SS_NOPREFIX)
-        format |= DT_NOPREFIX;
-    if (style & SS_ENDELLIPSIS)
-        format |= DT_END_ELLIPSIS | DT_SINGLELINE;
-    return format;
-}
-
 std::string windowText(HWND hwnd)
 {
     std::string text(std::size_t(GetWindowTextLength(hwnd)) + 1, '\0');
@@ -180,7 +161,7 @@ void drawText(HWND hwnd, const Static::State& s, HDC dc, RECT client)
     if (!IsWindowEnabled(hwnd))
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     std::string text = windowText(hwnd);
-    DrawText(dc, text.c_str(), int(text.size()), &client, textFormat(styleOf(hwnd)));
+    DrawText(dc, text.c_str(), int(text.size()), &client, Static::textFormat(styleOf(hwnd)));
 }
 
 void drawImage(HWND hwnd, const Static::State& s, HDC dc, RECT client)
@@ -264,6 +245,25 @@ void paint(HWND hwnd, const Static::State& s)
 }
 
 }  // namespace
+
+UINT Static::textFormat(DWORD style)
+{
+    UINT format = DT_EXPANDTABS;
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
+    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
+    case SS_SIMPLE: format |= DT_SINGLELINE; break;
+    case SS_LEFTNOWORDWRAP: break;
+    default: format |= DT_WORDBREAK; break;
+    }
+    if (style & SS_CENTERIMAGE)
+        format = (format & ~UINT(DT_WORDBREAK)) | DT_SINGLELINE | DT_VCENTER;
+    if (style & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    if (style & SS_ENDELLIPSIS)
+        format |= DT_END_ELLIPSIS | DT_SINGLELINE;
+    return format;
+}
 
 void Static::registerClass()
 {

@@ -17,6 +17,8 @@ public:
     static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The control behind a window of this class; null for any other window.
     static Static* fromHandle(HWND hwnd);
+    // The DrawText format a static of this style draws its text with.
+    static UINT textFormat(DWORD style);
 
     Static(HWND hwnd, const CREATESTRUCT& cs);
     ~Static();

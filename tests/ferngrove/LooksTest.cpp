@@ -5,7 +5,6 @@
 #include "FerngroveRun.h"
 
 #include "support/LooksCheck.h"
-#include "win/StandardPalette.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -13,6 +12,7 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -26,19 +26,17 @@ class Looks : public ferngrove_testing::FerngroveRun, public ::testing::WithPara
 protected:
     void SetUp() override
     {
-        previousPalette = QApplication::palette();
-        QPalette palette;
-        ASSERT_TRUE(win::standardPalette(GetParam(), palette));
-        QApplication::setPalette(palette);
+        standard.emplace(GetParam());
+        ASSERT_TRUE(standard->applied());
         FerngroveRun::SetUp();
     }
     void TearDown() override
     {
         FerngroveRun::TearDown();
-        QApplication::setPalette(previousPalette);
+        standard.reset();
     }
 
-    QPalette previousPalette;
+    std::optional<testing_support::ScopedPalette> standard;  // the palette under test
 };
 
 TEST_P(Looks, MainWindowShowsEveryTextWhole)

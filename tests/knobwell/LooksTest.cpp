@@ -5,13 +5,13 @@
 #include "KnobwellRun.h"
 
 #include "support/LooksCheck.h"
-#include "win/StandardPalette.h"
 
 #include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -24,19 +24,17 @@ class KnobwellLooks : public KnobwellRun, public ::testing::WithParamInterface<c
 protected:
     void SetUp() override
     {
-        previousPalette = QApplication::palette();
-        QPalette palette;
-        ASSERT_TRUE(win::standardPalette(GetParam(), palette));
-        QApplication::setPalette(palette);
+        standard.emplace(GetParam());
+        ASSERT_TRUE(standard->applied());
         KnobwellRun::SetUp();
     }
     void TearDown() override
     {
         KnobwellRun::TearDown();
-        QApplication::setPalette(previousPalette);
+        standard.reset();
     }
 
-    QPalette previousPalette;
+    std::optional<testing_support::ScopedPalette> standard;  // the palette under test
 };
 
 TEST_P(KnobwellLooks, DialogAndAboutBoxShowEveryTextWhole)

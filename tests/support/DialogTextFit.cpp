@@ -1,6 +1,7 @@
 #include "support/DialogTextFit.h"
 
 #include "controls/CommCtrl.h"
+#include "controls/Static.h"
 #include "win/ResourceModule.h"
 #include "win/WindowHost.h"
 
@@ -46,23 +47,6 @@ bool isTextStatic(HWND hwnd)
     }
 }
 
-UINT textFormat(DWORD style)
-{
-    UINT format = DT_EXPANDTABS;
-    switch (style & SS_TYPEMASK) {
-    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
-    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
-    case SS_SIMPLE: format |= DT_SINGLELINE; break;
-    case SS_LEFTNOWORDWRAP: break;
-    default: format |= DT_WORDBREAK; break;
-    }
-    if (style & SS_CENTERIMAGE)
-        format = (format & ~UINT(DT_WORDBREAK)) | DT_SINGLELINE;
-    if (style & SS_NOPREFIX)
-        format |= DT_NOPREFIX;
-    return format;
-}
-
 // The child's rectangle in the dialog's client coordinates.
 RECT rectInDialog(HWND dialog, HWND child)
 {
@@ -91,7 +75,7 @@ void checkFit(HWND text, std::vector<std::string>& faults)
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(text, WM_GETFONT, 0, 0)));
     const std::string s = textOf(text);
     RECT needed{0, 0, client.right, 0};
-    DrawText(dc, s.c_str(), int(s.size()), &needed, textFormat(styleOf(text)) | DT_CALCRECT);
+    DrawText(dc, s.c_str(), int(s.size()), &needed, win::Static::textFormat(styleOf(text)) | DT_CALCRECT);
     SelectObject(dc, old);
     ReleaseDC(text, dc);
     if (needed.right - needed.left > client.right || needed.bottom - needed.top > client.bottom)

@@ -2,8 +2,10 @@
 
 #include "win/GdiObjects.h"
 #include "win/HostWidget.h"
+#include "win/StandardPalette.h"
 #include "win/Win32.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -108,6 +110,20 @@ double foreignShare(const QImage& image, const QRect& area, QColor back, QColor 
             ++count;
         }
     return count ? double(foreign) / count : 0.0;
+}
+
+ScopedPalette::ScopedPalette(const char* name) : m_previous(QApplication::palette())
+{
+    QPalette palette;
+    m_applied = win::standardPalette(name, palette);
+    if (m_applied)
+        QApplication::setPalette(palette);
+}
+
+ScopedPalette::~ScopedPalette()
+{
+    if (m_applied)
+        QApplication::setPalette(m_previous);
 }
 
 }  // namespace testing_support

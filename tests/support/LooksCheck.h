@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QRect>
 
 #include <string>
@@ -22,5 +23,22 @@ std::vector<std::string> clippedTexts(const AccessibleWalk& tree);
 // The share of the pixels in 'area' that are neither 'back', 'fore' nor a
 // blend of the two; sawText tells whether some pixel is mostly 'fore'.
 double foreignShare(const QImage& image, const QRect& area, QColor back, QColor fore, bool& sawText);
+
+// Puts one of the standard palettes ("light", "dark", "high-contrast") on
+// the application for its lifetime and gives the old one back after.
+class ScopedPalette {
+public:
+    explicit ScopedPalette(const char* name);
+    ~ScopedPalette();
+    ScopedPalette(const ScopedPalette&) = delete;
+    ScopedPalette& operator=(const ScopedPalette&) = delete;
+
+    // False for a name that is no standard palette; nothing changed then.
+    bool applied() const { return m_applied; }
+
+private:
+    QPalette m_previous;
+    bool m_applied = false;
+};
 
 }  // namespace testing_support
