@@ -20,13 +20,16 @@ namespace {
 
 struct Victim {
     HWND window = nullptr;
-    UINT code = 0;  // the notification on which the owner destroys it
+    UINT code = 0;                // the notification on which the owner destroys it
+    UINT message = WM_NOTIFY;     // or another message the control sends its parent
 };
 Victim g_victim;
 
 LRESULT destroyingParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NOTIFY && g_victim.window && reinterpret_cast<NMHDR*>(lParam)->code == g_victim.code) {
+    const bool awaited = message == g_victim.message
+        && (message != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code == g_victim.code);
+    if (g_victim.window && awaited) {
         HWND victim = std::exchange(g_victim.window, nullptr);
         DestroyWindow(victim);
         return 0;
@@ -146,9 +149,17 @@ HWND shownTooltip(HWND parent)
     return tip;
 }
 
+HWND visibleTooltip(HWND parent)
+{
+    HWND tip = shownTooltip(parent);
+    testing_support::pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; });
+    return tip;
+}
+
 struct BarCase {
     const char* name;
     UINT code;                     // the notification on which the owner destroys the control
+    UINT message;                  // WM_NOTIFY, or the message that carries no code
     HWND (*make)(HWND parent);     // the control, before the owner lies in wait
     void (*provoke)(HWND control); // what makes the control send it
 };
@@ -158,13 +169,13 @@ void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
 void paintNow(HWND control) { win::hostWidget(control)->grab(); }
 
 const BarCase kBarCases[] = {
-    {"toolbar_custom_draw_while_painting", NM_CUSTOMDRAW, &flatToolbar, &paintNow},
-    {"toolbar_click", NM_CLICK, &flatToolbar,
+    {"toolbar_custom_draw_while_painting", NM_CUSTOMDRAW, WM_NOTIFY, &flatToolbar, &paintNow},
+    {"toolbar_click", NM_CLICK, WM_NOTIFY, &flatToolbar,
      [](HWND tb) {
          SendMessage(tb, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
          SendMessage(tb, WM_LBUTTONUP, 0, at(5, 5));
      }},
-    {"toolbar_hot_item_left_by_the_mouse", TBN_HOTITEMCHANGE,
+    {"toolbar_hot_item_left_by_the_mouse", TBN_HOTITEMCHANGE, WM_NOTIFY,
      [](HWND parent) {
          HWND tb = flatToolbar(parent);
          SendMessage(tb, WM_MOUSEMOVE, 0, at(5, 5));
@@ -174,7 +185,7 @@ const BarCase kBarCases[] = {
          QEvent leave(QEvent::Leave);
          QApplication::sendEvent(win::hostWidget(tb), &leave);
      }},
-    {"rebar_height_change_on_a_new_band", RBN_HEIGHTCHANGE,
+    {"rebar_height_change_on_a_new_band", RBN_HEIGHTCHANGE, WM_NOTIFY,
      [](HWND parent) {
          return CreateWindowEx(0, REBARCLASSNAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 30, parent, nullptr, nullptr,
                                nullptr);
@@ -186,25 +197,35 @@ const BarCase kBarCases[] = {
          band.lpText = const_cast<char*>("Band");
          SendMessage(rebar, RB_INSERTBAND, WPARAM(-1), reinterpret_cast<LPARAM>(&band));
      }},
-    {"rebar_layout_changed_by_a_gripper_click", RBN_LAYOUTCHANGED, &twoBandRebar,
+    {"rebar_layout_changed_by_a_gripper_click", RBN_LAYOUTCHANGED, WM_NOTIFY, &twoBandRebar,
      [](HWND rebar) {
          SendMessage(rebar, WM_LBUTTONDOWN, MK_LBUTTON, at(4, 5));
          SendMessage(rebar, WM_LBUTTONUP, 0, at(4, 5));
      }},
-    {"rebar_begin_drag", RBN_BEGINDRAG, &twoBandRebar,
+    {"rebar_begin_drag", RBN_BEGINDRAG, WM_NOTIFY, &twoBandRebar,
      [](HWND rebar) {
          SendMessage(rebar, WM_LBUTTONDOWN, MK_LBUTTON, at(4, 5));
          SendMessage(rebar, WM_MOUSEMOVE, MK_LBUTTON, at(30, 5));
      }},
-    {"tooltip_custom_draw_while_painting", NM_CUSTOMDRAW,
+    {"tooltip_custom_draw_while_painting", NM_CUSTOMDRAW, WM_NOTIFY, &visibleTooltip, &paintNow},
+    {"tooltip_show", TTN_SHOW, WM_NOTIFY, &shownTooltip,
+     [](HWND) { testing_support::pumpUntil([] { return g_victim.window == nullptr; }); }},
+    {"tooltip_pop_as_the_mouse_leaves_the_tool", TTN_POP, WM_NOTIFY, &visibleTooltip,
+     [](HWND tip) {
+         QEvent leave(QEvent::Leave);
+         QApplication::sendEvent(win::hostWidget(GetParent(tip)), &leave);
+     }},
+    {"status_bar_owner_drawn_pane", 0, WM_DRAWITEM,
      [](HWND parent) {
-         HWND tip = shownTooltip(parent);
-         testing_support::pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; });
-         return tip;
+         HWND bar = CreateWindowEx(0, STATUSCLASSNAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                                   nullptr, nullptr);
+         const int edges[] = {60, 120, -1};
+         SendMessage(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+         SendMessage(bar, SB_SETTEXT, SBT_OWNERDRAW, 7);
+         SendMessage(bar, SB_SETTEXT, 1, reinterpret_cast<LPARAM>("after it"));
+         return bar;
      },
      &paintNow},
-    {"tooltip_show", TTN_SHOW, &shownTooltip,
-     [](HWND) { testing_support::pumpUntil([] { return g_victim.window == nullptr; }); }},
 };
 
 class DestroyBarInNotification : public DestroyInNotification, public ::testing::WithParamInterface<BarCase> {};
@@ -214,7 +235,7 @@ TEST_P(DestroyBarInNotification, FinishesTheMessageAndIsGone)
     const BarCase& c = GetParam();
     HWND control = c.make(parent);
     ASSERT_TRUE(IsWindow(control));
-    g_victim = {control, c.code};
+    g_victim = {control, c.code, c.message};
     c.provoke(control);
     EXPECT_EQ(g_victim.window, nullptr) << "the notification came";
     EXPECT_FALSE(IsWindow(control));
