@@ -18,7 +18,7 @@
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLineEdit>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <cstring>
@@ -37,8 +37,8 @@ void dumpTreeView(HWND hwnd, QJsonObject& out)
 }
 
 // The native widget: a QTreeView that expands only when the control says
-// so, flushes the model before it reads it, and asks the control before an
-// in-place edit opens. It draws the classic branches, keeps its one column
+// so, flushes the model before it reads it, and leaves in-place editing to
+// the control. It draws the classic branches, keeps its one column
 // as wide as the widest item shown (so a wide tree scrolls sideways), and
 // gives an item that the window cuts a tooltip with its whole name.
 class TreeViewWidget;
@@ -81,24 +81,11 @@ public:
 
     void detach()
     {
-        onBeginLabelEdit = nullptr;
-        onLabelEditClosed = nullptr;
+        onEditRequest = nullptr;
         onPaintView = nullptr;
         onPaintItem = nullptr;
         onItemPainted = nullptr;
         m_model = nullptr;
-    }
-
-    // Ends an open in-place edit, keeping its text unless cancel.
-    bool finishEditing(bool cancel)
-    {
-        auto* editor = viewport()->findChild<QLineEdit*>();
-        if (!editor || state() != QAbstractItemView::EditingState)
-            return false;
-        if (!cancel)
-            commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-        return true;
     }
 
     void setBranchParts(bool lines, bool buttons)
@@ -123,8 +110,8 @@ public:
         return index.data(Qt::DisplayRole).toString();
     }
 
-    std::function<bool(const QModelIndex&)> onBeginLabelEdit;
-    std::function<void()> onLabelEditClosed;
+    // The user asked to edit an item's label (a click on the selected item).
+    std::function<void(const QModelIndex&)> onEditRequest;
     // Custom draw: before (after false) and after each paint of the items,
     // before each item (which may change its option or answer false to
     // leave it undrawn) and after it. painter draws in the viewport's
@@ -191,18 +178,15 @@ protected:
         m_branches.paint(*painter, row, palette());
     }
 
+    // The view never opens an editor of its own: where it would, the
+    // control opens its "Edit" window instead.
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
     {
-        if (opensEditor(index, trigger) && onBeginLabelEdit && !onBeginLabelEdit(index))
-            return false;
-        return QTreeView::edit(index, trigger, event);
-    }
-
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        QTreeView::closeEditor(editor, hint);
-        if (onLabelEditClosed)
-            onLabelEditClosed();
+        if (!opensEditor(index, trigger))
+            return QTreeView::edit(index, trigger, event);
+        if (onEditRequest)
+            onEditRequest(index);
+        return false;
     }
 
 private:
@@ -275,16 +259,12 @@ TreeView::TreeView(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State
     model->setTextProvider([this](const TreeNode* node) { return callbackText(node); });
     model->setChildrenProvider([this](const TreeNode* node) { return nodeHasChildren(node); });
     model->setDecorationProvider([this](const TreeNode* node) { return decoration(node); });
-    model->setLabelCommitHandler([this](TreeNode* node, const std::string& text) { commitLabel(node, text); });
     auto* widget = new TreeViewWidget(model);
     m->view = widget;
-    widget->onBeginLabelEdit = [this](const QModelIndex& index) {
+    widget->onEditRequest = [this](const QModelIndex& index) {
         ControlCall<TreeView> call(this);
-        return beginLabelEdit(m->model->nodeAt(index));
-    };
-    widget->onLabelEditClosed = [this] {
-        ControlCall<TreeView> call(this);
-        labelEditClosed();
+        if (TreeNode* node = m->model->nodeAt(index))
+            editLabel(node->handle);
     };
     connectView();
     applyStyle(style);
@@ -326,6 +306,9 @@ void TreeView::connectView()
     // A reset leaves the view with everything collapsed and nothing
     // selected: put the tree's state back.
     QObject::connect(m->model.get(), &QAbstractItemModel::modelReset, view, [this] { syncViewFromTree(); });
+    // An open editor stays over its label while the tree scrolls.
+    for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, view, [this] { placeEditor(); });
     if (TreeViewWidget* widget = widgetOf(view)) {
         widget->onPaintView = [this](QPainter* painter, bool after) { customDrawView(painter, after); };
         widget->onPaintItem = [this](QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
@@ -377,6 +360,10 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_RBUTTONUP:
     case WM_LBUTTONDBLCLK: return tree->mouseMessage(message, wParam, lParam);
     case WM_KEYDOWN: return tree->keyDown(wParam, lParam);
+    case WM_COMMAND:
+        if (HIWORD(wParam) == EN_CHANGE)
+            tree->editorChanged(reinterpret_cast<HWND>(lParam));
+        return 0;
 
     case TVM_INSERTITEM:
         return lParam ? reinterpret_cast<LRESULT>(tree->insertItem(*reinterpret_cast<const TVINSERTSTRUCT*>(lParam)))
@@ -401,8 +388,8 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_SELECTITEM: return tree->selectItem(UINT(wParam), handle);
     case TVM_GETITEM: return item ? tree->getItem(*item) : FALSE;
     case TVM_SETITEM: return item ? tree->setItem(*item) : FALSE;
-    case TVM_EDITLABEL: tree->editLabel(handle); return 0;
-    case TVM_GETEDITCONTROL: return 0;
+    case TVM_EDITLABEL: return reinterpret_cast<LRESULT>(tree->editLabel(handle));
+    case TVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(tree->editControl());
     case TVM_GETVISIBLECOUNT: return tree->visibleCount();
     case TVM_HITTEST:
         return lParam ? reinterpret_cast<LRESULT>(tree->hitTest(*reinterpret_cast<TVHITTESTINFO*>(lParam))) : 0;
@@ -674,79 +661,6 @@ void TreeView::syncViewFromTree()
         }
     }
     showSelection();
-}
-
-// --- In-place label editing ---
-
-BOOL TreeView::editLabel(HTREEITEM item)
-{
-    TreeNode* node = resolve(item);
-    if (!node || !m->view || !(m->style & TVS_EDITLABELS))
-        return FALSE;
-    m->model->flush();
-    m->view->edit(m->model->indexOf(node));
-    return m->editing == node;
-}
-
-BOOL TreeView::endEditLabelNow(bool cancel)
-{
-    TreeViewWidget* widget = widgetOf(m->view);
-    return widget && widget->finishEditing(cancel);
-}
-
-bool TreeView::beginLabelEdit(TreeNode* node)
-{
-    if (!node)
-        return false;
-    std::string text = node->text;
-    NMTVDISPINFO nm{};
-    nm.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
-    nm.item.hItem = node->handle;
-    nm.item.pszText = text.data();
-    nm.item.cchTextMax = int(text.size()) + 1;
-    nm.item.lParam = node->param;
-    nm.item.state = node->state;
-    HTREEITEM handle = node->handle;
-    if (notify(nm.hdr, TVN_BEGINLABELEDIT) || !alive() || !resolve(handle))
-        return false;
-    m->editing = node;
-    return true;
-}
-
-// The parent gets the new text and says whether the item takes it
-// (nonzero); by default the item keeps its old label.
-void TreeView::commitLabel(TreeNode* node, const std::string& text)
-{
-    if (m->editing != node)
-        return;
-    m->editing = nullptr;
-    HTREEITEM handle = node->handle;
-    std::string buffer = text;
-    NMTVDISPINFO nm{};
-    nm.item.mask = TVIF_HANDLE | TVIF_TEXT;
-    nm.item.hItem = handle;
-    nm.item.pszText = buffer.data();
-    nm.item.cchTextMax = int(buffer.size()) + 1;
-    nm.item.lParam = node->param;
-    if (notify(nm.hdr, TVN_ENDLABELEDIT) && alive())
-        if (TreeNode* live = resolve(handle)) {
-            live->text = text;
-            live->textCallback = false;
-            m->model->itemChanged(live);
-        }
-}
-
-void TreeView::labelEditClosed()
-{
-    if (!m->editing)
-        return;
-    TreeNode* node = std::exchange(m->editing, nullptr);
-    NMTVDISPINFO nm{};
-    nm.item.mask = TVIF_HANDLE;
-    nm.item.hItem = node->handle;
-    nm.item.lParam = node->param;
-    nm.item.pszText = nullptr;
-    notify(nm.hdr, TVN_ENDLABELEDIT);
 }
 
 // --- Dump ---

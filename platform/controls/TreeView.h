@@ -70,9 +70,13 @@ public:
     int itemHeight() const;
     int setItemHeight(int height);
 
-    // Label editing (TVS_EDITLABELS).
-    BOOL editLabel(HTREEITEM item);
+    // In-place label editing: an "Edit" child window over the label, which
+    // the parent may subclass (TreeViewEdit.cpp).
+    HWND editLabel(HTREEITEM item);
     BOOL endEditLabelNow(bool cancel);
+    HWND editControl() const;
+    // The editor's text changed: it grows with the text.
+    void editorChanged(HWND edit);
 
     // Looks.
     COLORREF setBkColor(COLORREF color);
@@ -126,8 +130,11 @@ private:
     bool isShown(const TreeNode* node) const;
 
     bool beginLabelEdit(TreeNode* node);
-    void commitLabel(TreeNode* node, const std::string& text);
-    void labelEditClosed();
+    HWND createEditor(const std::string& text);
+    void placeEditor();
+    void destroyEditor();
+    static LRESULT editorProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT editorMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT mouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT keyDown(WPARAM key, LPARAM lParam);

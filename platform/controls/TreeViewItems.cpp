@@ -145,8 +145,12 @@ void TreeView::deleteSubtree(TreeNode* node, bool moveSelection)
         if (!alive() || !(node = resolve(handle)))
             return;
     }
-    if (m->editing && isInside(m->editing, node))
-        m->editing = nullptr;
+    // An edit of a label inside the subtree is cancelled first.
+    if (m->editing && isInside(m->editing, node)) {
+        endEditLabelNow(true);
+        if (!alive() || !(node = resolve(handle)))
+            return;
+    }
     TreeNode* parent = node->parent;
     {
         FlagGuard guard(m->syncing);
@@ -190,6 +194,8 @@ void TreeView::deleteAllOnDestroy()
 {
     m->destroying = true;
     m->caret = nullptr;
+    m->edit = nullptr;
+    m->editing = nullptr;
     FlagGuard guard(m->syncing);
     m->model->removeChildren(m->model->root(), [this](TreeNode* gone) {
         NMTREEVIEW nm{};
