@@ -144,16 +144,6 @@ public:
         }
     }
 
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const override
-    {
-        IconItemGeometry g = geometry(option.rect, index, option.font, false);
-        QRect box = toQRect(g.label);
-        box.setLeft(m_mode == LVS_ICON ? option.rect.left() + IconLayout::kCellGap : box.left());
-        box.setRight(option.rect.left() + m_cell.cx - 1 - IconLayout::kCellGap);
-        box.setHeight(std::max(box.height(), editor->sizeHint().height()));
-        editor->setGeometry(box);
-    }
 
 private:
     DWORD m_mode = LVS_ICON;
@@ -163,14 +153,13 @@ private:
 
 namespace {
 
-// Both views tell the panel before an in-place edit opens and after it
-// closes, so the control can ask its parent and report the outcome.
+// Both views hand the opening of an in-place edit to the panel, whose
+// control opens its own editor window.
 template <typename Base>
 class LabelEditingView : public Base {
 public:
     explicit LabelEditingView(ListViewPanel* panel) : Base(panel), m_panel(panel) {}
 
-    bool editing() const { return this->state() == QAbstractItemView::EditingState; }
     int contentWidth(int column) const { return this->sizeHintForColumn(column); }
 
 protected:
@@ -197,18 +186,15 @@ protected:
         this->viewport()->update();
     }
 
+    // The view never opens an editor of its own: where it would, the
+    // control opens its "Edit" window instead.
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
     {
-        if (opensEditor(index, trigger) && m_panel->onBeginLabelEdit && !m_panel->onBeginLabelEdit(index.row()))
-            return false;
-        return Base::edit(index, trigger, event);
-    }
-
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        Base::closeEditor(editor, hint);
-        if (m_panel->onLabelEditClosed)
-            m_panel->onLabelEditClosed();
+        if (!opensEditor(index, trigger))
+            return Base::edit(index, trigger, event);
+        if (m_panel->onEditRequest)
+            m_panel->onEditRequest(index.row());
+        return false;
     }
 
 private:
@@ -295,7 +281,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         LabelEditingView<QListView>::paintEvent(event);
-        if (m_wholeLabels && !editing())
+        if (m_wholeLabels)
             paintWholeLabel();
     }
 
@@ -436,8 +422,7 @@ void ListViewPanel::detach()
 {
     onColumnClick = nullptr;
     onColumnResized = nullptr;
-    onBeginLabelEdit = nullptr;
-    onLabelEditClosed = nullptr;
+    onEditRequest = nullptr;
     onPaintView = nullptr;
     onPaintCell = nullptr;
     onCellPainted = nullptr;
@@ -860,19 +845,15 @@ int ListViewPanel::countPerPage() const
     return std::max(1, port.width() / cell.width()) * std::max(0, port.height() / cell.height());
 }
 
-bool ListViewPanel::editLabel(int row)
+void ListViewPanel::showForEditing(int row)
 {
     if (!m_model || row < 0 || row >= m_model->rowCount())
-        return false;
+        return;
     m_model->flush();
     QAbstractItemView* view = currentView();
     QModelIndex index = m_model->index(row, 0);
     view->scrollTo(index);
     view->setCurrentIndex(index);
-    view->edit(index);
-    if (m_mode == LVS_REPORT)
-        return static_cast<ReportView*>(m_report)->editing();
-    return static_cast<IconView*>(m_icons)->editing();
 }
 
 }  // namespace win

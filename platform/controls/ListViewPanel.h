@@ -3,7 +3,7 @@
 // both over the control's one model and one selection model, one of them
 // shown at a time. It answers the control's geometry questions in the
 // window's client coordinates and reports header clicks, column resizing
-// and in-place label editing through callbacks.
+// and requests for in-place label editing through callbacks.
 #pragma once
 
 #include "win/WinTypes.h"
@@ -80,14 +80,13 @@ public:
     int topIndex() const;
     int countPerPage() const;
 
-    bool editLabel(int row);
+    // Scrolls to an item about to be edited and makes it the current one.
+    void showForEditing(int row);
 
     std::function<void(int column)> onColumnClick;
     std::function<void(int column, int width)> onColumnResized;
-    // Asked before an edit opens; returning false keeps it closed.
-    std::function<bool(int row)> onBeginLabelEdit;
-    // An edit closed without committing a text.
-    std::function<void()> onLabelEditClosed;
+    // The user asked to edit an item's label (a click on the selected item).
+    std::function<void(int row)> onEditRequest;
     // Custom draw of the report view. onPaintView runs before (after false)
     // and after each paint of the rows; onPaintCell before each cell, and
     // may change its option or answer false to leave it undrawn;
