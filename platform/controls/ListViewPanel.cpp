@@ -76,7 +76,7 @@ void drawItemIcon(QPainter* painter, const QRect& box, const QVariant& decoratio
 // and the focus rectangle. The cell is the item's size whatever its label.
 class ListIconDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit ListIconDelegate(ListViewPanel* panel) : QStyledItemDelegate(panel), m_panel(panel) {}
 
     void setCells(DWORD mode, int iconSize, SIZE cell)
     {
@@ -99,14 +99,22 @@ public:
                             index.data(Qt::DisplayRole).toString(), hasIcon, whole);
     }
 
+    // The owner's custom draw comes first (it may change the colours and
+    // font or draw the item itself), and hears when the item is drawn.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        IconItemGeometry g = geometry(option.rect, index, option.font, false);
-        bool selected = option.state & QStyle::State_Selected;
-        QPalette::ColorGroup group = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-        QColor highlight = option.palette.color(group, QPalette::Highlight);
+        QStyleOptionViewItem look = option;
+        const bool custom = bool(m_panel->onPaintCell);
+        if (custom && !m_panel->onPaintCell(painter, look, index.row(), index.column()))
+            return;
+        IconItemGeometry g = geometry(look.rect, index, look.font, false);
+        bool selected = look.state & QStyle::State_Selected;
+        QPalette::ColorGroup group = (look.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+        QColor highlight = look.palette.color(group, QPalette::Highlight);
         drawItemIcon(painter, toQRect(g.icon), index.data(Qt::DecorationRole), selected, highlight);
-        paintLabel(painter, option, g, false);
+        paintLabel(painter, look, g, false);
+        if (custom && m_panel->onCellPainted)
+            m_panel->onCellPainted(painter, option.rect, index.row(), index.column());
     }
 
     // The label box with its lines; opaque draws the background even when
@@ -119,6 +127,8 @@ public:
         QRect box = toQRect(g.label);
         if (selected)
             painter->fillRect(box, option.palette.color(group, QPalette::Highlight));
+        else if (option.backgroundBrush.style() != Qt::NoBrush)
+            painter->fillRect(box, option.backgroundBrush);
         else if (opaque)
             painter->fillRect(box, option.palette.color(group, QPalette::Base));
         painter->save();
@@ -146,6 +156,7 @@ public:
 
 
 private:
+    ListViewPanel* m_panel;
     DWORD m_mode = LVS_ICON;
     int m_iconSize = 32;
     SIZE m_cell{75, 70};
@@ -261,7 +272,8 @@ private:
 // icons the focused item's whole label drawn last, over its neighbours.
 class IconView : public LabelEditingView<QListView> {
 public:
-    IconView(ListViewPanel* panel, ListIconDelegate* delegate) : LabelEditingView<QListView>(panel), m_delegate(delegate)
+    IconView(ListViewPanel* panel, ListIconDelegate* delegate)
+        : LabelEditingView<QListView>(panel), m_owner(panel), m_delegate(delegate)
     {
         setItemDelegate(delegate);
     }
@@ -278,11 +290,20 @@ public:
     }
 
 protected:
+    // The owner's custom draw hears before and after each paint of the items.
     void paintEvent(QPaintEvent* event) override
     {
+        if (m_owner->onPaintView) {
+            QPainter before(viewport());
+            m_owner->onPaintView(&before, false);
+        }
         LabelEditingView<QListView>::paintEvent(event);
         if (m_wholeLabels)
             paintWholeLabel();
+        if (m_owner->onPaintView) {
+            QPainter after(viewport());
+            m_owner->onPaintView(&after, true);
+        }
     }
 
     // The whole label reaches outside the focused item's cell.
@@ -323,6 +344,7 @@ private:
         m_delegate->paintLabel(&painter, option, whole, true);
     }
 
+    ListViewPanel* m_owner;
     ListIconDelegate* m_delegate;
     bool m_wholeLabels = false;
 };
@@ -445,7 +467,7 @@ void ListViewPanel::setColumnOrder(const std::vector<int>& order)
 
 QPoint ListViewPanel::viewportOffset() const
 {
-    return m_report->viewport()->mapTo(this, QPoint(0, 0));
+    return currentView()->viewport()->mapTo(this, QPoint(0, 0));
 }
 
 QAbstractItemView* ListViewPanel::viewFor(DWORD lvsType) const

@@ -1047,6 +1047,82 @@ TEST_F(ListViewTest, CustomDrawColoursSkipsAndReportsTheReportViewsItems)
 namespace {
 
 // Counts the paints a widget gets.
+// The icon modes and the list send the same stages with one item per cell
+// (columns or not), and honour the item pre-paint's colours and skip.
+class ListViewCustomDrawModesTest : public ListViewTest, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(ListViewCustomDrawModesTest, ItemsPaintAsTheOwnerSays)
+{
+    addColumn(0, "Name", 100);
+    addColumn(1, "Size", 80);
+    for (const char* name : {"coloured", "owner", "told"})
+        insertItem(int(send(LVM_GETITEMCOUNT)), name);
+    send(LVM_SETVIEW, GetParam());
+    HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+    log.customDraw = [red](NMLVCUSTOMDRAW* cd) -> LRESULT {
+        switch (cd->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        case CDDS_ITEMPREPAINT:
+            if (cd->nmcd.dwItemSpec == 0) {
+                cd->clrText = RGB(0, 0, 255);
+                cd->clrTextBk = RGB(0, 200, 0);
+                return CDRF_DODEFAULT;
+            }
+            if (cd->nmcd.dwItemSpec == 1) {
+                FillRect(cd->nmcd.hdc, &cd->nmcd.rc, red);
+                return CDRF_SKIPDEFAULT;
+            }
+            return CDRF_NOTIFYPOSTPAINT;
+        default: return CDRF_DODEFAULT;
+        }
+    };
+    QApplication::processEvents();
+    log.notices.clear();
+    QWidget* viewport = currentView()->viewport();
+    QImage image = viewport->grab().toImage();
+
+    std::vector<std::vector<int>> stages;
+    for (const Notice& n : log.withCode(NM_CUSTOMDRAW)) {
+        const bool item = (n.newState & CDDS_ITEM) != 0;
+        stages.push_back({int(n.newState), item ? n.item : -1});
+        if (n.newState == CDDS_POSTPAINT)
+            break;
+    }
+    const std::vector<std::vector<int>> expected{{int(CDDS_PREPAINT), -1},    {int(CDDS_ITEMPREPAINT), 0},
+                                                 {int(CDDS_ITEMPREPAINT), 1}, {int(CDDS_ITEMPREPAINT), 2},
+                                                 {int(CDDS_ITEMPOSTPAINT), 2}, {int(CDDS_POSTPAINT), -1}};
+    EXPECT_EQ(stages, expected);
+
+    auto part = [&](int item, int portion) {
+        RECT r{portion, 0, 0, 0};
+        EXPECT_TRUE(send(LVM_GETITEMRECT, WPARAM(item), reinterpret_cast<LPARAM>(&r)));
+        const QPoint topLeft = viewport->mapFrom(win::nativeWidget(list), QPoint(r.left, r.top));
+        return QRect(topLeft, QSize(r.right - r.left, r.bottom - r.top));
+    };
+    const QRect label = part(0, LVIR_LABEL);
+    EXPECT_EQ(image.pixelColor(label.left() + 1, label.center().y()), QColor(0, 200, 0)) << "the owner's background";
+    bool blueText = false;
+    for (int x = label.left(); x <= label.right() && !blueText; ++x)
+        for (int y = label.top(); y <= label.bottom() && !blueText; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            blueText = c.blue() > 150 && c.red() < 80 && c.green() < 120;
+        }
+    EXPECT_TRUE(blueText) << "the owner's text colour";
+    const QRect owner = part(1, LVIR_LABEL);
+    EXPECT_EQ(image.pixelColor(owner.center()), QColor(220, 0, 0)) << "the owner drew it, and nothing over it";
+    DeleteObject(red);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ListViewCustomDrawModesTest,
+                         ::testing::Values(DWORD(LV_VIEW_ICON), DWORD(LV_VIEW_SMALLICON), DWORD(LV_VIEW_LIST)),
+                         [](const auto& testCase) {
+                             switch (testCase.param) {
+                             case LV_VIEW_ICON: return std::string("Icon");
+                             case LV_VIEW_SMALLICON: return std::string("SmallIcon");
+                             default: return std::string("List");
+                             }
+                         });
+
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
