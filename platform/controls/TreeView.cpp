@@ -14,12 +14,10 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLineEdit>
-#include <QToolTip>
+#include <QScrollBar>
 
 #include <cstring>
 
@@ -37,10 +35,10 @@ void dumpTreeView(HWND hwnd, QJsonObject& out)
 }
 
 // The native widget: a QTreeView that expands only when the control says
-// so, flushes the model before it reads it, and asks the control before an
-// in-place edit opens. It draws the classic branches, keeps its one column
-// as wide as the widest item shown (so a wide tree scrolls sideways), and
-// gives an item that the window cuts a tooltip with its whole name.
+// so, flushes the model before it reads it, and leaves in-place editing to
+// the control. It draws the classic branches and keeps its one column
+// as wide as the widest item shown (so a wide tree scrolls sideways); the
+// control's tooltip window shows the whole name of an item the window cuts.
 class TreeViewWidget;
 
 // Draws the items through the widget's custom-draw hooks.
@@ -81,24 +79,11 @@ public:
 
     void detach()
     {
-        onBeginLabelEdit = nullptr;
-        onLabelEditClosed = nullptr;
+        onEditRequest = nullptr;
         onPaintView = nullptr;
         onPaintItem = nullptr;
         onItemPainted = nullptr;
         m_model = nullptr;
-    }
-
-    // Ends an open in-place edit, keeping its text unless cancel.
-    bool finishEditing(bool cancel)
-    {
-        auto* editor = viewport()->findChild<QLineEdit*>();
-        if (!editor || state() != QAbstractItemView::EditingState)
-            return false;
-        if (!cancel)
-            commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-        return true;
     }
 
     void setBranchParts(bool lines, bool buttons)
@@ -109,22 +94,19 @@ public:
         viewport()->update();
     }
 
-    // The whole name of the item at a point when the window cuts it; empty
-    // when it is shown whole.
-    QString cutName(const QPoint& point) const
+    // Whether the window cuts an item (scrolled sideways, or wider than
+    // the window).
+    bool cuts(const QModelIndex& index) const
     {
-        QModelIndex index = indexAt(point);
         if (!index.isValid())
-            return {};
+            return false;
         QRect cell = visualRect(index);
         int right = cell.left() + sizeHintForIndex(index).width();
-        if (cell.left() >= 0 && right <= viewport()->width())
-            return {};
-        return index.data(Qt::DisplayRole).toString();
+        return cell.left() < 0 || right > viewport()->width();
     }
 
-    std::function<bool(const QModelIndex&)> onBeginLabelEdit;
-    std::function<void()> onLabelEditClosed;
+    // The user asked to edit an item's label (a click on the selected item).
+    std::function<void(const QModelIndex&)> onEditRequest;
     // Custom draw: before (after false) and after each paint of the items,
     // before each item (which may change its option or answer false to
     // leave it undrawn) and after it. painter draws in the viewport's
@@ -154,21 +136,6 @@ protected:
         return QTreeView::eventFilter(watched, event);
     }
 
-    bool viewportEvent(QEvent* event) override
-    {
-        if (event->type() != QEvent::ToolTip)
-            return QTreeView::viewportEvent(event);
-        auto* help = static_cast<QHelpEvent*>(event);
-        QString name = cutName(help->pos());
-        if (name.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), name, viewport(), visualRect(indexAt(help->pos())));
-        }
-        return true;
-    }
-
     void updateGeometries() override
     {
         fitColumnToItems();
@@ -191,18 +158,15 @@ protected:
         m_branches.paint(*painter, row, palette());
     }
 
+    // The view never opens an editor of its own: where it would, the
+    // control opens its "Edit" window instead.
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
     {
-        if (opensEditor(index, trigger) && onBeginLabelEdit && !onBeginLabelEdit(index))
-            return false;
-        return QTreeView::edit(index, trigger, event);
-    }
-
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        QTreeView::closeEditor(editor, hint);
-        if (onLabelEditClosed)
-            onLabelEditClosed();
+        if (!opensEditor(index, trigger))
+            return QTreeView::edit(index, trigger, event);
+        if (onEditRequest)
+            onEditRequest(index);
+        return false;
     }
 
 private:
@@ -275,16 +239,12 @@ TreeView::TreeView(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State
     model->setTextProvider([this](const TreeNode* node) { return callbackText(node); });
     model->setChildrenProvider([this](const TreeNode* node) { return nodeHasChildren(node); });
     model->setDecorationProvider([this](const TreeNode* node) { return decoration(node); });
-    model->setLabelCommitHandler([this](TreeNode* node, const std::string& text) { commitLabel(node, text); });
     auto* widget = new TreeViewWidget(model);
     m->view = widget;
-    widget->onBeginLabelEdit = [this](const QModelIndex& index) {
+    widget->onEditRequest = [this](const QModelIndex& index) {
         ControlCall<TreeView> call(this);
-        return beginLabelEdit(m->model->nodeAt(index));
-    };
-    widget->onLabelEditClosed = [this] {
-        ControlCall<TreeView> call(this);
-        labelEditClosed();
+        if (TreeNode* node = m->model->nodeAt(index))
+            editLabel(node->handle);
     };
     connectView();
     applyStyle(style);
@@ -326,6 +286,9 @@ void TreeView::connectView()
     // A reset leaves the view with everything collapsed and nothing
     // selected: put the tree's state back.
     QObject::connect(m->model.get(), &QAbstractItemModel::modelReset, view, [this] { syncViewFromTree(); });
+    // An open editor stays over its label while the tree scrolls.
+    for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, view, [this] { placeEditor(); });
     if (TreeViewWidget* widget = widgetOf(view)) {
         widget->onPaintView = [this](QPainter* painter, bool after) { customDrawView(painter, after); };
         widget->onPaintItem = [this](QPainter* painter, QStyleOptionViewItem& option, const QModelIndex& index) {
@@ -352,8 +315,14 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     auto* item = reinterpret_cast<TVITEM*>(lParam);
     auto handle = reinterpret_cast<HTREEITEM>(lParam);
     switch (message) {
+    case WM_CREATE:
+        tree->createTooltip();
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_DESTROY:
         tree->deleteAllOnDestroy();
+        if (IsWindow(tree->m->ownTooltip))
+            DestroyWindow(tree->m->ownTooltip);
+        tree->m->tooltip = tree->m->ownTooltip = nullptr;
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
         detachControl(hwnd, &TreeView::procedure, tree);
@@ -375,8 +344,19 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_RBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_LBUTTONDBLCLK: return tree->mouseMessage(message, wParam, lParam);
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_CAPTURECHANGED: return tree->mouseMessage(message, wParam, lParam);
+    case WM_NOTIFY:
+        if (lParam && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == tree->m->tooltip)
+            return tree->tooltipNotify(*reinterpret_cast<NMHDR*>(lParam));
+        return 0;
     case WM_KEYDOWN: return tree->keyDown(wParam, lParam);
+    case WM_COMMAND:
+        if (HIWORD(wParam) == EN_CHANGE)
+            tree->editorChanged(reinterpret_cast<HWND>(lParam));
+        return 0;
 
     case TVM_INSERTITEM:
         return lParam ? reinterpret_cast<LRESULT>(tree->insertItem(*reinterpret_cast<const TVINSERTSTRUCT*>(lParam)))
@@ -401,8 +381,8 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_SELECTITEM: return tree->selectItem(UINT(wParam), handle);
     case TVM_GETITEM: return item ? tree->getItem(*item) : FALSE;
     case TVM_SETITEM: return item ? tree->setItem(*item) : FALSE;
-    case TVM_EDITLABEL: tree->editLabel(handle); return 0;
-    case TVM_GETEDITCONTROL: return 0;
+    case TVM_EDITLABEL: return reinterpret_cast<LRESULT>(tree->editLabel(handle));
+    case TVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(tree->editControl());
     case TVM_GETVISIBLECOUNT: return tree->visibleCount();
     case TVM_HITTEST:
         return lParam ? reinterpret_cast<LRESULT>(tree->hitTest(*reinterpret_cast<TVHITTESTINFO*>(lParam))) : 0;
@@ -413,6 +393,8 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return lParam ? tree->sortChildrenCB(*reinterpret_cast<const TVSORTCB*>(lParam), wParam != 0) : FALSE;
     case TVM_ENDEDITLABELNOW: return tree->endEditLabelNow(wParam != 0);
     case TVM_GETISEARCHSTRING: return 0;
+    case TVM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(tree->tooltips());
+    case TVM_SETTOOLTIPS: return reinterpret_cast<LRESULT>(tree->setTooltips(reinterpret_cast<HWND>(wParam)));
     case TVM_SETITEMHEIGHT: return tree->setItemHeight(int(SHORT(LOWORD(wParam))));
     case TVM_SETSCROLLTIME: return std::exchange(tree->m->scrollTime, UINT(wParam));
     case TVM_GETSCROLLTIME: return tree->m->scrollTime;
@@ -504,91 +486,6 @@ bool TreeView::nodeHasChildren(const TreeNode* node) const
     return nm.item.cChildren > 0;
 }
 
-// --- Input ---
-
-// Mouse messages reach the procedure before the Qt view acts on them.
-// A press on an expander toggles the item and goes no further; a right
-// press leaves the selection alone, as the classic tree does.
-LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND hwnd = m->hwnd;
-    TVHITTESTINFO hit{};
-    hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    HTREEITEM item = hitTest(hit);
-    m->inputAction = TVC_BYMOUSE;
-    NMHDR nm{};
-    switch (message) {
-    case WM_LBUTTONDOWN:
-        if (item && (hit.flags & TVHT_ONITEMBUTTON)) {
-            // The press never reaches the view, so take the focus here.
-            if (GetFocus() != hwnd)
-                SetFocus(hwnd);
-            if (alive())
-                if (TreeNode* node = resolve(item))
-                expandNode(node, TVE_TOGGLE);
-            return 0;
-        }
-        break;
-    case WM_RBUTTONDOWN: return 0;
-    case WM_LBUTTONUP: notify(nm, NM_CLICK); break;
-    case WM_RBUTTONUP:
-        // A nonzero answer means the parent handled the click itself.
-        if (notify(nm, NM_RCLICK) || !alive())
-            return 0;
-        break;
-    case WM_LBUTTONDBLCLK:
-        if (notify(nm, NM_DBLCLK) || !alive())
-            return 0;
-        if (item && (hit.flags & TVHT_ONITEM))
-            if (TreeNode* node = resolve(item))
-                expandNode(node, TVE_TOGGLE);
-        if (!alive())
-            return 0;
-        break;
-    default: break;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-// Right and '+' open the selected item (or step into it when open), Left
-// and '-' close it (or step to its parent); other keys are the view's.
-LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
-{
-    HWND hwnd = m->hwnd;
-    NMTVKEYDOWN nm{};
-    nm.wVKey = WORD(key);
-    notify(nm.hdr, TVN_KEYDOWN);
-    if (!alive())
-        return 0;
-    m->inputAction = TVC_BYKEYBOARD;
-    TreeNode* caret = m->caret;
-    switch (key) {
-    case VK_RIGHT:
-    case VK_ADD:
-        if (!caret)
-            return 0;
-        if (!(caret->state & TVIS_EXPANDED))
-            expandNode(caret, TVE_EXPAND);
-        else if (key == VK_RIGHT && !caret->children.empty())
-            changeSelection(caret->children.front(), TVC_BYKEYBOARD);
-        return 0;
-    case VK_LEFT:
-    case VK_SUBTRACT:
-        if (!caret)
-            return 0;
-        if (caret->state & TVIS_EXPANDED)
-            expandNode(caret, TVE_COLLAPSE);
-        else if (key == VK_LEFT && caret->parent != m->model->root())
-            changeSelection(caret->parent, TVC_BYKEYBOARD);
-        return 0;
-    case VK_F2:
-        if ((m->style & TVS_EDITLABELS) && caret)
-            editLabel(caret->handle);
-        return 0;
-    default: return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
-    }
-}
-
 // --- Selection: the caret is the truth, the view's current item follows ---
 
 void TreeView::onCurrentChanged(const QModelIndex& current)
@@ -638,15 +535,122 @@ void TreeView::showSelection()
     QItemSelectionModel* selection = m->view->selectionModel();
     if (!m->caret) {
         selection->clear();
-        return;
+    } else {
+        // Showing the selection never scrolls; the control scrolls where the
+        // classic one does (TVM_ENSUREVISIBLE, TVM_SELECTITEM, the user's keys).
+        QModelIndex at = m->model->indexOf(m->caret);
+        bool autoScroll = m->view->hasAutoScroll();
+        m->view->setAutoScroll(false);
+        selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m->view->setAutoScroll(autoScroll);
     }
-    // Showing the selection never scrolls; the control scrolls where the
-    // classic one does (TVM_ENSUREVISIBLE, TVM_SELECTITEM, the user's keys).
-    QModelIndex at = m->model->indexOf(m->caret);
-    bool autoScroll = m->view->hasAutoScroll();
-    m->view->setAutoScroll(false);
-    selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m->view->setAutoScroll(autoScroll);
+    // A drop target is drawn as the selection in the caret's stead.
+    if (m->dropTarget)
+        selection->select(m->model->indexOf(m->dropTarget), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TreeView::setDropTarget(TreeNode* node)
+{
+    if (m->dropTarget == node)
+        return;
+    if (TreeNode* old = std::exchange(m->dropTarget, node)) {
+        old->state &= ~TVIS_DROPHILITED;
+        m->model->itemChanged(old);
+    }
+    if (node) {
+        node->state |= TVIS_DROPHILITED;
+        m->model->itemChanged(node);
+    }
+    showSelection();
+}
+
+// --- The tooltip ---
+
+namespace {
+
+// The tooltip's tool for an item: a rectangle of the tree named by the
+// item's handle, so moving to another item is moving to another tool.
+TOOLINFO itemTool(HWND tree, HTREEITEM item)
+{
+    TOOLINFO ti{};
+    ti.cbSize = sizeof(TOOLINFO);
+    ti.hwnd = tree;
+    ti.uId = reinterpret_cast<UINT_PTR>(item);
+    ti.lpszText = LPSTR_TEXTCALLBACK;
+    return ti;
+}
+
+}  // namespace
+
+void TreeView::createTooltip()
+{
+    if (m->style & TVS_NOTOOLTIPS)
+        return;
+    HWND tip = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m->hwnd, nullptr,
+                              nullptr, nullptr);
+    m->tooltip = m->ownTooltip = tip;
+}
+
+HWND TreeView::tooltips() const { return IsWindow(m->tooltip) ? m->tooltip : nullptr; }
+
+HWND TreeView::setTooltips(HWND tooltip)
+{
+    setTipItem(nullptr);
+    return std::exchange(m->tooltip, tooltip);
+}
+
+void TreeView::relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWindow(m->tooltip))
+        return;
+    if (message == WM_MOUSEMOVE) {
+        TVHITTESTINFO hit{};
+        hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        HTREEITEM item = hitTest(hit);
+        setTipItem((hit.flags & TVHT_ONITEM) ? item : nullptr);
+    } else if (message == WM_MOUSELEAVE) {
+        setTipItem(nullptr);
+    }
+    MSG msg{m->hwnd, message, wParam, lParam, GetMessageTime(), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}};
+    ClientToScreen(m->hwnd, &msg.pt);
+    SendMessage(m->tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+// The tooltip has a tool only for the item under the mouse, and only
+// when the window cuts that item.
+void TreeView::setTipItem(HTREEITEM item)
+{
+    TreeViewWidget* widget = widgetOf(m->view);
+    TreeNode* node = resolve(item);
+    if (node && (!widget || !widget->cuts(m->model->indexOf(node))))
+        item = nullptr;
+    if (item == m->tipItem || !IsWindow(m->tooltip))
+        return;
+    if (m->tipItem) {
+        TOOLINFO old = itemTool(m->hwnd, m->tipItem);
+        SendMessage(m->tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
+    }
+    m->tipItem = item;
+    RECT row{};
+    if (!item || !itemRect(item, false, row))
+        return;
+    TOOLINFO ti = itemTool(m->hwnd, item);
+    ti.rect = row;
+    SendMessage(m->tooltip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+// The tip's text is the item's whole name.
+LRESULT TreeView::tooltipNotify(NMHDR& header)
+{
+    if (header.code != TTN_GETDISPINFO)
+        return 0;
+    auto& info = reinterpret_cast<NMTTDISPINFO&>(header);
+    TreeNode* node = resolve(reinterpret_cast<HTREEITEM>(header.idFrom));
+    if (!node)
+        return 0;
+    m->tipText = node->textCallback ? callbackText(node) : node->text;
+    info.lpszText = m->tipText.data();
+    return 0;
 }
 
 void TreeView::showExpanded(TreeNode* node, bool expanded)
@@ -674,79 +678,6 @@ void TreeView::syncViewFromTree()
         }
     }
     showSelection();
-}
-
-// --- In-place label editing ---
-
-BOOL TreeView::editLabel(HTREEITEM item)
-{
-    TreeNode* node = resolve(item);
-    if (!node || !m->view || !(m->style & TVS_EDITLABELS))
-        return FALSE;
-    m->model->flush();
-    m->view->edit(m->model->indexOf(node));
-    return m->editing == node;
-}
-
-BOOL TreeView::endEditLabelNow(bool cancel)
-{
-    TreeViewWidget* widget = widgetOf(m->view);
-    return widget && widget->finishEditing(cancel);
-}
-
-bool TreeView::beginLabelEdit(TreeNode* node)
-{
-    if (!node)
-        return false;
-    std::string text = node->text;
-    NMTVDISPINFO nm{};
-    nm.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
-    nm.item.hItem = node->handle;
-    nm.item.pszText = text.data();
-    nm.item.cchTextMax = int(text.size()) + 1;
-    nm.item.lParam = node->param;
-    nm.item.state = node->state;
-    HTREEITEM handle = node->handle;
-    if (notify(nm.hdr, TVN_BEGINLABELEDIT) || !alive() || !resolve(handle))
-        return false;
-    m->editing = node;
-    return true;
-}
-
-// The parent gets the new text and says whether the item takes it
-// (nonzero); by default the item keeps its old label.
-void TreeView::commitLabel(TreeNode* node, const std::string& text)
-{
-    if (m->editing != node)
-        return;
-    m->editing = nullptr;
-    HTREEITEM handle = node->handle;
-    std::string buffer = text;
-    NMTVDISPINFO nm{};
-    nm.item.mask = TVIF_HANDLE | TVIF_TEXT;
-    nm.item.hItem = handle;
-    nm.item.pszText = buffer.data();
-    nm.item.cchTextMax = int(buffer.size()) + 1;
-    nm.item.lParam = node->param;
-    if (notify(nm.hdr, TVN_ENDLABELEDIT) && alive())
-        if (TreeNode* live = resolve(handle)) {
-            live->text = text;
-            live->textCallback = false;
-            m->model->itemChanged(live);
-        }
-}
-
-void TreeView::labelEditClosed()
-{
-    if (!m->editing)
-        return;
-    TreeNode* node = std::exchange(m->editing, nullptr);
-    NMTVDISPINFO nm{};
-    nm.item.mask = TVIF_HANDLE;
-    nm.item.hItem = node->handle;
-    nm.item.lParam = node->param;
-    nm.item.pszText = nullptr;
-    notify(nm.hdr, TVN_ENDLABELEDIT);
 }
 
 // --- Dump ---

@@ -70,9 +70,17 @@ public:
     int itemHeight() const;
     int setItemHeight(int height);
 
-    // Label editing (TVS_EDITLABELS).
-    BOOL editLabel(HTREEITEM item);
+    // In-place label editing: an "Edit" child window over the label, which
+    // the parent may subclass (TreeViewEdit.cpp).
+    HWND editLabel(HTREEITEM item);
     BOOL endEditLabelNow(bool cancel);
+    HWND editControl() const;
+    // The editor's text changed: it grows with the text.
+    void editorChanged(HWND edit);
+
+    // The tooltip that shows the whole name of an item the window cuts.
+    HWND tooltips() const;
+    HWND setTooltips(HWND tooltip);
 
     // Looks.
     COLORREF setBkColor(COLORREF color);
@@ -126,11 +134,27 @@ private:
     bool isShown(const TreeNode* node) const;
 
     bool beginLabelEdit(TreeNode* node);
-    void commitLabel(TreeNode* node, const std::string& text);
-    void labelEditClosed();
+    HWND createEditor(const std::string& text);
+    void placeEditor();
+    void destroyEditor();
+    static LRESULT editorProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT editorMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT mouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT keyDown(WPARAM key, LPARAM lParam);
+    void beginRightTrack(HTREEITEM item, POINT point);
+    void endRightTrack(bool clicked);
+    void rightTrackMoved(POINT point);
+    void clickSelected();
+    void singleExpand(HTREEITEM oldItem, TreeNode* node, bool keepOld);
+    // Drop highlight (TVGN_DROPHILITE): drawn as the selection, without
+    // moving the caret.
+    void setDropTarget(TreeNode* node);
+
+    void createTooltip();
+    void relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
+    void setTipItem(HTREEITEM item);
+    LRESULT tooltipNotify(NMHDR& header);
 
     std::unique_ptr<State> m;
     ControlLifetime m_lifetime;

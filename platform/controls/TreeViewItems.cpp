@@ -145,14 +145,22 @@ void TreeView::deleteSubtree(TreeNode* node, bool moveSelection)
         if (!alive() || !(node = resolve(handle)))
             return;
     }
-    if (m->editing && isInside(m->editing, node))
-        m->editing = nullptr;
+    // An edit of a label inside the subtree is cancelled first.
+    if (m->editing && isInside(m->editing, node)) {
+        endEditLabelNow(true);
+        if (!alive() || !(node = resolve(handle)))
+            return;
+    }
     TreeNode* parent = node->parent;
     {
         FlagGuard guard(m->syncing);
         m->model->remove(node, [this](TreeNode* gone) {
             if (gone == m->caret)
                 m->caret = nullptr;
+            if (gone == m->dropTarget)
+                m->dropTarget = nullptr;
+            if (gone->handle == m->tipItem)
+                setTipItem(nullptr);
             NMTREEVIEW nm{};
             nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
             nm.itemOld.hItem = gone->handle;
@@ -190,6 +198,9 @@ void TreeView::deleteAllOnDestroy()
 {
     m->destroying = true;
     m->caret = nullptr;
+    m->dropTarget = nullptr;
+    m->edit = nullptr;
+    m->editing = nullptr;
     FlagGuard guard(m->syncing);
     m->model->removeChildren(m->model->root(), [this](TreeNode* gone) {
         NMTREEVIEW nm{};
@@ -283,7 +294,7 @@ HTREEITEM TreeView::nextItem(HTREEITEM item, UINT code) const
     switch (code) {
     case TVGN_ROOT: return root->children.empty() ? nullptr : root->children.front()->handle;
     case TVGN_CARET: return handleOf(m->caret);
-    case TVGN_DROPHILITE: return nullptr;
+    case TVGN_DROPHILITE: return handleOf(m->dropTarget);
     case TVGN_LASTVISIBLE: return root->children.empty() ? nullptr : lastShown(root->children.back())->handle;
     case TVGN_FIRSTVISIBLE: {
         if (!m->view)
@@ -436,6 +447,7 @@ BOOL TreeView::selectItem(UINT code, HTREEITEM item)
         if (node && alive())
             ensureVisible(item);
         return TRUE;
+    case TVGN_DROPHILITE: setDropTarget(node); return TRUE;
     case TVGN_FIRSTVISIBLE:
         if (!node || !ensureVisible(item) || !m->view)
             return FALSE;

@@ -250,14 +250,4 @@ Qt::ItemFlags TreeViewModel::flags(const QModelIndex& index) const
     return f;
 }
 
-bool TreeViewModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    TreeNode* node = nodeAt(index);
-    if (!node || role != Qt::EditRole || !m_commitLabel)
-        return false;
-    QByteArray bytes = value.toString().toUtf8();
-    m_commitLabel(node, std::string(bytes.constData(), std::size_t(bytes.size())));
-    return true;
-}
-
 }  // namespace win

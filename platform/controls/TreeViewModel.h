@@ -74,10 +74,6 @@ public:
     void setChildrenProvider(std::function<bool(const TreeNode*)> provider) { m_hasChildren = std::move(provider); }
     void setDecorationProvider(std::function<QVariant(const TreeNode*)> provider) { m_decoration = std::move(provider); }
     void setLabelsEditable(bool editable) { m_labelsEditable = editable; }
-    void setLabelCommitHandler(std::function<void(TreeNode*, const std::string&)> handler)
-    {
-        m_commitLabel = std::move(handler);
-    }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -86,7 +82,6 @@ public:
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
     void detach(TreeNode* node);
@@ -98,7 +93,6 @@ private:
     std::function<std::string(const TreeNode*)> m_text;
     std::function<bool(const TreeNode*)> m_hasChildren;
     std::function<QVariant(const TreeNode*)> m_decoration;
-    std::function<void(TreeNode*, const std::string&)> m_commitLabel;
     bool m_labelsEditable = false;
 };
 

@@ -8,15 +8,18 @@
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
 #include "support/NoticeLog.h"
+#include "support/Pump.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QImage>
+#include <QItemSelectionModel>
+#include <QPalette>
+#include <QScrollBar>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -61,6 +64,8 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case TVN_SELCHANGED:
         case TVN_ITEMEXPANDING:
         case TVN_ITEMEXPANDED:
+        case TVN_SINGLEEXPAND:
+        case TVN_BEGINRDRAG:
         case TVN_DELETEITEM: {
             auto* nm = reinterpret_cast<NMTREEVIEW*>(lParam);
             n.action = nm->action;
@@ -197,18 +202,20 @@ protected:
         return view()->viewport()->mapFrom(view(), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     }
 
-    void mouse(QEvent::Type type, QPoint local, Qt::MouseButton button = Qt::LeftButton)
+    void mouse(QEvent::Type type, QPoint local, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget* target = view()->viewport();
         Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, local, target->mapToGlobal(local), button, held, Qt::NoModifier);
+        Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+        QMouseEvent event(type, local, target->mapToGlobal(local), changed, held, modifiers);
         QApplication::sendEvent(target, &event);
     }
 
-    void click(QPoint local, Qt::MouseButton button = Qt::LeftButton)
+    void click(QPoint local, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        mouse(QEvent::MouseButtonPress, local, button);
-        mouse(QEvent::MouseButtonRelease, local, button);
+        mouse(QEvent::MouseButtonPress, local, button, modifiers);
+        mouse(QEvent::MouseButtonRelease, local, button, modifiers);
     }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -544,22 +551,175 @@ TEST_F(TreeViewTest, MouseClickSelectsAndReportsByMouse)
     EXPECT_EQ(log.withCode(NM_CLICK).size(), 1u);
 }
 
-TEST_F(TreeViewTest, RightClickTellsTheParentAndBringsTheContextMenu)
+// The right press captures the mouse and drop-highlights the item under
+// it; NM_RCLICK and then WM_CONTEXTMENU come only when the button goes up,
+// the highlight goes once they are answered, and the selection stays
+// where it was.
+TEST_F(TreeViewTest, RightClickTracksTheButtonThenTellsTheParent)
 {
     HTREEITEM a = insert("a");
     HTREEITEM b = insert("b");
     send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
     QApplication::processEvents();
-    click(center(b), Qt::RightButton);
+    log.notices.clear();
+    mouse(QEvent::MouseButtonPress, center(b), Qt::RightButton);
+    EXPECT_EQ(GetCapture(), tree);
+    EXPECT_EQ(next(nullptr, TVGN_DROPHILITE), b);
+    EXPECT_EQ(state(b, TVIS_DROPHILITED), TVIS_DROPHILITED);
+    EXPECT_TRUE(log.withCode(NM_RCLICK).empty());
+    EXPECT_TRUE(log.contextMenus.empty());
+
+    // The parent finds the clicked item as the drop target while told.
+    HTREEITEM dropDuringClick = nullptr;
+    log.answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code == NM_RCLICK)
+            dropDuringClick = next(nullptr, TVGN_DROPHILITE);
+        return 0;
+    };
+    QPoint at = center(b);
+    mouse(QEvent::MouseButtonRelease, at, Qt::RightButton);
+    EXPECT_EQ(dropDuringClick, b);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(state(b, TVIS_DROPHILITED), 0u);
+    EXPECT_EQ(next(nullptr, TVGN_DROPHILITE), nullptr);
     EXPECT_EQ(log.withCode(NM_RCLICK).size(), 1u);
-    EXPECT_EQ(log.contextMenus.size(), 1u);
-    // A right click leaves the selection where it was.
+    ASSERT_EQ(log.contextMenus.size(), 1u);
+    QPoint screen = view()->viewport()->mapToGlobal(at);
+    EXPECT_EQ(log.contextMenus[0].x, screen.x());
+    EXPECT_EQ(log.contextMenus[0].y, screen.y());
     EXPECT_EQ(next(nullptr, TVGN_CARET), a);
+    EXPECT_TRUE(log.withCode(TVN_SELCHANGING).empty());
 
     // An NM_RCLICK answered nonzero means the parent handled it.
     log.answer = [](NMHDR* h) -> LRESULT { return h->code == NM_RCLICK ? TRUE : 0; };
     click(center(b), Qt::RightButton);
+    EXPECT_EQ(log.withCode(NM_RCLICK).size(), 2u);
     EXPECT_EQ(log.contextMenus.size(), 1u);
+}
+
+TEST_F(TreeViewTest, RightDragBeginsARightDragInsteadOfAClick)
+{
+    insert("a");
+    HTREEITEM b = insert("b", TVI_ROOT, TVI_LAST, 22);
+    QApplication::processEvents();
+    QPoint at = center(b);
+    mouse(QEvent::MouseButtonPress, at, Qt::RightButton);
+    mouse(QEvent::MouseMove, at + QPoint(1, 1), Qt::RightButton);
+    EXPECT_TRUE(log.withCode(TVN_BEGINRDRAG).empty()) << "within the drag distance";
+    mouse(QEvent::MouseMove, at + QPoint(GetSystemMetrics(SM_CXDRAG) + 4, 0), Qt::RightButton);
+    auto drags = log.withCode(TVN_BEGINRDRAG);
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0].newItem, b);
+    EXPECT_EQ(drags[0].newParam, 22);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(state(b, TVIS_DROPHILITED), 0u);
+    mouse(QEvent::MouseButtonRelease, at, Qt::RightButton);
+    EXPECT_TRUE(log.withCode(NM_RCLICK).empty());
+    EXPECT_TRUE(log.contextMenus.empty());
+}
+
+// TVM_SELECTITEM with TVGN_DROPHILITE marks a drop target, drawn as the
+// selection, without moving the caret or telling the parent.
+TEST_F(TreeViewTest, DropHighlightIsDrawnAsTheSelectionWithoutMovingTheCaret)
+{
+    HTREEITEM a = insert("a");
+    HTREEITEM b = insert("b");
+    // With nothing selected too.
+    send(TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(a));
+    QApplication::processEvents();
+    EXPECT_TRUE(view()->selectionModel()->isSelected(view()->model()->index(0, 0)));
+
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+    log.notices.clear();
+    EXPECT_TRUE(send(TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(b)));
+    EXPECT_EQ(next(nullptr, TVGN_DROPHILITE), b);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), a);
+    EXPECT_EQ(state(b, TVIS_DROPHILITED | TVIS_SELECTED), TVIS_DROPHILITED);
+    EXPECT_TRUE(log.notices.empty());
+    QApplication::processEvents();
+    QItemSelectionModel* selection = view()->selectionModel();
+    EXPECT_TRUE(selection->isSelected(view()->model()->index(1, 0)));
+    EXPECT_FALSE(selection->isSelected(view()->model()->index(0, 0)));
+    // ... in the highlight even while the tree lacks the focus.
+    SetFocus(parent);
+    QImage image = view()->viewport()->grab().toImage();
+    QRect row = view()->visualRect(view()->model()->index(1, 0));
+    EXPECT_EQ(image.pixelColor(row.right() - 2, row.center().y()),
+              view()->palette().color(QPalette::Active, QPalette::Highlight));
+
+    send(TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+    EXPECT_EQ(next(nullptr, TVGN_DROPHILITE), nullptr);
+    EXPECT_EQ(state(b, TVIS_DROPHILITED), 0u);
+    EXPECT_TRUE(selection->isSelected(view()->model()->index(0, 0)));
+}
+
+// TVS_SINGLEEXPAND: "A" (with "a1" under it) is open and selected; a click
+// on another item sends TVN_SINGLEEXPAND, opens that item and closes the
+// branch it left, as the parent's answer and Ctrl allow.
+struct SingleExpandCase {
+    const char* name;
+    const char* target;  // "B" or "a1"
+    LRESULT answer;
+    Qt::KeyboardModifiers modifiers;
+    bool aOpen;
+    bool targetOpen;
+};
+
+class TreeSingleExpandTest : public TreeViewTest, public ::testing::WithParamInterface<SingleExpandCase> {};
+
+TEST_P(TreeSingleExpandTest, ClickOpensTheItemAndClosesTheBranchLeft)
+{
+    const SingleExpandCase& c = GetParam();
+    createTree(kFolderTreeStyle | TVS_SINGLEEXPAND);
+    HTREEITEM itemA = insert("A");
+    HTREEITEM a1 = insert("a1", itemA);
+    insert("a1x", a1);
+    HTREEITEM itemB = insert("B");
+    insert("b1", itemB);
+    send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(itemA));
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(itemA));
+    QApplication::processEvents();
+    log.notices.clear();
+    log.answer = [&c](NMHDR* h) -> LRESULT { return h->code == TVN_SINGLEEXPAND ? c.answer : 0; };
+    HTREEITEM target = std::string(c.target) == "B" ? itemB : a1;
+    click(center(target), Qt::LeftButton, c.modifiers);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), target);
+    auto single = log.withCode(TVN_SINGLEEXPAND);
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].oldItem, itemA);
+    EXPECT_EQ(single[0].newItem, target);
+    EXPECT_EQ(state(itemA, TVIS_EXPANDED) != 0, c.aOpen);
+    EXPECT_EQ(state(target, TVIS_EXPANDED) != 0, c.targetOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TreeSingleExpandTest,
+    ::testing::Values(SingleExpandCase{"Default", "B", TVNRET_DEFAULT, Qt::NoModifier, false, true},
+                      SingleExpandCase{"SkipOld", "B", TVNRET_SKIPOLD, Qt::NoModifier, true, true},
+                      SingleExpandCase{"SkipNew", "B", TVNRET_SKIPNEW, Qt::NoModifier, false, false},
+                      SingleExpandCase{"CtrlKeepsTheOld", "B", TVNRET_DEFAULT, Qt::ControlModifier, true, true},
+                      SingleExpandCase{"IntoTheOpenBranch", "a1", TVNRET_DEFAULT, Qt::NoModifier, true, true}),
+    [](const ::testing::TestParamInfo<SingleExpandCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(TreeViewTest, SingleExpandOpensTheSelectedItemWhenClickedAgain)
+{
+    createTree(kFolderTreeStyle | TVS_SINGLEEXPAND);
+    HTREEITEM itemA = insert("A");
+    insert("a1", itemA);
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(itemA));
+    QApplication::processEvents();
+    click(center(itemA));
+    EXPECT_EQ(state(itemA, TVIS_EXPANDED), TVIS_EXPANDED);
+    EXPECT_EQ(log.withCode(TVN_SINGLEEXPAND).size(), 1u);
+
+    // Without the style a click only selects.
+    createTree(kFolderTreeStyle);
+    HTREEITEM itemC = insert("C");
+    insert("c1", itemC);
+    QApplication::processEvents();
+    click(center(itemC));
+    EXPECT_EQ(next(nullptr, TVGN_CARET), itemC);
+    EXPECT_EQ(state(itemC, TVIS_EXPANDED), 0u);
 }
 
 // --- Deletion ---
@@ -789,47 +949,216 @@ TEST_F(TreeViewTest, LargeRefillReachesTheViewInABatch)
 
 // --- Label editing ---
 
-class TreeLabelEditTest : public TreeViewTest, public ::testing::WithParamInterface<LRESULT> {};
+// The caller's subclass of the editor: counts the Enter keys it sees and
+// passes everything on.
+WNDPROC g_editorNext = nullptr;
+int g_editorEnters = 0;
 
-TEST_P(TreeLabelEditTest, EditedTextIsKeptOnlyWhenTheParentAccepts)
+LRESULT countingEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT accept = GetParam();
+    if (message == WM_KEYDOWN && wParam == VK_RETURN)
+        ++g_editorEnters;
+    return CallWindowProc(g_editorNext, hwnd, message, wParam, lParam);
+}
+
+std::string windowClass(HWND hwnd)
+{
+    char name[64] = {};
+    GetClassName(hwnd, name, int(sizeof(name)));
+    return name;
+}
+
+void typeKey(HWND hwnd, Qt::Key k)
+{
+    QWidget* target = win::nativeWidget(hwnd);
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    if (IsWindow(hwnd))
+        QApplication::sendEvent(target, &release);
+}
+
+// The editor is an "Edit" child window that exists while
+// TVN_BEGINLABELEDIT is out, so the parent can reach and subclass it there.
+TEST_F(TreeViewTest, EditLabelOpensAnEditWindowTheParentCanSubclass)
+{
     createTree(kFolderTreeStyle | TVS_EDITLABELS);
     HTREEITEM item = insert("old");
-    log.answer = [accept](NMHDR* h) -> LRESULT { return h->code == TVN_ENDLABELEDIT ? accept : 0; };
+    HWND duringBegin = nullptr;
+    g_editorEnters = 0;
+    log.answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_BEGINLABELEDIT) {
+            duringBegin = reinterpret_cast<HWND>(send(TVM_GETEDITCONTROL));
+            g_editorNext = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtr(duringBegin, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&countingEditorProc)));
+        }
+        return h->code == TVN_ENDLABELEDIT ? TRUE : 0;
+    };
     QApplication::processEvents();
-    send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item));
+    auto edit = reinterpret_cast<HWND>(send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(duringBegin, edit);
+    EXPECT_EQ(reinterpret_cast<HWND>(send(TVM_GETEDITCONTROL)), edit);
+    EXPECT_EQ(windowClass(edit), "Edit");
+    EXPECT_EQ(GetParent(edit), tree);
+    EXPECT_TRUE(IsWindowVisible(edit));
+    EXPECT_EQ(GetFocus(), edit);
+    char buffer[32] = {};
+    GetWindowText(edit, buffer, int(sizeof(buffer)));
+    EXPECT_STREQ(buffer, "old");
     auto begin = log.withCode(TVN_BEGINLABELEDIT);
     ASSERT_EQ(begin.size(), 1u);
     EXPECT_EQ(begin[0].newItem, item);
     EXPECT_EQ(begin[0].text, "old");
-    auto* editor = view()->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText("new");
-    ASSERT_TRUE(send(TVM_ENDEDITLABELNOW, FALSE));
+
+    // The editor lies over the label.
+    RECT label{};
+    std::memcpy(&label, &item, sizeof(item));
+    ASSERT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+    RECT placed{};
+    GetWindowRect(edit, &placed);
+    POINT origin{placed.left, placed.top};
+    ScreenToClient(tree, &origin);
+    EXPECT_EQ(origin.x, label.left);
+    EXPECT_EQ(origin.y, label.top);
+    // ... and is drawn over it: its selected text shows in the highlight.
+    QImage shown = win::hostWidget(tree)->grab().toImage();
+    QColor highlight = win::nativeWidget(edit)->palette().color(QPalette::Active, QPalette::Highlight);
+    bool highlighted = false;
+    for (int x = label.left; x < label.right && !highlighted; ++x)
+        highlighted = shown.pixelColor(x, (label.top + label.bottom) / 2) == highlight;
+    EXPECT_TRUE(highlighted);
+
+    SetWindowText(edit, "typed");
+    typeKey(edit, Qt::Key_Return);
+    EXPECT_EQ(g_editorEnters, 1) << "the caller's subclass sees the keys first";
     auto end = log.withCode(TVN_ENDLABELEDIT);
     ASSERT_EQ(end.size(), 1u);
-    EXPECT_EQ(end[0].text, "new");
-    EXPECT_EQ(text(item), accept ? "new" : "old");
+    EXPECT_EQ(end[0].text, "typed");
+    EXPECT_EQ(text(item), "typed");
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(send(TVM_GETEDITCONTROL), 0);
+    EXPECT_EQ(GetFocus(), tree);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TreeLabelEditTest, ::testing::Values(LRESULT(0), LRESULT(TRUE)));
+// How an edit ends, what TVN_ENDLABELEDIT carries ("<null>" when cancelled)
+// and the label afterwards, for each answer of the parent.
+struct EditEnding {
+    const char* name;
+    std::function<void(HWND tree, HWND edit)> end;
+    LRESULT answer;
+    const char* noticeText;
+    const char* label;
+};
 
-TEST_F(TreeViewTest, BeginLabelEditCanBeRefusedAndCancelGivesANullText)
+class TreeLabelEditEndingTest : public TreeViewTest, public ::testing::WithParamInterface<EditEnding> {};
+
+TEST_P(TreeLabelEditEndingTest, EndsAsTheClassicEditor)
+{
+    const EditEnding& c = GetParam();
+    createTree(kFolderTreeStyle | TVS_EDITLABELS);
+    HTREEITEM item = insert("old");
+    insert("other");
+    log.answer = [&c](NMHDR* h) -> LRESULT { return h->code == TVN_ENDLABELEDIT ? c.answer : 0; };
+    QApplication::processEvents();
+    auto edit = reinterpret_cast<HWND>(send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)));
+    ASSERT_NE(edit, nullptr);
+    SetWindowText(edit, "new");
+    c.end(tree, edit);
+    auto end = log.withCode(TVN_ENDLABELEDIT);
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0].newItem, item);
+    EXPECT_EQ(end[0].text, c.noticeText);
+    EXPECT_EQ(text(item), c.label);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(send(TVM_GETEDITCONTROL), 0);
+    EXPECT_FALSE(send(TVM_ENDEDITLABELNOW, FALSE)) << "no edit is open any more";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, TreeLabelEditEndingTest,
+    ::testing::Values(
+        EditEnding{"NowKeeps", [](HWND treeWindow, HWND) { SendMessage(treeWindow, TVM_ENDEDITLABELNOW, FALSE, 0); }, TRUE, "new", "new"},
+        EditEnding{"NowRefused", [](HWND treeWindow, HWND) { SendMessage(treeWindow, TVM_ENDEDITLABELNOW, FALSE, 0); }, 0, "new", "old"},
+        EditEnding{"NowCancels", [](HWND treeWindow, HWND) { SendMessage(treeWindow, TVM_ENDEDITLABELNOW, TRUE, 0); }, TRUE, "<null>",
+                   "old"},
+        EditEnding{"Enter", [](HWND, HWND editWindow) { typeKey(editWindow, Qt::Key_Return); }, TRUE, "new", "new"},
+        EditEnding{"Escape", [](HWND, HWND editWindow) { typeKey(editWindow, Qt::Key_Escape); }, TRUE, "<null>", "old"},
+        EditEnding{"FocusLoss", [](HWND treeWindow, HWND) { SetFocus(treeWindow); }, TRUE, "new", "new"}),
+    [](const ::testing::TestParamInfo<EditEnding>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(TreeViewTest, RefusedBeginLabelEditDestroysTheEditor)
 {
     createTree(kFolderTreeStyle | TVS_EDITLABELS);
     HTREEITEM item = insert("old");
-    log.answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_BEGINLABELEDIT ? TRUE : 0; };
-    send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item));
-    EXPECT_EQ(view()->viewport()->findChild<QLineEdit*>(), nullptr);
+    HWND duringBegin = nullptr;
+    log.answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code != TVN_BEGINLABELEDIT)
+            return 0;
+        duringBegin = reinterpret_cast<HWND>(send(TVM_GETEDITCONTROL));
+        return TRUE;
+    };
+    EXPECT_EQ(send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)), 0);
+    EXPECT_NE(duringBegin, nullptr);
+    EXPECT_FALSE(IsWindow(duringBegin));
+    EXPECT_EQ(send(TVM_GETEDITCONTROL), 0);
+    EXPECT_TRUE(log.withCode(TVN_ENDLABELEDIT).empty());
+}
 
-    log.answer = nullptr;
-    send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item));
-    ASSERT_TRUE(send(TVM_ENDEDITLABELNOW, TRUE));
-    auto end = log.withCode(TVN_ENDLABELEDIT);
-    ASSERT_EQ(end.size(), 1u);
-    EXPECT_EQ(end[0].text, "<null>");
-    EXPECT_EQ(text(item), "old");
+TEST_F(TreeViewTest, DeletingTheEditedItemCancelsTheEdit)
+{
+    createTree(kFolderTreeStyle | TVS_EDITLABELS);
+    HTREEITEM folder = insert("folder");
+    HTREEITEM child = insert("child", folder);
+    send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
+    auto edit = reinterpret_cast<HWND>(send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(child)));
+    ASSERT_NE(edit, nullptr);
+    log.notices.clear();
+    send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(folder));
+    ASSERT_FALSE(log.notices.empty());
+    EXPECT_EQ(log.notices[0].code, TVN_ENDLABELEDIT);
+    EXPECT_EQ(log.notices[0].text, "<null>");
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(log.withCode(TVN_DELETEITEM).size(), 2u);
+}
+
+TEST_F(TreeViewTest, EditorFollowsItsLabelWhenTheTreeScrolls)
+{
+    createTree(kFolderTreeStyle | TVS_EDITLABELS);
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 60; ++i)
+        items.push_back(insert(("item " + std::to_string(i)).c_str()));
+    HTREEITEM item = items[5];
+    auto edit = reinterpret_cast<HWND>(send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)));
+    ASSERT_NE(edit, nullptr);
+    view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->value() + 30);
+    RECT label{};
+    std::memcpy(&label, &item, sizeof(item));
+    ASSERT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+    RECT placed{};
+    GetWindowRect(edit, &placed);
+    POINT origin{placed.left, placed.top};
+    ScreenToClient(tree, &origin);
+    EXPECT_EQ(origin.y, label.top);
+    EXPECT_LT(label.top, 5 * int(send(TVM_GETITEMHEIGHT))) << "the tree did scroll";
+}
+
+// A click on the label of the selected item opens the editor once the
+// time for a double click has passed; F2 opens it at once.
+TEST_F(TreeViewTest, ClickOnTheSelectedItemOrF2OpensTheEditor)
+{
+    createTree(kFolderTreeStyle | TVS_EDITLABELS);
+    HTREEITEM item = insert("label");
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    SetFocus(tree);
+    QApplication::processEvents();
+    click(center(item));
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return send(TVM_GETEDITCONTROL) != 0; }));
+    send(TVM_ENDEDITLABELNOW, TRUE);
+
+    key(Qt::Key_F2);
+    EXPECT_NE(send(TVM_GETEDITCONTROL), 0);
+    EXPECT_EQ(log.withCode(TVN_BEGINLABELEDIT).size(), 2u);
 }
 
 // --- Dump ---

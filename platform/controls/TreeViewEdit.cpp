@@ -1,0 +1,210 @@
+// In-place label editing of the tree-view control. The editor is an "Edit"
+// child window of the tree, laid over the item's label and subclassed by
+// the tree, so the parent can fetch it (TVM_GETEDITCONTROL) and subclass
+// it in turn, as on the classic control. It exists while
+// TVN_BEGINLABELEDIT is out, so the parent may change it there; Enter
+// ends the edit with the text, Esc cancels it, and losing the focus ends
+// it with the text.
+#include "controls/TreeView.h"
+
+#include "controls/Edit.h"
+#include "controls/FlagGuard.h"
+#include "controls/TreeViewState.h"
+#include "win/Win32.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <string>
+
+namespace win {
+namespace {
+
+constexpr int kLabelLength = 260;   // the longest label the editor takes, with its terminator
+constexpr int kEditorSlack = 16;    // room right of the text, so typing does not scroll at once
+
+std::string windowText(HWND hwnd)
+{
+    std::string text(std::size_t(GetWindowTextLength(hwnd)) + 1, '\0');
+    text.resize(std::size_t(GetWindowText(hwnd, text.data(), int(text.size()))));
+    return text;
+}
+
+}  // namespace
+
+HWND TreeView::editControl() const { return m->edit; }
+
+HWND TreeView::editLabel(HTREEITEM item)
+{
+    TreeNode* node = resolve(item);
+    if (!node || !m->view || !isShown(node))
+        return nullptr;
+    if (m->edit) {
+        endEditLabelNow(false);
+        if (!alive() || !(node = resolve(item)))
+            return nullptr;
+    }
+    m->model->flush();
+    m->view->scrollTo(m->model->indexOf(node));
+    HWND edit = createEditor(node->textCallback ? callbackText(node) : node->text);
+    if (!edit || !alive() || !(node = resolve(item)))
+        return nullptr;
+    m->editing = node;
+    placeEditor();
+    if (!beginLabelEdit(node)) {
+        if (alive())
+            destroyEditor();
+        return nullptr;
+    }
+    if (m->edit != edit)
+        return nullptr;
+    ShowWindow(edit, SW_SHOW);
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    return m->edit == edit ? edit : nullptr;
+}
+
+// The editor takes the tree's font and the label's text, and the tree
+// subclasses it for Enter, Esc and the loss of the focus.
+HWND TreeView::createEditor(const std::string& text)
+{
+    HWND edit = CreateWindowEx(0, Edit::className, text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN,
+                               0, 0, 0, 0, m->hwnd, nullptr, nullptr, nullptr);
+    if (!edit)
+        return nullptr;
+    SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m->font), FALSE);
+    SendMessage(edit, EM_LIMITTEXT, kLabelLength - 1, 0);
+    m->editNext = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TreeView::editorProcedure)));
+    m->edit = edit;
+    return edit;
+}
+
+// Over the label, as wide as its text and a little more, never past the
+// window's right edge.
+void TreeView::placeEditor()
+{
+    if (!m->edit || !m->editing || !m->view)
+        return;
+    RECT label{};
+    if (!itemRect(m->editing->handle, true, label))
+        return;
+    RECT client{};
+    GetClientRect(m->hwnd, &client);
+    QFontMetrics metrics(m->view->font());
+    int textWidth = metrics.horizontalAdvance(QString::fromUtf8(windowText(m->edit).c_str())) + kEditorSlack;
+    int width = std::max(int(label.right - label.left), textWidth);
+    width = std::max(1, std::min(width, int(client.right - label.left)));
+    int height = std::max(int(label.bottom - label.top), metrics.height() + 4);
+    SetWindowPos(m->edit, HWND_TOP, label.left, label.top, width, height, SWP_NOACTIVATE);
+}
+
+void TreeView::editorChanged(HWND edit)
+{
+    if (edit && edit == m->edit)
+        placeEditor();
+}
+
+void TreeView::destroyEditor()
+{
+    HWND edit = std::exchange(m->edit, nullptr);
+    m->editing = nullptr;
+    if (!edit || !IsWindow(edit))
+        return;
+    bool hadFocus = GetFocus() == edit;
+    DestroyWindow(edit);
+    if (hadFocus && alive() && !m->destroying)
+        SetFocus(m->hwnd);
+}
+
+bool TreeView::beginLabelEdit(TreeNode* node)
+{
+    std::string text = node->textCallback ? callbackText(node) : node->text;
+    NMTVDISPINFO nm{};
+    nm.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    nm.item.hItem = node->handle;
+    nm.item.pszText = text.data();
+    nm.item.cchTextMax = int(text.size()) + 1;
+    nm.item.lParam = node->param;
+    nm.item.state = node->state;
+    HTREEITEM handle = node->handle;
+    return !notify(nm.hdr, TVN_BEGINLABELEDIT) && alive() && resolve(handle);
+}
+
+// TVN_ENDLABELEDIT carries the editor's text, or a null text when
+// cancelled; the item takes the text only when the parent answers
+// nonzero. Then the editor goes away.
+BOOL TreeView::endEditLabelNow(bool cancel)
+{
+    if (!m->edit || m->endingEdit)
+        return FALSE;
+    FlagGuard ending(m->endingEdit);
+    TreeNode* node = m->editing;
+    HTREEITEM handle = node ? node->handle : nullptr;
+    char buffer[kLabelLength] = {};
+    GetWindowText(m->edit, buffer, kLabelLength);
+    NMTVDISPINFO nm{};
+    nm.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_PARAM;
+    nm.item.hItem = handle;
+    nm.item.lParam = node ? node->param : 0;
+    nm.item.pszText = cancel ? nullptr : buffer;
+    nm.item.cchTextMax = cancel ? 0 : kLabelLength;
+    LRESULT accepted = node ? notify(nm.hdr, TVN_ENDLABELEDIT) : 0;
+    if (!alive())
+        return TRUE;
+    if (accepted && !cancel && nm.item.pszText)
+        if (TreeNode* live = resolve(handle)) {
+            live->text = nm.item.pszText;
+            live->textCallback = false;
+            m->model->itemChanged(live);
+        }
+    destroyEditor();
+    return TRUE;
+}
+
+// --- The editor's subclass ---
+
+LRESULT TreeView::editorProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TreeView* tree = fromHandle(GetParent(hwnd));
+    if (!tree || !tree->m->editNext)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    ControlCall<TreeView> call(tree);
+    return tree->editorMessage(hwnd, message, wParam, lParam);
+}
+
+LRESULT TreeView::editorMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC next = m->editNext;
+    const bool current = hwnd == m->edit;
+    switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS | CallWindowProc(next, hwnd, message, wParam, lParam);
+    case WM_KEYDOWN:
+        if (current && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+            endEditLabelNow(wParam == VK_ESCAPE);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == '\r' || wParam == 0x1B)
+            return 0;
+        break;
+    case WM_KILLFOCUS: {
+        LRESULT result = CallWindowProc(next, hwnd, message, wParam, lParam);
+        if (current && alive() && !m->destroying && m->edit == hwnd)
+            endEditLabelNow(false);
+        return result;
+    }
+    case WM_NCDESTROY:
+        // Destroyed by someone else: the edit ends without a word.
+        if (current) {
+            m->edit = nullptr;
+            m->editing = nullptr;
+        }
+        break;
+    default: break;
+    }
+    return CallWindowProc(next, hwnd, message, wParam, lParam);
+}
+
+}  // namespace win
