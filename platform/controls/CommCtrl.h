@@ -311,6 +311,7 @@ constexpr UINT LVM_SETCOLUMNORDERARRAY = LVM_FIRST + 58;
 constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
 constexpr UINT LVM_SETHOTITEM = LVM_FIRST + 60;
 constexpr UINT LVM_GETHOTITEM = LVM_FIRST + 61;
+constexpr UINT LVM_APPROXIMATEVIEWRECT = LVM_FIRST + 64;
 constexpr UINT LVM_SETVIEW = LVM_FIRST + 142;
 constexpr UINT LVM_GETVIEW = LVM_FIRST + 143;
 
@@ -533,9 +534,9 @@ constexpr UINT LVKF_SHIFT = 0x0004;
 using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
 // ===========================================================================
-// Header ("SysHeader32"): the list view's column header. Its notifications
-// and styles are listed for the parent's benefit; the list view reports
-// column clicks as LVN_COLUMNCLICK.
+// Header ("SysHeader32"): the list view's column header window. It answers
+// the reading messages below about the list's columns; the list view
+// reports column clicks as LVN_COLUMNCLICK.
 // ===========================================================================
 
 inline constexpr const char WC_HEADER[] = "SysHeader32";
@@ -549,6 +550,64 @@ constexpr DWORD HDS_FULLDRAG = 0x0080;
 
 constexpr UINT HDM_FIRST = 0x1200;
 constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
+constexpr UINT HDM_INSERTITEM = HDM_FIRST + 1;
+constexpr UINT HDM_DELETEITEM = HDM_FIRST + 2;
+constexpr UINT HDM_GETITEM = HDM_FIRST + 3;
+constexpr UINT HDM_SETITEM = HDM_FIRST + 4;
+constexpr UINT HDM_LAYOUT = HDM_FIRST + 5;
+constexpr UINT HDM_HITTEST = HDM_FIRST + 6;
+constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
+constexpr UINT HDM_ORDERTOINDEX = HDM_FIRST + 15;
+constexpr UINT HDM_GETORDERARRAY = HDM_FIRST + 17;
+
+// HDITEM::mask.
+constexpr UINT HDI_WIDTH = 0x0001;
+constexpr UINT HDI_HEIGHT = HDI_WIDTH;
+constexpr UINT HDI_TEXT = 0x0002;
+constexpr UINT HDI_FORMAT = 0x0004;
+constexpr UINT HDI_LPARAM = 0x0008;
+constexpr UINT HDI_BITMAP = 0x0010;
+constexpr UINT HDI_IMAGE = 0x0020;
+constexpr UINT HDI_ORDER = 0x0080;
+
+// HDITEM::fmt.
+constexpr int HDF_LEFT = 0x0000;
+constexpr int HDF_RIGHT = 0x0001;
+constexpr int HDF_CENTER = 0x0002;
+constexpr int HDF_JUSTIFYMASK = 0x0003;
+constexpr int HDF_STRING = 0x4000;
+
+struct HDITEM {
+    UINT mask;
+    int cxy;
+    LPSTR pszText;
+    HBITMAP hbm;
+    int cchTextMax;
+    int fmt;
+    LPARAM lParam;
+    int iImage;
+    int iOrder;
+    UINT type;
+    void* pvFilter;
+    UINT state;
+};
+using LPHDITEM = HDITEM*;
+
+// HDM_HITTEST.
+constexpr UINT HHT_NOWHERE = 0x0001;
+constexpr UINT HHT_ONHEADER = 0x0002;
+constexpr UINT HHT_ONDIVIDER = 0x0004;
+constexpr UINT HHT_ABOVE = 0x0100;
+constexpr UINT HHT_BELOW = 0x0200;
+constexpr UINT HHT_TORIGHT = 0x0400;
+constexpr UINT HHT_TOLEFT = 0x0800;
+
+struct HDHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iItem;
+};
+using LPHDHITTESTINFO = HDHITTESTINFO*;
 
 constexpr UINT HDN_ITEMCHANGING = HDN_FIRST - 0;
 constexpr UINT HDN_ITEMCHANGED = HDN_FIRST - 1;
@@ -1186,6 +1245,8 @@ constexpr UINT TVM_ENSUREVISIBLE = TV_FIRST + 20;
 constexpr UINT TVM_SORTCHILDRENCB = TV_FIRST + 21;
 constexpr UINT TVM_ENDEDITLABELNOW = TV_FIRST + 22;
 constexpr UINT TVM_GETISEARCHSTRING = TV_FIRST + 23;
+constexpr UINT TVM_SETTOOLTIPS = TV_FIRST + 24;
+constexpr UINT TVM_GETTOOLTIPS = TV_FIRST + 25;
 constexpr UINT TVM_SETITEMHEIGHT = TV_FIRST + 27;
 constexpr UINT TVM_GETITEMHEIGHT = TV_FIRST + 28;
 constexpr UINT TVM_SETSCROLLTIME = TV_FIRST + 33;
@@ -1210,6 +1271,12 @@ constexpr UINT TVN_DELETEITEM = TVN_FIRST - 9;
 constexpr UINT TVN_BEGINLABELEDIT = TVN_FIRST - 10;
 constexpr UINT TVN_ENDLABELEDIT = TVN_FIRST - 11;
 constexpr UINT TVN_KEYDOWN = TVN_FIRST - 12;
+constexpr UINT TVN_SINGLEEXPAND = TVN_FIRST - 15;
+
+// Answers to TVN_SINGLEEXPAND.
+constexpr LRESULT TVNRET_DEFAULT = 0;
+constexpr LRESULT TVNRET_SKIPOLD = 1;
+constexpr LRESULT TVNRET_SKIPNEW = 2;
 
 // One item's attributes; mask says which fields count. pszText may be
 // LPSTR_TEXTCALLBACK, iImage/iSelectedImage I_IMAGECALLBACK and cChildren

@@ -5,6 +5,7 @@
 #include "controls/Button.h"
 #include "controls/ComboBox.h"
 #include "controls/Edit.h"
+#include "controls/Header.h"
 #include "controls/ListView.h"
 #include "controls/Rebar.h"
 #include "controls/Static.h"
@@ -23,6 +24,7 @@ void InitCommonControls()
     win::Button::registerClass();
     win::Edit::registerClass();
     win::ComboBox::registerClass();
+    win::Header::registerClass();
     win::ListView::registerClass();
     win::Toolbar::registerClass();
     win::Rebar::registerClass();

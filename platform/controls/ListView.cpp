@@ -2,6 +2,7 @@
 
 #include "controls/ControlClass.h"
 #include "controls/FlagGuard.h"
+#include "controls/Header.h"
 #include "controls/ListViewState.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
@@ -63,6 +64,7 @@ WPARAM keysNow()
 
 void ListView::registerClass()
 {
+    Header::registerClass();
     registerControlClass(WC_LISTVIEW, &ListView::procedure, CS_DBLCLKS | CS_GLOBALCLASS, &dumpListView);
 }
 
@@ -163,6 +165,7 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_NCDESTROY:
         detachControl(hwnd, &ListView::procedure, view);
         return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CREATE: view->created(); return 0;
     case WM_SETFONT: view->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(view->font());
     case WM_STYLECHANGED:
@@ -188,7 +191,7 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case LVM_DELETECOLUMN: return view->deleteColumn(index);
     case LVM_GETCOLUMNWIDTH: return view->columnWidth(index);
     case LVM_SETCOLUMNWIDTH: return view->setColumnWidth(index, SHORT(LOWORD(DWORD_PTR(lParam))));
-    case LVM_GETHEADER: return 0;
+    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(view->header());
 
     case LVM_INSERTITEM: return item ? view->insertItem(*item) : -1;
     case LVM_SETITEM: return item ? view->setItem(*item) : FALSE;
@@ -217,6 +220,7 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
     case LVM_ENSUREVISIBLE: return view->ensureVisible(index);
     case LVM_GETITEMRECT: return lParam ? view->itemRect(index, *reinterpret_cast<RECT*>(lParam)) : FALSE;
+    case LVM_GETSUBITEMRECT: return lParam ? view->subItemRect(index, *reinterpret_cast<RECT*>(lParam)) : FALSE;
     case LVM_HITTEST: return lParam ? view->hitTest(*reinterpret_cast<LVHITTESTINFO*>(lParam)) : -1;
     case LVM_GETTOPINDEX: return view->topIndex();
     case LVM_GETCOUNTPERPAGE: return view->countPerPage();
@@ -237,10 +241,12 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case LVM_GETTEXTBKCOLOR: return LRESULT(view->textBkColor());
     case LVM_SETVIEW: return view->setView(DWORD(wParam));
     case LVM_GETITEMPOSITION: return lParam ? view->itemPosition(index, *reinterpret_cast<POINT*>(lParam)) : FALSE;
-    case LVM_GETITEMSPACING: {
-        const SIZE spacing = view->m->panel ? view->m->panel->iconSpacing(wParam != 0) : SIZE{0, 0};
-        return LRESULT(MAKELONG(WORD(spacing.cx), WORD(spacing.cy)));
-    }
+    case LVM_GETITEMSPACING: return LRESULT(view->itemSpacing(wParam != 0));
+    case LVM_SETICONSPACING: return LRESULT(view->setIconSpacing(SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))));
+    case LVM_GETORIGIN: return lParam ? view->origin(*reinterpret_cast<POINT*>(lParam)) : FALSE;
+    case LVM_GETVIEWRECT: return lParam ? view->viewRect(*reinterpret_cast<RECT*>(lParam)) : FALSE;
+    case LVM_APPROXIMATEVIEWRECT:
+        return LRESULT(view->approximateViewRect(int(LONG_PTR(wParam)), SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))));
     case LVM_GETVIEW: return LRESULT(view->m->style & LVS_TYPEMASK);
     case LVM_GETCOLUMNORDERARRAY: return view->columnOrder(int(wParam), reinterpret_cast<int*>(lParam));
     case LVM_SETCOLUMNORDERARRAY: return view->setColumnOrder(int(wParam), reinterpret_cast<const int*>(lParam));

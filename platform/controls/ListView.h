@@ -50,6 +50,9 @@ public:
     int setView(DWORD view);
     BOOL itemPosition(int index, POINT& point) const;
     BOOL setColumnWidth(int index, int width);
+    // The header window; null until the list first is in report view or
+    // has a column.
+    HWND header() const;
 
     // Items.
     int insertItem(const LVITEM& item);
@@ -76,7 +79,15 @@ public:
     // Geometry, in client coordinates.
     BOOL ensureVisible(int index);
     BOOL itemRect(int index, RECT& rect) const;
+    // rect.top names the sub-item, rect.left the part; item -1 is the header.
+    BOOL subItemRect(int index, RECT& rect) const;
     int hitTest(LVHITTESTINFO& info) const;
+    // Icon geometry (ListViewGeometry.cpp). A side of -1 is the default.
+    DWORD setIconSpacing(int cx, int cy);
+    DWORD itemSpacing(bool small) const;
+    BOOL origin(POINT& point) const;
+    BOOL viewRect(RECT& rect) const;
+    DWORD approximateViewRect(int count, int cx, int cy) const;
     int topIndex() const;
     int countPerPage() const;
     int stringWidth(LPCSTR text) const;
@@ -115,6 +126,11 @@ private:
     bool alive() const;
 
     void applyStyle(DWORD style);
+    // Header window (ListViewGeometry.cpp).
+    void created();
+    void ensureHeader();
+    void followHeader();
+    int defaultColumnWidth() const;
     void applyColors();
     void applyColumnWidths();
     void connectViews();

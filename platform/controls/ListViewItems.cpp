@@ -25,9 +25,6 @@
 namespace win {
 namespace {
 
-// Default width of a column inserted without LVCF_WIDTH.
-constexpr int kDefaultColumnWidth = 60;
-
 // The text an LVITEM or LVCOLUMN carries; the callback marker and a null
 // pointer read as no text.
 std::string_view textFrom(LPCSTR text)
@@ -79,10 +76,11 @@ int ListView::insertColumn(int index, const LVCOLUMN& column)
 {
     if (index < 0)
         return -1;
+    ensureHeader();
     ListColumn c;
     if (column.mask & LVCF_TEXT)
         c.text = textFrom(column.pszText);
-    c.width = (column.mask & LVCF_WIDTH) ? std::max(0, column.cx) : kDefaultColumnWidth;
+    c.width = (column.mask & LVCF_WIDTH) ? std::max(0, column.cx) : defaultColumnWidth();
     if (column.mask & LVCF_FMT)
         c.format = column.fmt;
     if (column.mask & LVCF_IMAGE)
@@ -521,6 +519,8 @@ HIMAGELIST ListView::setImageList(int kind, HIMAGELIST list)
         QSize small = imageListIconSize(m->images[LVSIL_SMALL]);
         QSize large = imageListIconSize(m->images[LVSIL_NORMAL]);
         m->panel->setIconSizes(small.width(), large.width());
+        const int stateWidth = m->images[LVSIL_STATE] ? imageListIconSize(m->images[LVSIL_STATE]).width() : 0;
+        m->panel->setReportImages(stateWidth, m->images[LVSIL_SMALL] != nullptr);
     }
     m->model->allItemsChanged();
     return old;
@@ -645,6 +645,7 @@ DWORD ListView::setExtendedStyle(DWORD mask, DWORD style)
     m->extendedStyle = (old & ~mask) | (style & mask);
     if (m->panel) {
         m->panel->header()->setSectionsMovable((m->extendedStyle & LVS_EX_HEADERDRAGDROP) != 0);
+        m->panel->setFullRowSelect((m->extendedStyle & LVS_EX_FULLROWSELECT) != 0);
         m->panel->reportView()->setAllColumnsShowFocus(true);
     }
     return old;
@@ -739,6 +740,9 @@ void ListView::applyStyle(DWORD style)
     DWORD mode = style & LVS_TYPEMASK;
     m->model->flush();
     panel->setMode(mode);
+    if (mode == LVS_REPORT)
+        ensureHeader();
+    followHeader();
     // Large icons take their pictures from another list.
     bool largeChanged = (oldMode == LVS_ICON) != (mode == LVS_ICON);
     if (largeChanged)

@@ -3,6 +3,7 @@
 #include "controls/CommCtrl.h"
 #include "controls/CustomDrawDelegate.h"
 #include "controls/IconLayout.h"
+#include "controls/ListItemStore.h"
 #include "controls/ListViewModel.h"
 #include "controls/ViewWork.h"
 
@@ -26,6 +27,8 @@ namespace {
 
 // Room beside a report row's icon.
 constexpr int kReportIconMargin = 4;
+// Before a report item's state image and icon, as the classic control keeps it.
+constexpr int kReportItemMargin = 2;
 
 // Label widths in the view's font.
 class FontMeasure : public TextMeasure {
@@ -277,6 +280,9 @@ public:
         setItemDelegate(delegate);
     }
 
+    // Where the viewport's top-left corner lies in the laid-out items.
+    QPoint scrollOrigin() const { return QPoint(horizontalOffset(), verticalOffset()); }
+
     void setWholeLabels(bool whole)
     {
         if (whole == m_wholeLabels)
@@ -505,9 +511,78 @@ void ListViewPanel::setMode(DWORD lvsType)
 
 SIZE ListViewPanel::iconSpacing(bool small) const
 {
+    if (!small && m_largeSpacing.cx > 0 && m_largeSpacing.cy > 0)
+        return m_largeSpacing;
     QFontMetrics metrics = m_icons->fontMetrics();
     return IconLayout::defaultCell(small ? LVS_SMALLICON : LVS_ICON, small ? m_smallIcon : m_largeIcon,
                                    std::max(1, metrics.averageCharWidth()), metrics.height());
+}
+
+void ListViewPanel::setLargeSpacing(SIZE spacing)
+{
+    m_largeSpacing = spacing;
+    if (m_mode == LVS_ICON)
+        layOutIconView();
+}
+
+POINT ListViewPanel::viewOrigin() const
+{
+    if (m_model)
+        m_model->flush();
+    const QPoint origin = static_cast<const IconView*>(m_icons)->scrollOrigin();
+    return POINT{origin.x(), origin.y()};
+}
+
+// The items' bounds together, in client coordinates; empty at the view's
+// origin when there are none.
+RECT ListViewPanel::itemsBounds() const
+{
+    QRect all;
+    const int rows = m_model ? m_model->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        RECT r{LVIR_BOUNDS, 0, 0, 0};
+        if (itemRect(row, LVIR_BOUNDS, &r))
+            all = all.united(toQRect(r));
+    }
+    if (all.isNull()) {
+        const QPoint corner = m_icons->viewport()->mapTo(this, QPoint(0, 0));
+        const POINT origin = viewOrigin();
+        return RECT{corner.x() - origin.x, corner.y() - origin.y, corner.x() - origin.x, corner.y() - origin.y};
+    }
+    return toRect(all);
+}
+
+// The room count items need when the view has room.cx by room.cy pixels
+// (a negative size is the view's own).
+SIZE ListViewPanel::approximateViewSize(int count, SIZE room) const
+{
+    if (m_model) {
+        m_model->flush();
+        if (count < 0)
+            count = m_model->rowCount();
+    }
+    count = std::max(0, count);
+    const QSize port = currentView()->viewport()->size();
+    const int width = room.cx >= 0 ? room.cx : port.width();
+    const int height = room.cy >= 0 ? room.cy : port.height();
+    if (m_mode == LVS_REPORT) {
+        const int rowHeight = count > 0 && m_model->rowCount() > 0 ? m_report->sizeHintForRow(0)
+                                                                   : fontMetrics().height() + kReportIconMargin;
+        int total = 0;
+        for (int column = 0; column < m_model->store().columnCount(); ++column)
+            total += header()->sectionSize(column);
+        const int headerHeight = header()->isHidden() ? 0 : header()->sizeHint().height();
+        return SIZE{total, count * rowHeight + headerHeight};
+    }
+    const SIZE cell = iconSpacing(m_mode != LVS_ICON);
+    if (m_mode == LVS_LIST) {
+        const int perColumn = std::max(1, height / std::max<LONG>(1, cell.cy));
+        const int columns = (count + perColumn - 1) / perColumn;
+        return SIZE{columns * cell.cx, std::min(count, perColumn) * cell.cy};
+    }
+    const int perRow = std::max(1, width / std::max<LONG>(1, cell.cx));
+    const int rows = (count + perRow - 1) / perRow;
+    return SIZE{std::min(count, perRow) * cell.cx, rows * cell.cy};
 }
 
 void ListViewPanel::layOutIconView()
@@ -516,6 +591,8 @@ void ListViewPanel::layOutIconView()
     int iconSize = m_mode == LVS_ICON ? m_largeIcon : m_smallIcon;
     QFontMetrics metrics = view->fontMetrics();
     m_cell = IconLayout::defaultCell(m_mode, iconSize, std::max(1, metrics.averageCharWidth()), metrics.height());
+    if (m_mode == LVS_ICON)
+        m_cell = iconSpacing(false);
     m_iconDelegate->setCells(m_mode, iconSize, m_cell);
     view->setWholeLabels(m_mode == LVS_ICON);
     view->setFlow(m_mode == LVS_LIST ? QListView::TopToBottom : QListView::LeftToRight);
@@ -592,6 +669,52 @@ bool ListViewPanel::inHeader(POINT point) const
     return head->rect().contains(p);
 }
 
+// The parts of a report item as the classic control has them: the icon
+// after a margin and the state images (empty without a small image list),
+// the label from there to the first column's end, the bounds over all
+// columns (empty without columns) and the selection over icon and label,
+// or the whole row with LVS_EX_FULLROWSELECT.
+struct ListViewPanel::ReportParts {
+    QRect icon;
+    QRect label;
+    QRect bounds;
+    QRect select;
+};
+
+ListViewPanel::ReportParts ListViewPanel::reportParts(int row) const
+{
+    const ListItemStore& store = m_model->store();
+    const QHeaderView* head = header();
+    const QRect cell = m_report->visualRect(m_model->index(row, 0));
+    const int columns = store.columnCount();
+    ReportParts parts;
+    const int rowLeft = -head->offset();
+    int total = 0;
+    for (int column = 0; column < columns; ++column)
+        total += head->sectionSize(column);
+    parts.bounds = QRect(rowLeft, cell.top(), total, cell.height());
+    const int firstLeft = columns > 0 ? head->sectionViewportPosition(0) : rowLeft;
+    const int firstRight = columns > 0 ? firstLeft + head->sectionSize(0) : rowLeft;
+    const ListItem* item = store.item(row);
+    const int indent = item ? std::max(0, item->indent) * m_smallIcon : 0;
+    const int iconLeft = firstLeft + kReportItemMargin + m_stateWidth + indent;
+    const int iconWidth = m_smallList ? m_smallIcon : 0;
+    parts.icon = QRect(iconLeft, cell.top(), iconWidth, cell.height());
+    parts.label = QRect(parts.icon.left() + iconWidth, cell.top(), std::max(0, firstRight - iconLeft - iconWidth),
+                        cell.height());
+    const int selectRight = m_fullRowSelect ? parts.bounds.left() + total : parts.label.left() + parts.label.width();
+    parts.select = QRect(iconLeft, cell.top(), std::max(0, selectRight - iconLeft), cell.height());
+    return parts;
+}
+
+void ListViewPanel::setReportImages(int stateWidth, bool smallList)
+{
+    m_stateWidth = std::max(0, stateWidth);
+    m_smallList = smallList;
+}
+
+void ListViewPanel::setFullRowSelect(bool fullRow) { m_fullRowSelect = fullRow; }
+
 int ListViewPanel::itemAt(POINT point, UINT* flags, int* subItem) const
 {
     if (m_model)
@@ -617,15 +740,18 @@ int ListViewPanel::itemAt(POINT point, UINT* flags, int* subItem) const
         } else {
             row = index.row();
             column = index.column();
-            bool onIcon = false;
             if (m_mode == LVS_REPORT) {
-                QRect cell = view->visualRect(index);
-                bool hasIcon = index.column() == 0 && index.data(Qt::DecorationRole).isValid();
-                onIcon = hasIcon && p.x() - cell.left() < m_smallIcon + kReportIconMargin;
+                const ReportParts parts = reportParts(row);
+                const int stateLeft = parts.icon.left() - m_stateWidth;
+                if (column == 0 && m_stateWidth > 0 && p.x() >= stateLeft && p.x() < parts.icon.left())
+                    f = LVHT_ONITEMSTATEICON;
+                else if (column == 0 && parts.icon.contains(p))
+                    f = LVHT_ONITEMICON;
+                else
+                    f = LVHT_ONITEMLABEL;
             } else {
-                onIcon = toQRect(iconGeometry(row).icon).contains(p);
+                f = toQRect(iconGeometry(row).icon).contains(p) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
             }
-            f = onIcon ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
         }
     }
     if (flags)
@@ -646,15 +772,14 @@ bool ListViewPanel::itemRect(int row, int portion, RECT* rect) const
         return false;
     QRect icon;
     QRect label;
-    QRect bounds = cell;
-    QRect selectBounds = cell;
+    QRect bounds;
+    QRect selectBounds;
     if (m_mode == LVS_REPORT) {
-        bool hasIcon = m_model->index(row, 0).data(Qt::DecorationRole).isValid();
-        int iconWidth = hasIcon ? m_smallIcon + kReportIconMargin : 0;
-        icon = QRect(cell.left(), cell.top(), iconWidth, cell.height());
-        label = QRect(cell.left() + iconWidth, cell.top(), cell.width() - iconWidth, cell.height());
-        int last = m_model->columnCount() - 1;
-        bounds = cell.united(view->visualRect(m_model->index(row, last)));
+        const ReportParts parts = reportParts(row);
+        icon = parts.icon;
+        label = parts.label;
+        bounds = parts.bounds;
+        selectBounds = parts.select;
     } else {
         IconItemGeometry g = iconGeometry(row);
         icon = toQRect(g.icon);
@@ -670,6 +795,29 @@ bool ListViewPanel::itemRect(int row, int portion, RECT* rect) const
     default: return false;
     }
     chosen.translate(view->viewport()->mapTo(this, QPoint(0, 0)));
+    *rect = toRect(chosen);
+    return true;
+}
+
+// A sub-item has no icon of its own: its icon part is empty at the cell's
+// left, and its label is the whole cell.
+bool ListViewPanel::subItemRect(int row, int column, int portion, RECT* rect) const
+{
+    if (!m_model || m_mode != LVS_REPORT || row < 0 || row >= m_model->rowCount() || column <= 0
+        || column >= m_model->store().columnCount())
+        return false;
+    m_model->flush();
+    const QRect cell = m_report->visualRect(m_model->index(row, 0));
+    const QHeaderView* head = header();
+    QRect chosen(head->sectionViewportPosition(column), cell.top(), head->sectionSize(column), cell.height());
+    switch (portion) {
+    case LVIR_ICON: chosen.setWidth(0); break;
+    case LVIR_LABEL:
+    case LVIR_SELECTBOUNDS:
+    case LVIR_BOUNDS: break;
+    default: return false;
+    }
+    chosen.translate(m_report->viewport()->mapTo(this, QPoint(0, 0)));
     *rect = toRect(chosen);
     return true;
 }

@@ -64,9 +64,17 @@ public:
     // The width a column needs for its items (and, with header true, its title).
     int fittingColumnWidth(int column, bool header) const;
 
+    // The report view's item parts: the state images' width before each
+    // item's icon, whether there is a small image list (without, the icon
+    // part is empty), and whether the whole row is the selection.
+    void setReportImages(int stateWidth, bool smallList);
+    void setFullRowSelect(bool fullRow);
+
     // Geometry in the window's client coordinates.
     int itemAt(POINT point, UINT* flags, int* subItem) const;
     bool itemRect(int row, int portion, RECT* rect) const;
+    // A report view's cell (column > 0; column 0 is itemRect).
+    bool subItemRect(int row, int column, int portion, RECT* rect) const;
     bool inHeader(POINT point) const;
     void ensureVisible(int row);
     int topIndex() const;
@@ -87,8 +95,18 @@ public:
     std::function<void(QPainter* painter, bool after)> onPaintView;
     std::function<bool(QPainter* painter, QStyleOptionViewItem& option, int row, int column)> onPaintCell;
     std::function<void(QPainter* painter, const QRect& rect, int row, int column)> onCellPainted;
-    // The cell of the large (or small) icon mode in the view's font.
+    // The cell of the large (or small) icon mode: the program's large
+    // spacing, else the default one in the view's font.
     SIZE iconSpacing(bool small) const;
+    // A large-icon spacing of the program's (0 by 0 for the default).
+    void setLargeSpacing(SIZE spacing);
+    // Icon modes: where the viewport's corner lies among the laid-out
+    // items, and all items' bounds in client coordinates.
+    POINT viewOrigin() const;
+    RECT itemsBounds() const;
+    // The room count items (-1 for all) need in a view of room (a negative
+    // side is the view's own).
+    SIZE approximateViewSize(int count, SIZE room) const;
     // Where the report view's viewport lies in the window's client area.
     QPoint viewportOffset() const;
 
@@ -103,6 +121,9 @@ private:
     void layOutIconView();
     // Where an item's parts stand in the icon view's viewport.
     IconItemGeometry iconGeometry(int row) const;
+    // An item's parts in the report view, in the viewport's coordinates.
+    struct ReportParts;
+    ReportParts reportParts(int row) const;
     QAbstractItemView* viewFor(DWORD lvsType) const;
 
     ListViewModel* m_model;
@@ -114,6 +135,10 @@ private:
     DWORD m_mode = ~DWORD(0);
     int m_smallIcon = 16;
     int m_largeIcon = 32;
+    int m_stateWidth = 0;          // state images before a report item's icon
+    bool m_smallList = false;      // a small image list is set
+    bool m_fullRowSelect = false;  // LVS_EX_FULLROWSELECT
+    SIZE m_largeSpacing{0, 0};     // LVM_SETICONSPACING; 0 by 0 for the default
     bool m_applyingWidth = false;  // header resizes we make ourselves are not reported
 };
 

@@ -25,6 +25,8 @@ struct ListView::State {
     ListItemStore store;                     // items and columns, the one truth
     std::unique_ptr<ListViewModel> model;    // over store; outlives the panel's use of it
     QPointer<ListViewPanel> panel;           // the native widget; the window core deletes it
+    HWND header = nullptr;                   // the header window once made (ensureHeader), a child
+    bool created = false;                    // WM_CREATE has come, so child windows may be made
     HIMAGELIST images[3] = {};               // normal, small, state; borrowed, never destroyed here
     HFONT font = nullptr;                    // as given by WM_SETFONT; null is the default font
     COLORREF bkColor = CLR_DEFAULT;          // CLR_DEFAULT follows the palette

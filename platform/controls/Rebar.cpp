@@ -77,6 +77,20 @@ bool Rebar::validIndex(int index) const { return index >= 0 && index < bandCount
 
 DWORD Rebar::style() const { return DWORD(GetWindowLong(m->hwnd, GWL_STYLE)); }
 
+bool Rebar::vertical() const { return (style() & CCS_VERT) != 0; }
+
+RECT Rebar::toClient(const RECT& layoutRect) const
+{
+    if (!vertical())
+        return layoutRect;
+    return RECT{layoutRect.top, layoutRect.left, layoutRect.bottom, layoutRect.right};
+}
+
+POINT Rebar::toLayout(POINT clientPoint) const
+{
+    return vertical() ? POINT{clientPoint.y, clientPoint.x} : clientPoint;
+}
+
 // --- The class procedure ---
 
 LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -105,7 +119,7 @@ LRESULT Rebar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             NMRBAUTOSIZE nm{};
             nm.fChanged = rows != rb->rowCount() || height != rb->barHeight();
             GetClientRect(hwnd, &nm.rcTarget);
-            nm.rcActual = RECT{0, 0, nm.rcTarget.right, rb->barHeight()};
+            nm.rcActual = rb->toClient(RECT{0, 0, rb->clientLength(), rb->barHeight()});
             rb->notify(nm.hdr, RBN_AUTOSIZE);
         }
         return 0;
@@ -475,7 +489,7 @@ BOOL Rebar::bandRect(int index, RECT& rect) const
 {
     if (!validIndex(index))
         return FALSE;
-    rect = m->layout.bands[std::size_t(index)].band;
+    rect = toClient(m->layout.bands[std::size_t(index)].band);
     return TRUE;
 }
 
@@ -485,8 +499,9 @@ BOOL Rebar::bandBorders(int index, RECT& borders) const
     if (!validIndex(index))
         return FALSE;
     const RebarBandPlacement& place = m->layout.bands[std::size_t(index)];
-    borders = RECT{place.child.left - place.band.left, place.child.top - place.band.top,
-                   place.band.right - place.child.right, place.band.bottom - place.child.bottom};
+    const RECT band = toClient(place.band);
+    const RECT child = toClient(place.child);
+    borders = RECT{child.left - band.left, child.top - band.top, band.right - child.right, band.bottom - child.bottom};
     return TRUE;
 }
 
@@ -505,16 +520,16 @@ int Rebar::hitTest(RBHITTESTINFO& info) const
 {
     info.flags = RBHT_NOWHERE;
     info.iBand = -1;
+    const POINT at = toLayout(info.pt);
     for (int i = 0; i < bandCount(); ++i) {
         const RebarBandPlacement& place = m->layout.bands[std::size_t(i)];
-        if (place.row < 0 || !PtInRect(&place.band, info.pt))
+        if (place.row < 0 || !PtInRect(&place.band, at))
             continue;
         info.iBand = i;
-        const bool onGripper = !IsRectEmpty(&place.gripper)
-            && info.pt.x < place.gripper.right + RebarLayout::kGripperGap;
+        const bool onGripper = !IsRectEmpty(&place.gripper) && at.x < place.gripper.right + RebarLayout::kGripperGap;
         if (onGripper)
             info.flags = RBHT_GRABBER;
-        else if (info.pt.x < place.child.left)
+        else if (at.x < place.child.left)
             info.flags = RBHT_CAPTION;
         else
             info.flags = RBHT_CLIENT;
@@ -523,8 +538,8 @@ int Rebar::hitTest(RBHITTESTINFO& info) const
     return -1;
 }
 
-// Takes the rectangle's width and lays the bands out for it; TRUE when
-// the rows changed.
+// Takes the rectangle's width (a vertical bar its height) and lays the
+// bands out for it; TRUE when the rows changed.
 BOOL Rebar::sizeToRect(const RECT& rect)
 {
     const int rows = rowCount();
@@ -533,18 +548,21 @@ BOOL Rebar::sizeToRect(const RECT& rect)
     GetWindowRect(m->hwnd, &window);
     RECT client{};
     GetClientRect(m->hwnd, &client);
-    const int frame = (window.right - window.left) - client.right;
-    SetWindowPos(m->hwnd, nullptr, 0, 0, rect.right - rect.left + frame, window.bottom - window.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SIZE size{window.right - window.left, window.bottom - window.top};
+    if (vertical())
+        size.cy = rect.bottom - rect.top + (size.cy - client.bottom);
+    else
+        size.cx = rect.right - rect.left + (size.cx - client.right);
+    SetWindowPos(m->hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     relayout();
     return rows != rowCount() || height != barHeight();
 }
 
-int Rebar::clientWidth() const
+int Rebar::clientLength() const
 {
     RECT client{};
     GetClientRect(m->hwnd, &client);
-    return client.right;
+    return vertical() ? client.bottom : client.right;
 }
 
 // --- Layout ---
@@ -584,12 +602,16 @@ void Rebar::layoutOnce()
     input.reserve(m->bands.size());
     HDC dc = GetDC(m->hwnd);
     HGDIOBJ oldFont = SelectObject(dc, font());
+    // A vertical bar's layout runs down the client area: its header parts,
+    // drawn upright, take their height along the band and their width across.
+    const bool turned = vertical();
+    auto alongTheBand = [turned](SIZE size) { return turned ? SIZE{size.cy, size.cx} : size; };
     SIZE imageSize{0, 0};
     if (m->images) {
         int cx = 0;
         int cy = 0;
         ImageList_GetIconSize(m->images, &cx, &cy);
-        imageSize = SIZE{cx, cy};
+        imageSize = alongTheBand(SIZE{cx, cy});
     }
     for (const Band& band : m->bands) {
         RebarBand in;
@@ -606,7 +628,7 @@ void Rebar::layoutOnce()
         if (!band.text.empty() && !(band.style & RBBS_HIDETITLE)) {
             RECT extent{0, 0, 0, 0};
             DrawText(dc, band.text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
-            in.label = SIZE{extent.right, extent.bottom};
+            in.label = alongTheBand(SIZE{extent.right, extent.bottom});
         }
         in.minChildWidth = band.minChildWidth;
         in.minChildHeight = band.minChildHeight;
@@ -621,7 +643,7 @@ void Rebar::layoutOnce()
     ReleaseDC(m->hwnd, dc);
 
     const DWORD s = style();
-    m->layout = RebarLayout((s & RBS_VARHEIGHT) != 0, (s & RBS_BANDBORDERS) != 0).arrange(input, clientWidth());
+    m->layout = RebarLayout((s & RBS_VARHEIGHT) != 0, (s & RBS_BANDBORDERS) != 0).arrange(input, clientLength());
     placeChildren();
     if (alive())
         resizeToBands();
@@ -645,18 +667,19 @@ void Rebar::placeChild(int index)
         ShowWindow(band.child, SW_HIDE);
         return;
     }
-    if (!band.placed || !EqualRect(&band.placedRect, &place.child)) {
+    const RECT childRect = toClient(place.child);
+    if (!band.placed || !EqualRect(&band.placedRect, &childRect)) {
         NMREBARCHILDSIZE nm{};
         nm.uBand = UINT(index);
         nm.wID = band.id;
-        nm.rcChild = place.child;
-        nm.rcBand = place.band;
+        nm.rcChild = childRect;
+        nm.rcBand = toClient(place.band);
         notify(nm.hdr, RBN_CHILDSIZE);
         if (!alive() || !validIndex(index) || !IsWindow(m->bands[std::size_t(index)].child))
             return;
         Band& current = m->bands[std::size_t(index)];
         current.placed = true;
-        current.placedRect = place.child;
+        current.placedRect = childRect;
         SetWindowPos(current.child, nullptr, nm.rcChild.left, nm.rcChild.top, nm.rcChild.right - nm.rcChild.left,
                      nm.rcChild.bottom - nm.rcChild.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -665,14 +688,19 @@ void Rebar::placeChild(int index)
         ShowWindow(child, SW_SHOWNA);
 }
 
-// The window takes the bands' height plus its own border, aligned in its
-// parent as its CCS_* styles say; CCS_NORESIZE leaves it alone.
+// The window takes the bands' height (a vertical bar's width) plus its own
+// border, aligned in its parent as its CCS_* styles say; CCS_NORESIZE
+// leaves it alone.
 void Rebar::resizeToBands()
 {
     const DWORD s = style();
     if (s & CCS_NORESIZE)
         return;
-    alignBar(m->hwnd, s, m->layout.height + nonClientHeight(), false, m->aligning);
+    const int thickness = m->layout.height + nonClientThickness();
+    if (s & CCS_VERT)
+        alignVerticalBar(m->hwnd, s, thickness, m->aligning);
+    else
+        alignBar(m->hwnd, s, thickness, false, m->aligning);
 }
 
 // CCS_TOP without CCS_NODIVIDER: an etched line above the bands, outside
@@ -690,19 +718,21 @@ LRESULT Rebar::calcNonClient(NCCALCSIZE_PARAMS& params) const
     return result;
 }
 
-// The height of the window's own border: measured while the window is
+// The window's own border across the bands: measured while the window is
 // larger than its border, else as the styles give it.
-int Rebar::nonClientHeight() const
+int Rebar::nonClientThickness() const
 {
     RECT window{};
     GetWindowRect(m->hwnd, &window);
     RECT client{};
     GetClientRect(m->hwnd, &client);
-    if (client.bottom > 0)
+    if (vertical() && client.right > 0)
+        return (window.right - window.left) - client.right;
+    if (!vertical() && client.bottom > 0)
         return (window.bottom - window.top) - client.bottom;
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, style(), FALSE, DWORD(GetWindowLong(m->hwnd, GWL_EXSTYLE)));
-    return frame.bottom - frame.top + dividerHeight();
+    return vertical() ? frame.right - frame.left : frame.bottom - frame.top + dividerHeight();
 }
 
 // --- The bar ---

@@ -7,7 +7,11 @@
 // it sizes its own height to the bands (unless CCS_NORESIZE), aligned to
 // its parent's top as its CCS_* styles say, and tells the notify window
 // (the parent, or RB_SETPARENT's window) RBN_HEIGHTCHANGE when that height
-// changes. Dragging a gripper moves a band within its row or to another
+// changes. With CCS_VERT the bar stands on its side: the layout runs along
+// the client height and its rectangles are turned over the diagonal on the
+// way out (rows become columns, a band's header lies at its top), and the
+// bar takes the bands' thickness as its width, at its parent's left or
+// right edge. Dragging a gripper moves a band within its row or to another
 // row; a click (a double click with RBS_DBLCLKTOGGLE) on a band's header
 // maximizes or minimizes it. WM_COMMAND and WM_NOTIFY from the children go
 // on to the notify window, as the classic rebar passes them.
@@ -97,6 +101,12 @@ private:
     LRESULT notify(NMHDR& header, UINT code) const;
     LRESULT notifyBand(UINT code, int index) const;
     DWORD style() const;
+    // CCS_VERT: the layout's x runs down the client area and its y across.
+    bool vertical() const;
+    // Between the layout's coordinates and the client area's: the same for
+    // a horizontal bar, the axes exchanged for a vertical one.
+    RECT toClient(const RECT& layoutRect) const;
+    POINT toLayout(POINT clientPoint) const;
 
     // Bands and layout.
     bool applyBandInfo(Band& band, const REBARBANDINFO& info);
@@ -107,11 +117,15 @@ private:
     void placeChildren();
     void placeChild(int index);
     void resizeToBands();
-    int nonClientHeight() const;
+    // The window's own border across the bands: above and below them, or
+    // left and right of a vertical bar's.
+    int nonClientThickness() const;
     int dividerHeight() const;
     LRESULT calcNonClient(NCCALCSIZE_PARAMS& params) const;
     void paintDivider() const;
-    int clientWidth() const;
+    // The client extent the bands are laid out along: the width, or the
+    // height of a vertical bar.
+    int clientLength() const;
     int rowAt(int y) const;
     // Moves a band into a row (-1: a new top row; the row count: a new
     // bottom row) before the first band whose middle lies right of x.
@@ -131,7 +145,7 @@ private:
     // Painting (RebarPaint.cpp).
     void paint(HDC dc);
     void paintBand(HDC dc, int index);
-    void paintGripper(HDC dc, const RECT& rect) const;
+    void paintGripper(HDC dc, const RECT& rect, bool across) const;
     void paintBorders(HDC dc) const;
     void eraseBackground(HDC dc) const;
 

@@ -16,7 +16,7 @@ void Rebar::describe(AccessibleInfo& info) const
         part.role = AccessibleRole::Grouping;
         setNameFromMnemonicText(part, band.text);
         if (std::size_t(i) < m->layout.bands.size())
-            part.rect = m->layout.bands[std::size_t(i)].band;
+            part.rect = toClient(m->layout.bands[std::size_t(i)].band);
         part.child = band.child;
         if (band.style & RBBS_HIDDEN)
             part.state |= AccessibleState::Invisible;

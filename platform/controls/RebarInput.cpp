@@ -16,6 +16,7 @@ constexpr int kDragThreshold = 3;  // pixels the pointer moves before a press be
 
 DWORD packPoint(POINT p) { return DWORD(MAKELONG(WORD(p.x), WORD(p.y))); }
 
+// A drag position in client coordinates.
 POINT unpackPosition(DWORD position, HWND hwnd)
 {
     if (position == DWORD(-1)) {
@@ -37,7 +38,7 @@ void Rebar::beginDrag(int index, DWORD position)
 {
     if (!validIndex(index) || m->layout.bands[std::size_t(index)].row < 0)
         return;
-    POINT p = unpackPosition(position, m->hwnd);
+    POINT p = toLayout(unpackPosition(position, m->hwnd));
     m->dragBand = index;
     m->anchorX = p.x;
     m->anchorLeft = m->layout.bands[std::size_t(index)].band.left;
@@ -64,7 +65,7 @@ void Rebar::dragMove(DWORD position)
 {
     if (!validIndex(m->dragBand) || m->layout.bands[std::size_t(m->dragBand)].row < 0)
         return;
-    const POINT p = unpackPosition(position, m->hwnd);
+    const POINT p = toLayout(unpackPosition(position, m->hwnd));
     const int current = m->layout.bands[std::size_t(m->dragBand)].row;
     const int rows = rowCount();
     const bool alone = m->layout.rows[std::size_t(current)].bands.size() == 1;
@@ -292,7 +293,8 @@ bool Rebar::setCursorFor(POINT point) const
     hit.pt = point;
     if (hitTest(hit) < 0 || hit.flags != RBHT_GRABBER)
         return false;
-    const UINT_PTR cursor = (style() & RBS_FIXEDORDER) ? IDC_SIZEWE_ID : IDC_SIZEALL_ID;
+    const UINT_PTR along = vertical() ? IDC_SIZENS_ID : IDC_SIZEWE_ID;
+    const UINT_PTR cursor = (style() & RBS_FIXEDORDER) ? along : IDC_SIZEALL_ID;
     SetCursor(LoadCursor(nullptr, MAKEINTRESOURCE(cursor)));
     return true;
 }

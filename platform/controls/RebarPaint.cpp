@@ -1,6 +1,8 @@
 // The rebar's painting and its dump: the background in the bar's colour,
 // each band's own colour or bitmap, gripper, image and label, and the
-// etched lines of RBS_BANDBORDERS between bands and rows.
+// etched lines of RBS_BANDBORDERS between bands and rows. Everything is
+// drawn where toClient puts the layout's rectangles; a vertical bar's
+// gripper lines run across its bands, and its labels stay upright.
 #include "controls/RebarState.h"
 
 #include "win/Win32.h"
@@ -68,27 +70,38 @@ void Rebar::paintBand(HDC dc, int index)
 {
     const Band& band = m->bands[std::size_t(index)];
     const RebarBandPlacement& place = m->layout.bands[std::size_t(index)];
+    const RECT whole = toClient(place.band);
     if (band.back != CLR_DEFAULT)
-        fillRect(dc, place.band, band.back);
+        fillRect(dc, whole, band.back);
     if (band.background) {
         HBRUSH brush = CreatePatternBrush(band.background);
-        FillRect(dc, &place.band, brush);
+        FillRect(dc, &whole, brush);
         DeleteObject(brush);
     }
     if (!IsRectEmpty(&place.gripper))
-        paintGripper(dc, place.gripper);
-    if (!IsRectEmpty(&place.image) && m->images)
-        ImageList_Draw(m->images, band.image, dc, place.image.left, place.image.top, ILD_TRANSPARENT);
+        paintGripper(dc, toClient(place.gripper), vertical());
+    if (!IsRectEmpty(&place.image) && m->images) {
+        const RECT image = toClient(place.image);
+        ImageList_Draw(m->images, band.image, dc, image.left, image.top, ILD_TRANSPARENT);
+    }
     if (!IsRectEmpty(&place.label)) {
         SetTextColor(dc, band.fore != CLR_DEFAULT ? band.fore : resolve(m->text, COLOR_BTNTEXT));
-        RECT label = place.label;
+        RECT label = toClient(place.label);
         DrawText(dc, band.text.c_str(), -1, &label, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
     }
 }
 
-// Two raised lines, light on the left and shadow on the right.
-void Rebar::paintGripper(HDC dc, const RECT& rect) const
+// Two raised lines, light on the left and shadow on the right; lying
+// across the band (light above, shadow below) when across is set.
+void Rebar::paintGripper(HDC dc, const RECT& rect, bool across) const
 {
+    if (across) {
+        for (int y = rect.top; y + kGripperLineWidth <= rect.bottom; y += kGripperLineStep) {
+            RECT line{rect.left, y, rect.right, y + kGripperLineWidth};
+            DrawEdge(dc, &line, BDR_RAISEDINNER, BF_TOP | BF_BOTTOM);
+        }
+        return;
+    }
     for (int x = rect.left; x + kGripperLineWidth <= rect.right; x += kGripperLineStep) {
         RECT line{x, rect.top, x + kGripperLineWidth, rect.bottom};
         DrawEdge(dc, &line, BDR_RAISEDINNER, BF_LEFT | BF_RIGHT);
@@ -100,18 +113,20 @@ void Rebar::paintGripper(HDC dc, const RECT& rect) const
 void Rebar::paintBorders(HDC dc) const
 {
     const std::vector<RebarRow>& rows = m->layout.rows;
-    const int width = clientWidth();
+    const int length = clientLength();
+    const UINT betweenBands = vertical() ? BF_TOP : BF_LEFT;
+    const UINT betweenRows = vertical() ? BF_LEFT : BF_TOP;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::vector<int>& bands = rows[r].bands;
         for (std::size_t k = 0; k + 1 < bands.size(); ++k) {
             const RECT& band = m->layout.bands[std::size_t(bands[k])].band;
-            RECT line{band.right, band.top, band.right + RebarLayout::kBandBorder, band.bottom};
-            DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
+            RECT line = toClient(RECT{band.right, band.top, band.right + RebarLayout::kBandBorder, band.bottom});
+            DrawEdge(dc, &line, EDGE_ETCHED, betweenBands);
         }
         if (r + 1 < rows.size()) {
             const int y = rows[r].top + rows[r].height;
-            RECT line{0, y, width, y + RebarLayout::kBandBorder};
-            DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+            RECT line = toClient(RECT{0, y, length, y + RebarLayout::kBandBorder});
+            DrawEdge(dc, &line, EDGE_ETCHED, betweenRows);
         }
     }
 }
@@ -148,7 +163,7 @@ void Rebar::dump(QJsonObject& out) const
         entry["id"] = int(band.id);
         entry["row"] = place.row;
         entry["text"] = QString::fromUtf8(band.text.c_str());
-        entry["rect"] = rectArray(place.band);
+        entry["rect"] = rectArray(toClient(place.band));
         entry["hidden"] = (band.style & RBBS_HIDDEN) != 0;
         bands.append(entry);
     }

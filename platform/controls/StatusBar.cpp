@@ -83,6 +83,8 @@ StatusBar::StatusBar(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<Sta
 
 StatusBar::~StatusBar() = default;
 
+bool StatusBar::alive() const { return fromHandle(m->hwnd) == this; }
+
 LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -92,6 +94,7 @@ LRESULT StatusBar::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     StatusBar* bar = fromHandle(hwnd);
     if (!bar)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    ControlCall<StatusBar> call(bar);
     const int index = int(LOBYTE(LOWORD(wParam)));
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
@@ -461,12 +464,13 @@ void StatusBar::paint(HDC dc)
     if (m->simple) {
         RECT r{};
         partRect(int(SB_SIMPLEID), r);
-        paintPane(dc, int(SB_SIMPLEID), m->simplePane, r);
+        if (!paintPane(dc, int(SB_SIMPLEID), m->simplePane, r))
+            return;
     } else {
         for (int i = 0; i < paneCount(); ++i) {
             RECT r{};
-            if (partRect(i, r) && r.right > r.left)
-                paintPane(dc, i, m->panes[std::size_t(i)], r);
+            if (partRect(i, r) && r.right > r.left && !paintPane(dc, i, m->panes[std::size_t(i)], r))
+                return;
         }
     }
     if (hasGrip())
@@ -477,7 +481,7 @@ void StatusBar::paint(HDC dc)
         SelectObject(dc, oldFont);
 }
 
-void StatusBar::paintPane(HDC dc, int index, const Pane& pane, RECT rect)
+bool StatusBar::paintPane(HDC dc, int index, const Pane& pane, RECT rect)
 {
     if (!(pane.type & SBT_NOBORDERS))
         DrawEdge(dc, &rect, (pane.type & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
@@ -494,7 +498,7 @@ void StatusBar::paintPane(HDC dc, int index, const Pane& pane, RECT rect)
         dis.itemData = ULONG_PTR(pane.data);
         if (HWND parent = GetParent(m->hwnd))
             SendMessage(parent, WM_DRAWITEM, WPARAM(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
-        return;
+        return alive();
     }
     if (pane.icon) {
         int y = (inside.top + inside.bottom - kIconSize) / 2;
@@ -503,9 +507,10 @@ void StatusBar::paintPane(HDC dc, int index, const Pane& pane, RECT rect)
     inside = textArea(pane, rect);
     if (pane.type & SBT_NOTABPARSING) {
         DrawText(dc, pane.text.c_str(), -1, &inside, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-        return;
+        return true;
     }
     paintPaneText(dc, pane.text, inside);
+    return true;
 }
 
 // Where a pane's text goes: inside its edge, past its icon, with margins.

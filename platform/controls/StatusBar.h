@@ -11,6 +11,7 @@
 #pragma once
 
 #include "controls/CommCtrl.h"
+#include "controls/ControlLifetime.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
     static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The control behind a window of this class; null for any other window.
     static StatusBar* fromHandle(HWND hwnd);
+    // Keeps the object while its code runs (see ControlLifetime).
+    ControlLifetime& lifetime() { return m_lifetime; }
 
     StatusBar(HWND hwnd, const CREATESTRUCT& cs);
     ~StatusBar();
@@ -71,6 +74,7 @@ private:
     struct State;
     struct Pane;
 
+    bool alive() const;
     Pane* pane(int index);
     const Pane* pane(int index) const;
     int paneCount() const;
@@ -89,12 +93,14 @@ private:
     LRESULT notify(NMHDR& header);
 
     void paint(HDC dc);
-    void paintPane(HDC dc, int index, const Pane& pane, RECT rect);
+    // False once the owner destroyed the bar while drawing an owner-drawn pane.
+    bool paintPane(HDC dc, int index, const Pane& pane, RECT rect);
     RECT textArea(const Pane& pane, RECT rect) const;
     void paintPaneText(HDC dc, const std::string& text, RECT rect);
     void paintGrip(HDC dc);
 
     std::unique_ptr<State> m;
+    ControlLifetime m_lifetime;
 };
 
 }  // namespace win

@@ -819,8 +819,12 @@ void Tooltip::watchToolWindow(HWND window)
         return;
     HWND self = m->hwnd;
     m->watchers[window] = std::make_unique<LeaveWatcher>(window, [self, window] {
-        if (Tooltip* tip = fromHandle(self))
-            tip->mouseLeft(window);
+        Tooltip* tip = fromHandle(self);
+        if (!tip)
+            return;
+        // TTN_POP may lead the owner to destroy the tooltip.
+        ControlCall<Tooltip> call(tip);
+        tip->mouseLeft(window);
     });
 }
 

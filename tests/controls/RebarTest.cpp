@@ -3,7 +3,7 @@
 // the bar's height and its notification, refused bands, band info round
 // trips, showing, hiding and deleting bands, width changes, dragging and
 // toggling bands with the mouse, hit testing, fonts, colours and labels on
-// screen, relayed commands and the dump.
+// screen, relayed commands, the dump and bars standing on their side.
 #include "controls/CommCtrl.h"
 #include "support/MessageRecorder.h"
 #include "win/GdiObjects.h"
@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -930,6 +931,180 @@ TEST_F(RebarTest, OwnerDrawMessagesOfBandChildrenReachTheParent)
     SendMessage(rb, WM_DRAWITEM, 3, reinterpret_cast<LPARAM>(&draw));
     EXPECT_EQ(recorder.count(WM_MEASUREITEM, parent), 1);
     EXPECT_EQ(recorder.count(WM_DRAWITEM, parent), 1);
+}
+
+// --- Vertical bars ---
+
+constexpr DWORD kVerticalStyle = WS_CHILD | WS_VISIBLE | CCS_VERT | CCS_NODIVIDER;
+
+RECT clientRect(HWND hwnd)
+{
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
+RBHITTESTINFO hitAt(HWND rebar, POINT p)
+{
+    RBHITTESTINFO hit{};
+    hit.pt = p;
+    SendMessage(rebar, RB_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    return hit;
+}
+
+// Two bands down one column: 10 pixels of gripper header above each
+// child, the first band as long as it asked, the second to the bottom.
+TEST_F(RebarTest, VerticalBarStacksItsBandsDownTheParentsLeftEdge)
+{
+    HWND rb = createRebar(kVerticalStyle);
+    HWND first = insert(rb, bandInfo(createChild(1), 50, 20, 80, nullptr, false));
+    HWND second = insert(rb, bandInfo(createChild(2), 40, 30, 0, nullptr, false));
+    const int length = int(clientRect(parent).bottom);
+    EXPECT_EQ(show(rectInParent(rb)), show(RECT{0, 0, 30, length})) << "as wide as the thickest band";
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), 30) << "the bar's width";
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessage(rb, RB_GETROWHEIGHT, 1, 0), 30);
+    EXPECT_EQ(show(bandRect(rb, 0)), show(RECT{0, 0, 30, 80}));
+    EXPECT_EQ(show(bandRect(rb, 1)), show(RECT{0, 80, 30, length}));
+    // The children are placed turned: cyMinChild across the column, centred.
+    EXPECT_EQ(show(rectInParent(first)), show(RECT{5, 10, 25, 78}));
+    EXPECT_EQ(show(rectInParent(second)), show(RECT{0, 90, 30, length - 2}));
+    RECT borders{};
+    SendMessage(rb, RB_GETBANDBORDERS, 0, reinterpret_cast<LPARAM>(&borders));
+    EXPECT_EQ(show(borders), show(RECT{5, 10, 5, 2}));
+
+    struct Case {
+        POINT pt;
+        int band;
+        UINT flags;
+    };
+    const Case cases[] = {
+        {{15, 4}, 0, RBHT_GRABBER},   {{15, 40}, 0, RBHT_CLIENT}, {{15, 84}, 1, RBHT_GRABBER},
+        {{15, 120}, 1, RBHT_CLIENT},  {{40, 20}, -1, RBHT_NOWHERE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pt.x) + "," + std::to_string(c.pt.y));
+        RBHITTESTINFO hit = hitAt(rb, c.pt);
+        EXPECT_EQ(hit.iBand, c.band);
+        EXPECT_EQ(hit.flags, c.flags);
+    }
+
+    // The gripper's lines lie across the top of the band.
+    QImage image = win::hostWidget(rb)->grab().toImage();
+    const QRgb face = image.pixel(15, 9);
+    int across = 0;
+    for (int x = 3; x < 27; ++x)
+        across += image.pixel(x, 2) != face || image.pixel(x, 3) != face;
+    EXPECT_GE(across, 20);
+}
+
+// A label stays upright: the header grows by the label's height, the
+// column is at least as wide as the label.
+TEST_F(RebarTest, VerticalBandHeaderHoldsTheLabelAboveTheChild)
+{
+    HWND flat = createRebar(WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | CCS_NOPARENTALIGN);
+    REBARBANDINFO labelOnly = bandInfo(nullptr, 0, 0, 0, "Address", false);
+    labelOnly.fMask &= ~RBBIM_CHILD;
+    insert(flat, labelOnly);
+    const int labelHeight = int(SendMessage(flat, RB_GETBARHEIGHT, 0, 0));
+    RECT flatBorders{};
+    SendMessage(flat, RB_GETBANDBORDERS, 0, reinterpret_cast<LPARAM>(&flatBorders));
+    const int labelWidth = flatBorders.left - 2 - 4;  // the edge, then the gap after the label
+    ASSERT_GT(labelHeight, 5);
+    ASSERT_GT(labelWidth, labelHeight);
+
+    HWND rb = createRebar(kVerticalStyle);
+    insert(rb, bandInfo(createChild(1), 50, 20, 0, nullptr, false));
+    insert(rb, bandInfo(createChild(2), 50, 20, 0, "Address", false));
+    RECT borders{};
+    SendMessage(rb, RB_GETBANDBORDERS, 1, reinterpret_cast<LPARAM>(&borders));
+    EXPECT_EQ(borders.top, 2 + 5 + 3 + labelHeight + 4) << "edge, gripper, gap, label, gap";
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), labelWidth);
+    EXPECT_EQ(hitAt(rb, POINT{3, bandRect(rb, 1).top + 12}).flags, UINT(RBHT_CAPTION));
+}
+
+struct VerticalPlacementCase {
+    const char* name;
+    DWORD style;
+    bool atRight;
+};
+
+void PrintTo(const VerticalPlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class RebarVerticalPlacementTest : public RebarTest, public ::testing::WithParamInterface<VerticalPlacementCase> {};
+
+// CCS_VERT given at creation or later: the bar moves to its edge at the
+// bands' thickness; without CCS_VERT again it goes back across the top.
+TEST_P(RebarVerticalPlacementTest, TakesItsEdgeAtCreationAndWhenTheStyleChanges)
+{
+    const VerticalPlacementCase& c = GetParam();
+    const RECT area = clientRect(parent);
+    const RECT wanted = c.atRight ? RECT{area.right - 48, 0, area.right, area.bottom} : RECT{0, 0, 48, area.bottom};
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "style set later" : "style at creation");
+        const DWORD plain = WS_CHILD | WS_VISIBLE | CCS_NODIVIDER;
+        HWND rb = createRebar(later ? plain : plain | c.style);
+        insert(rb, bandInfo(createChild(1), 40, 24, 0, nullptr, false));
+        insert(rb, bandInfo(createChild(2), 40, 24, 0, nullptr, true));
+        if (later) {
+            EXPECT_EQ(show(rectInParent(rb)), show(RECT{0, 0, area.right, 48}));
+            SetWindowLong(rb, GWL_STYLE, LONG(plain | c.style));
+        }
+        EXPECT_EQ(show(rectInParent(rb)), show(wanted)) << "two columns wide";
+        EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), 48);
+        EXPECT_EQ(show(bandRect(rb, 1)), show(RECT{24, 0, 48, area.bottom})) << "the second column";
+        SetWindowLong(rb, GWL_STYLE, LONG(plain));
+        EXPECT_EQ(show(rectInParent(rb)), show(RECT{0, 0, area.right, 48}));
+        EXPECT_EQ(show(bandRect(rb, 1)), show(RECT{0, 24, area.right, 48}));
+        DestroyWindow(rb);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, RebarVerticalPlacementTest,
+                         ::testing::Values(VerticalPlacementCase{"vert", CCS_VERT, false},
+                                           VerticalPlacementCase{"left", CCS_LEFT, false},
+                                           VerticalPlacementCase{"right", CCS_RIGHT, true}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Dragging runs along the columns: sideways into another column, down
+// and up to move a band's top edge.
+TEST_F(RebarTest, VerticalBandsAreDraggedAlongTheColumns)
+{
+    HWND rb = createRebar(kVerticalStyle);
+    insert(rb, bandInfo(createChild(1), 60, 20, 0, nullptr, false, 1));
+    insert(rb, bandInfo(createChild(2), 60, 20, 0, nullptr, true, 2));
+    ASSERT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 2);
+    codes.clear();
+
+    // From the second column into the first, below its band's middle.
+    RECT second = bandRect(rb, 1);
+    POINT grip{(second.left + second.right) / 2, second.top + 4};
+    SendMessage(rb, WM_LBUTTONDOWN, MK_LBUTTON, pt(grip.x, grip.y));
+    SendMessage(rb, WM_MOUSEMOVE, MK_LBUTTON, pt(5, 300));
+    SendMessage(rb, WM_LBUTTONUP, 0, pt(5, 300));
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessage(rb, RB_GETBARHEIGHT, 0, 0), 20);
+    const RECT first = bandRect(rb, 0);
+    second = bandRect(rb, 1);
+    EXPECT_EQ(second.left, 0);
+    EXPECT_EQ(second.top, first.bottom);
+    EXPECT_EQ(count(RBN_LAYOUTCHANGED), 1);
+
+    // Down the column: the band's top edge follows, the band above grows.
+    grip = POINT{10, second.top + 4};
+    SendMessage(rb, WM_LBUTTONDOWN, MK_LBUTTON, pt(grip.x, grip.y));
+    SendMessage(rb, WM_MOUSEMOVE, MK_LBUTTON, pt(grip.x, grip.y + 40));
+    SendMessage(rb, WM_LBUTTONUP, 0, pt(grip.x, grip.y + 40));
+    EXPECT_EQ(bandRect(rb, 1).top, second.top + 40);
+    EXPECT_EQ(bandRect(rb, 0).bottom, first.bottom + 40);
+    EXPECT_EQ(bandRect(rb, 1).bottom, second.bottom);
+
+    // The drag messages take client positions too.
+    SendMessage(rb, RB_BEGINDRAG, 1, LPARAM(MAKELONG(10, bandRect(rb, 1).top + 4)));
+    SendMessage(rb, RB_DRAGMOVE, 0, LPARAM(MAKELONG(40, 10)));
+    SendMessage(rb, RB_ENDDRAG, 0, 0);
+    EXPECT_EQ(SendMessage(rb, RB_GETROWCOUNT, 0, 0), 2) << "right of the column: a column of its own";
+    EXPECT_EQ(bandRect(rb, 1).left, 20);
 }
 
 }  // namespace

@@ -375,6 +375,48 @@ TEST_F(ToolbarTest, LabelsAndArrowsWidenTheButtons)
     DeleteObject(big);
 }
 
+// Strings in the pool size nothing; only a button that shows one does, by
+// pool index or by pointer, and the size goes back once no button has a
+// text. TB_AUTOSIZE then fits the bar to the buttons.
+TEST_F(ToolbarTest, OnlyButtonsThatUseAStringGrowTheButtonSize)
+{
+    HWND tb = createToolbar(0);
+    const LRESULT plain = MAKELONG(23, 22);
+    auto windowHeight = [tb] {
+        RECT r{};
+        GetWindowRect(tb, &r);
+        return int(r.bottom - r.top);
+    };
+    TBBUTTON bare[] = {makeButton(0, 1), makeButton(1, 2)};
+    SendMessage(tb, TB_ADDBUTTONS, 2, reinterpret_cast<LPARAM>(bare));
+    const int plainHeight = windowHeight();
+    EXPECT_EQ(plainHeight, 22 + 4 + 2) << "the rows, their margins and the divider";
+
+    EXPECT_EQ(SendMessage(tb, TB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Unused label\0Another\0")), 0);
+    EXPECT_EQ(SendMessage(tb, TB_GETBUTTONSIZE, 0, 0), plain) << "a pool string no button uses";
+
+    struct Case {
+        const char* name;
+        INT_PTR string;
+    };
+    const Case cases[] = {{"pool index", 0}, {"pointer", reinterpret_cast<INT_PTR>("Unused label")}};
+    for (const Case& c : cases) {
+        TBBUTTON texted = makeButton(2, 3, BTNS_BUTTON, c.string);
+        SendMessage(tb, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&texted));
+        const LRESULT grown = SendMessage(tb, TB_GETBUTTONSIZE, 0, 0);
+        EXPECT_GT(LOWORD(grown), 23) << c.name;
+        EXPECT_GT(HIWORD(grown), 22) << c.name;
+        EXPECT_EQ(itemRect(tb, 0).right - itemRect(tb, 0).left, LOWORD(grown)) << c.name << ": every button grows";
+        SendMessage(tb, TB_AUTOSIZE, 0, 0);
+        EXPECT_EQ(windowHeight(), HIWORD(grown) + 4 + 2) << c.name;
+
+        EXPECT_TRUE(SendMessage(tb, TB_DELETEBUTTON, 2, 0));
+        EXPECT_EQ(SendMessage(tb, TB_GETBUTTONSIZE, 0, 0), plain) << c.name << ": the last texted button went";
+        SendMessage(tb, TB_AUTOSIZE, 0, 0);
+        EXPECT_EQ(windowHeight(), plainHeight) << c.name;
+    }
+}
+
 TEST_F(ToolbarTest, MaxSizeCoversOneRowOfEverything)
 {
     HWND tb = browserBar(CCS_NORESIZE, TBSTYLE_EX_DRAWDDARROWS);

@@ -1,0 +1,239 @@
+#include "controls/Header.h"
+
+#include "controls/ControlClass.h"
+#include "win/Win32.h"
+#include "win/WindowHost.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPointer>
+
+#include <algorithm>
+#include <cstring>
+
+namespace win {
+namespace {
+
+// Tells the header window when the Qt header moves, resizes, shows or hides.
+class ViewWatcher : public QObject {
+public:
+    ViewWatcher(QObject* view, std::function<void()> changed) : QObject(view), m_changed(std::move(changed))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide: m_changed(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+int formatFor(const QVariant& alignment)
+{
+    const auto align = alignment.value<Qt::Alignment>();
+    if (align & Qt::AlignRight)
+        return HDF_RIGHT | HDF_STRING;
+    if (align & Qt::AlignHCenter)
+        return HDF_CENTER | HDF_STRING;
+    return HDF_LEFT | HDF_STRING;
+}
+
+}  // namespace
+
+struct Header::State {
+    HWND hwnd = nullptr;
+    QPointer<QHeaderView> view;        // the list's Qt header; the list's panel owns it
+    QPointer<ViewWatcher> watcher;     // on view, while this window wraps it
+    std::function<int()> columns;      // the number of items
+};
+
+void Header::registerClass() { registerControlClass(WC_HEADER, &Header::procedure, CS_DBLCLKS | CS_GLOBALCLASS, nullptr); }
+
+Header* Header::fromHandle(HWND hwnd) { return attachedControl<Header>(hwnd, &Header::procedure); }
+
+Header::Header(HWND hwnd, const CREATESTRUCT&) : m(std::make_unique<State>())
+{
+    m->hwnd = hwnd;
+    // The Qt header under this window takes the mouse.
+    if (QWidget* host = hostWidget(hwnd))
+        host->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+Header::~Header() { delete m->watcher.data(); }
+
+void Header::wrap(QHeaderView* view, std::function<int()> columns)
+{
+    delete m->watcher.data();
+    m->view = view;
+    m->columns = std::move(columns);
+    if (view)
+        m->watcher = new ViewWatcher(view, [this] { followView(); });
+    followView();
+}
+
+void Header::followView()
+{
+    QHeaderView* view = m->view;
+    if (!view)
+        return;
+    // The parent's client area is where its native widget lies.
+    QWidget* client = nativeWidget(GetParent(m->hwnd));
+    if (!client || !client->isAncestorOf(view))
+        return;
+    const bool shown = view->isVisibleTo(client);
+    const QPoint at = view->mapTo(client, QPoint(0, 0));
+    const UINT show = shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    SetWindowPos(m->hwnd, nullptr, at.x(), at.y(), view->width(), view->height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE | show);
+}
+
+int Header::itemCount() const
+{
+    if (!m->view)
+        return 0;
+    return m->columns ? m->columns() : m->view->count();
+}
+
+BOOL Header::getItem(int index, HDITEM& item) const
+{
+    if (index < 0 || index >= itemCount())
+        return FALSE;
+    QHeaderView* view = m->view;
+    QAbstractItemModel* model = view->model();
+    if (item.mask & HDI_WIDTH)
+        item.cxy = view->sectionSize(index);
+    if ((item.mask & HDI_TEXT) && item.pszText && item.cchTextMax > 0) {
+        const QByteArray text = model ? model->headerData(index, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8()
+                                      : QByteArray();
+        const int n = std::min(int(text.size()), item.cchTextMax - 1);
+        std::memcpy(item.pszText, text.constData(), std::size_t(n));
+        item.pszText[n] = '\0';
+    }
+    if (item.mask & HDI_FORMAT)
+        item.fmt = formatFor(model ? model->headerData(index, Qt::Horizontal, Qt::TextAlignmentRole) : QVariant());
+    if (item.mask & HDI_LPARAM)
+        item.lParam = 0;
+    if (item.mask & HDI_IMAGE)
+        item.iImage = -1;
+    if (item.mask & HDI_ORDER)
+        item.iOrder = view->visualIndex(index);
+    return TRUE;
+}
+
+// Widths only: the texts belong to the list's columns.
+BOOL Header::setItem(int index, const HDITEM& item)
+{
+    if (index < 0 || index >= itemCount())
+        return FALSE;
+    if (item.mask & HDI_WIDTH)
+        m->view->resizeSection(index, std::max(0, item.cxy));
+    return TRUE;
+}
+
+BOOL Header::itemRect(int index, RECT& rect) const
+{
+    if (index < 0 || index >= itemCount())
+        return FALSE;
+    QHeaderView* view = m->view;
+    const int left = view->sectionViewportPosition(index) + view->viewport()->x();
+    rect = RECT{left, 0, left + view->sectionSize(index), view->height()};
+    return TRUE;
+}
+
+int Header::hitTest(HDHITTESTINFO& info) const
+{
+    info.iItem = -1;
+    QHeaderView* view = m->view;
+    if (!view) {
+        info.flags = HHT_NOWHERE;
+        return -1;
+    }
+    UINT flags = 0;
+    if (info.pt.y < 0)
+        flags |= HHT_ABOVE;
+    else if (info.pt.y >= view->height())
+        flags |= HHT_BELOW;
+    if (info.pt.x < 0)
+        flags |= HHT_TOLEFT;
+    else if (info.pt.x >= view->width())
+        flags |= HHT_TORIGHT;
+    if (flags) {
+        info.flags = flags;
+        return -1;
+    }
+    const int x = info.pt.x - view->viewport()->x();
+    const int index = view->logicalIndexAt(x);
+    if (index < 0 || index >= itemCount()) {
+        info.flags = HHT_NOWHERE;
+        return -1;
+    }
+    // The divider is the few pixels round a section's right edge.
+    constexpr int kDividerGrip = 4;
+    const int right = view->sectionViewportPosition(index) + view->sectionSize(index);
+    info.flags = right - x <= kDividerGrip ? HHT_ONDIVIDER : HHT_ONHEADER;
+    info.iItem = index;
+    return index;
+}
+
+int Header::orderToIndex(int order) const
+{
+    if (order < 0 || order >= itemCount())
+        return order;
+    return m->view->logicalIndex(order);
+}
+
+BOOL Header::orderArray(int count, int* order) const
+{
+    const int items = itemCount();
+    if (!order || count != items)
+        return FALSE;
+    for (int i = 0; i < items; ++i)
+        order[i] = m->view->logicalIndex(i);
+    return TRUE;
+}
+
+LRESULT Header::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        attachControl<Header>(hwnd, &Header::procedure, lParam);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    Header* header = fromHandle(hwnd);
+    if (!header)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    const int index = int(LONG_PTR(wParam));
+    switch (message) {
+    case WM_NCDESTROY:
+        detachControl(hwnd, &Header::procedure, header);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_PAINT: {
+        // The Qt header below paints the columns.
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case HDM_GETITEMCOUNT: return header->itemCount();
+    case HDM_GETITEM: return lParam ? header->getItem(index, *reinterpret_cast<HDITEM*>(lParam)) : FALSE;
+    case HDM_SETITEM: return lParam ? header->setItem(index, *reinterpret_cast<const HDITEM*>(lParam)) : FALSE;
+    case HDM_GETITEMRECT: return lParam ? header->itemRect(index, *reinterpret_cast<RECT*>(lParam)) : FALSE;
+    case HDM_HITTEST: return lParam ? header->hitTest(*reinterpret_cast<HDHITTESTINFO*>(lParam)) : -1;
+    case HDM_ORDERTOINDEX: return header->orderToIndex(index);
+    case HDM_GETORDERARRAY: return header->orderArray(index, reinterpret_cast<int*>(lParam));
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace win
