@@ -14,12 +14,10 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScrollBar>
-#include <QToolTip>
 
 #include <cstring>
 
@@ -38,9 +36,9 @@ void dumpTreeView(HWND hwnd, QJsonObject& out)
 
 // The native widget: a QTreeView that expands only when the control says
 // so, flushes the model before it reads it, and leaves in-place editing to
-// the control. It draws the classic branches, keeps its one column
-// as wide as the widest item shown (so a wide tree scrolls sideways), and
-// gives an item that the window cuts a tooltip with its whole name.
+// the control. It draws the classic branches and keeps its one column
+// as wide as the widest item shown (so a wide tree scrolls sideways); the
+// control's tooltip window shows the whole name of an item the window cuts.
 class TreeViewWidget;
 
 // Draws the items through the widget's custom-draw hooks.
@@ -96,18 +94,15 @@ public:
         viewport()->update();
     }
 
-    // The whole name of the item at a point when the window cuts it; empty
-    // when it is shown whole.
-    QString cutName(const QPoint& point) const
+    // Whether the window cuts an item (scrolled sideways, or wider than
+    // the window).
+    bool cuts(const QModelIndex& index) const
     {
-        QModelIndex index = indexAt(point);
         if (!index.isValid())
-            return {};
+            return false;
         QRect cell = visualRect(index);
         int right = cell.left() + sizeHintForIndex(index).width();
-        if (cell.left() >= 0 && right <= viewport()->width())
-            return {};
-        return index.data(Qt::DisplayRole).toString();
+        return cell.left() < 0 || right > viewport()->width();
     }
 
     // The user asked to edit an item's label (a click on the selected item).
@@ -139,21 +134,6 @@ protected:
         if (m_model && isViewWork(event->type()))
             m_model->flush();
         return QTreeView::eventFilter(watched, event);
-    }
-
-    bool viewportEvent(QEvent* event) override
-    {
-        if (event->type() != QEvent::ToolTip)
-            return QTreeView::viewportEvent(event);
-        auto* help = static_cast<QHelpEvent*>(event);
-        QString name = cutName(help->pos());
-        if (name.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), name, viewport(), visualRect(indexAt(help->pos())));
-        }
-        return true;
     }
 
     void updateGeometries() override
@@ -335,8 +315,14 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     auto* item = reinterpret_cast<TVITEM*>(lParam);
     auto handle = reinterpret_cast<HTREEITEM>(lParam);
     switch (message) {
+    case WM_CREATE:
+        tree->createTooltip();
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_DESTROY:
         tree->deleteAllOnDestroy();
+        if (IsWindow(tree->m->ownTooltip))
+            DestroyWindow(tree->m->ownTooltip);
+        tree->m->tooltip = tree->m->ownTooltip = nullptr;
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
         detachControl(hwnd, &TreeView::procedure, tree);
@@ -358,7 +344,14 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_RBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_LBUTTONDBLCLK: return tree->mouseMessage(message, wParam, lParam);
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_CAPTURECHANGED: return tree->mouseMessage(message, wParam, lParam);
+    case WM_NOTIFY:
+        if (lParam && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == tree->m->tooltip)
+            return tree->tooltipNotify(*reinterpret_cast<NMHDR*>(lParam));
+        return 0;
     case WM_KEYDOWN: return tree->keyDown(wParam, lParam);
     case WM_COMMAND:
         if (HIWORD(wParam) == EN_CHANGE)
@@ -400,6 +393,8 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return lParam ? tree->sortChildrenCB(*reinterpret_cast<const TVSORTCB*>(lParam), wParam != 0) : FALSE;
     case TVM_ENDEDITLABELNOW: return tree->endEditLabelNow(wParam != 0);
     case TVM_GETISEARCHSTRING: return 0;
+    case TVM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(tree->tooltips());
+    case TVM_SETTOOLTIPS: return reinterpret_cast<LRESULT>(tree->setTooltips(reinterpret_cast<HWND>(wParam)));
     case TVM_SETITEMHEIGHT: return tree->setItemHeight(int(SHORT(LOWORD(wParam))));
     case TVM_SETSCROLLTIME: return std::exchange(tree->m->scrollTime, UINT(wParam));
     case TVM_GETSCROLLTIME: return tree->m->scrollTime;
@@ -491,91 +486,6 @@ bool TreeView::nodeHasChildren(const TreeNode* node) const
     return nm.item.cChildren > 0;
 }
 
-// --- Input ---
-
-// Mouse messages reach the procedure before the Qt view acts on them.
-// A press on an expander toggles the item and goes no further; a right
-// press leaves the selection alone, as the classic tree does.
-LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND hwnd = m->hwnd;
-    TVHITTESTINFO hit{};
-    hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    HTREEITEM item = hitTest(hit);
-    m->inputAction = TVC_BYMOUSE;
-    NMHDR nm{};
-    switch (message) {
-    case WM_LBUTTONDOWN:
-        if (item && (hit.flags & TVHT_ONITEMBUTTON)) {
-            // The press never reaches the view, so take the focus here.
-            if (GetFocus() != hwnd)
-                SetFocus(hwnd);
-            if (alive())
-                if (TreeNode* node = resolve(item))
-                expandNode(node, TVE_TOGGLE);
-            return 0;
-        }
-        break;
-    case WM_RBUTTONDOWN: return 0;
-    case WM_LBUTTONUP: notify(nm, NM_CLICK); break;
-    case WM_RBUTTONUP:
-        // A nonzero answer means the parent handled the click itself.
-        if (notify(nm, NM_RCLICK) || !alive())
-            return 0;
-        break;
-    case WM_LBUTTONDBLCLK:
-        if (notify(nm, NM_DBLCLK) || !alive())
-            return 0;
-        if (item && (hit.flags & TVHT_ONITEM))
-            if (TreeNode* node = resolve(item))
-                expandNode(node, TVE_TOGGLE);
-        if (!alive())
-            return 0;
-        break;
-    default: break;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-// Right and '+' open the selected item (or step into it when open), Left
-// and '-' close it (or step to its parent); other keys are the view's.
-LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
-{
-    HWND hwnd = m->hwnd;
-    NMTVKEYDOWN nm{};
-    nm.wVKey = WORD(key);
-    notify(nm.hdr, TVN_KEYDOWN);
-    if (!alive())
-        return 0;
-    m->inputAction = TVC_BYKEYBOARD;
-    TreeNode* caret = m->caret;
-    switch (key) {
-    case VK_RIGHT:
-    case VK_ADD:
-        if (!caret)
-            return 0;
-        if (!(caret->state & TVIS_EXPANDED))
-            expandNode(caret, TVE_EXPAND);
-        else if (key == VK_RIGHT && !caret->children.empty())
-            changeSelection(caret->children.front(), TVC_BYKEYBOARD);
-        return 0;
-    case VK_LEFT:
-    case VK_SUBTRACT:
-        if (!caret)
-            return 0;
-        if (caret->state & TVIS_EXPANDED)
-            expandNode(caret, TVE_COLLAPSE);
-        else if (key == VK_LEFT && caret->parent != m->model->root())
-            changeSelection(caret->parent, TVC_BYKEYBOARD);
-        return 0;
-    case VK_F2:
-        if ((m->style & TVS_EDITLABELS) && caret)
-            editLabel(caret->handle);
-        return 0;
-    default: return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
-    }
-}
-
 // --- Selection: the caret is the truth, the view's current item follows ---
 
 void TreeView::onCurrentChanged(const QModelIndex& current)
@@ -625,15 +535,122 @@ void TreeView::showSelection()
     QItemSelectionModel* selection = m->view->selectionModel();
     if (!m->caret) {
         selection->clear();
-        return;
+    } else {
+        // Showing the selection never scrolls; the control scrolls where the
+        // classic one does (TVM_ENSUREVISIBLE, TVM_SELECTITEM, the user's keys).
+        QModelIndex at = m->model->indexOf(m->caret);
+        bool autoScroll = m->view->hasAutoScroll();
+        m->view->setAutoScroll(false);
+        selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m->view->setAutoScroll(autoScroll);
     }
-    // Showing the selection never scrolls; the control scrolls where the
-    // classic one does (TVM_ENSUREVISIBLE, TVM_SELECTITEM, the user's keys).
-    QModelIndex at = m->model->indexOf(m->caret);
-    bool autoScroll = m->view->hasAutoScroll();
-    m->view->setAutoScroll(false);
-    selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m->view->setAutoScroll(autoScroll);
+    // A drop target is drawn as the selection in the caret's stead.
+    if (m->dropTarget)
+        selection->select(m->model->indexOf(m->dropTarget), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TreeView::setDropTarget(TreeNode* node)
+{
+    if (m->dropTarget == node)
+        return;
+    if (TreeNode* old = std::exchange(m->dropTarget, node)) {
+        old->state &= ~TVIS_DROPHILITED;
+        m->model->itemChanged(old);
+    }
+    if (node) {
+        node->state |= TVIS_DROPHILITED;
+        m->model->itemChanged(node);
+    }
+    showSelection();
+}
+
+// --- The tooltip ---
+
+namespace {
+
+// The tooltip's tool for an item: a rectangle of the tree named by the
+// item's handle, so moving to another item is moving to another tool.
+TOOLINFO itemTool(HWND tree, HTREEITEM item)
+{
+    TOOLINFO ti{};
+    ti.cbSize = sizeof(TOOLINFO);
+    ti.hwnd = tree;
+    ti.uId = reinterpret_cast<UINT_PTR>(item);
+    ti.lpszText = LPSTR_TEXTCALLBACK;
+    return ti;
+}
+
+}  // namespace
+
+void TreeView::createTooltip()
+{
+    if (m->style & TVS_NOTOOLTIPS)
+        return;
+    HWND tip = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m->hwnd, nullptr,
+                              nullptr, nullptr);
+    m->tooltip = m->ownTooltip = tip;
+}
+
+HWND TreeView::tooltips() const { return IsWindow(m->tooltip) ? m->tooltip : nullptr; }
+
+HWND TreeView::setTooltips(HWND tooltip)
+{
+    setTipItem(nullptr);
+    return std::exchange(m->tooltip, tooltip);
+}
+
+void TreeView::relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWindow(m->tooltip))
+        return;
+    if (message == WM_MOUSEMOVE) {
+        TVHITTESTINFO hit{};
+        hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        HTREEITEM item = hitTest(hit);
+        setTipItem((hit.flags & TVHT_ONITEM) ? item : nullptr);
+    } else if (message == WM_MOUSELEAVE) {
+        setTipItem(nullptr);
+    }
+    MSG msg{m->hwnd, message, wParam, lParam, GetMessageTime(), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}};
+    ClientToScreen(m->hwnd, &msg.pt);
+    SendMessage(m->tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+// The tooltip has a tool only for the item under the mouse, and only
+// when the window cuts that item.
+void TreeView::setTipItem(HTREEITEM item)
+{
+    TreeViewWidget* widget = widgetOf(m->view);
+    TreeNode* node = resolve(item);
+    if (node && (!widget || !widget->cuts(m->model->indexOf(node))))
+        item = nullptr;
+    if (item == m->tipItem || !IsWindow(m->tooltip))
+        return;
+    if (m->tipItem) {
+        TOOLINFO old = itemTool(m->hwnd, m->tipItem);
+        SendMessage(m->tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
+    }
+    m->tipItem = item;
+    RECT row{};
+    if (!item || !itemRect(item, false, row))
+        return;
+    TOOLINFO ti = itemTool(m->hwnd, item);
+    ti.rect = row;
+    SendMessage(m->tooltip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+// The tip's text is the item's whole name.
+LRESULT TreeView::tooltipNotify(NMHDR& header)
+{
+    if (header.code != TTN_GETDISPINFO)
+        return 0;
+    auto& info = reinterpret_cast<NMTTDISPINFO&>(header);
+    TreeNode* node = resolve(reinterpret_cast<HTREEITEM>(header.idFrom));
+    if (!node)
+        return 0;
+    m->tipText = node->textCallback ? callbackText(node) : node->text;
+    info.lpszText = m->tipText.data();
+    return 0;
 }
 
 void TreeView::showExpanded(TreeNode* node, bool expanded)

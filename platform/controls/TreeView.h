@@ -78,6 +78,10 @@ public:
     // The editor's text changed: it grows with the text.
     void editorChanged(HWND edit);
 
+    // The tooltip that shows the whole name of an item the window cuts.
+    HWND tooltips() const;
+    HWND setTooltips(HWND tooltip);
+
     // Looks.
     COLORREF setBkColor(COLORREF color);
     COLORREF bkColor() const;
@@ -138,6 +142,19 @@ private:
 
     LRESULT mouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT keyDown(WPARAM key, LPARAM lParam);
+    void beginRightTrack(HTREEITEM item, POINT point);
+    void endRightTrack(bool clicked);
+    void rightTrackMoved(POINT point);
+    void clickSelected();
+    void singleExpand(HTREEITEM oldItem, TreeNode* node, bool keepOld);
+    // Drop highlight (TVGN_DROPHILITE): drawn as the selection, without
+    // moving the caret.
+    void setDropTarget(TreeNode* node);
+
+    void createTooltip();
+    void relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
+    void setTipItem(HTREEITEM item);
+    LRESULT tooltipNotify(NMHDR& header);
 
     std::unique_ptr<State> m;
     ControlLifetime m_lifetime;

@@ -13,6 +13,7 @@
 #include "win/Win32.h"
 
 #include <QPainter>
+#include <QPalette>
 #include <QStyleOptionViewItem>
 
 namespace win {
@@ -39,6 +40,13 @@ bool TreeView::customDrawItem(QPainter* painter, QStyleOptionViewItem& option, c
 {
     m->itemAnswer = CDRF_DODEFAULT;
     const TreeNode* node = m->model->nodeAt(index);
+    // A drop target is highlighted whether or not the tree has the focus.
+    if (node && node == m->dropTarget) {
+        QPalette& palette = option.palette;
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         palette.color(QPalette::Active, QPalette::HighlightedText));
+    }
     if (!(m->drawStages & CDRF_NOTIFYITEMDRAW) || !node)
         return true;
     NMTVCUSTOMDRAW cd{};

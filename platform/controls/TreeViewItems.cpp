@@ -157,6 +157,10 @@ void TreeView::deleteSubtree(TreeNode* node, bool moveSelection)
         m->model->remove(node, [this](TreeNode* gone) {
             if (gone == m->caret)
                 m->caret = nullptr;
+            if (gone == m->dropTarget)
+                m->dropTarget = nullptr;
+            if (gone->handle == m->tipItem)
+                setTipItem(nullptr);
             NMTREEVIEW nm{};
             nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
             nm.itemOld.hItem = gone->handle;
@@ -194,6 +198,7 @@ void TreeView::deleteAllOnDestroy()
 {
     m->destroying = true;
     m->caret = nullptr;
+    m->dropTarget = nullptr;
     m->edit = nullptr;
     m->editing = nullptr;
     FlagGuard guard(m->syncing);
@@ -289,7 +294,7 @@ HTREEITEM TreeView::nextItem(HTREEITEM item, UINT code) const
     switch (code) {
     case TVGN_ROOT: return root->children.empty() ? nullptr : root->children.front()->handle;
     case TVGN_CARET: return handleOf(m->caret);
-    case TVGN_DROPHILITE: return nullptr;
+    case TVGN_DROPHILITE: return handleOf(m->dropTarget);
     case TVGN_LASTVISIBLE: return root->children.empty() ? nullptr : lastShown(root->children.back())->handle;
     case TVGN_FIRSTVISIBLE: {
         if (!m->view)
@@ -442,6 +447,7 @@ BOOL TreeView::selectItem(UINT code, HTREEITEM item)
         if (node && alive())
             ensureVisible(item);
         return TRUE;
+    case TVGN_DROPHILITE: setDropTarget(node); return TRUE;
     case TVGN_FIRSTVISIBLE:
         if (!node || !ensureVisible(item) || !m->view)
             return FALSE;

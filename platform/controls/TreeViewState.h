@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace win {
 
@@ -40,6 +41,18 @@ struct TreeView::State {
     WNDPROC editNext = nullptr;             // the editor's procedure under the tree's subclass
     bool endingEdit = false;                // TVN_ENDLABELEDIT is out: focus changes do not end it again
     mutable ImageListPixmaps pixmaps;       // pictures of the shown list's image indexes
+    TreeNode* dropTarget = nullptr;         // the drop-highlighted item (TVGN_DROPHILITE), or null
+    bool rightTracking = false;             // the right button is down and the mouse captured
+    POINT rightPress{};                     // where it went down, in client coordinates
+    HTREEITEM rightItem = nullptr;          // the item it went down on, or null
+    HTREEITEM dropBeforeTrack = nullptr;    // the drop target to put back when the track ends
+    HTREEITEM clickItem = nullptr;          // the item a left press went down on, until the view selects it
+    HTREEITEM clickFrom = nullptr;          // the item selected before that press
+    bool clickControl = false;              // Ctrl was held at the press
+    HWND tooltip = nullptr;                 // TVM_GETTOOLTIPS; null with TVS_NOTOOLTIPS
+    HWND ownTooltip = nullptr;              // the one the tree made, destroyed with it
+    HTREEITEM tipItem = nullptr;            // the item the tooltip has a tool for, or null
+    std::string tipText;                    // the text last given to the tooltip
 };
 
 

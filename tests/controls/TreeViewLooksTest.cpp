@@ -8,11 +8,12 @@
 #include "win/ImageList.h"
 #include "win/Win32.h"
 #include "win/WindowHost.h"
+#include "support/Pump.h"
+#include "support/TooltipText.h"
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QImage>
-#include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -176,6 +177,8 @@ TEST_F(TreeViewLooksTest, AWideItemScrollsTheTreeSideways)
     EXPECT_GT(rowRect(wide, true).right, 150);
 }
 
+// The tree's own tooltip window shows the whole name of an item the
+// window cuts, and nothing over an item shown whole.
 TEST_F(TreeViewLooksTest, TooltipShowsTheWholeNameOfACutItemOnly)
 {
     createTree(kClassicStyle, 150, 150);
@@ -183,20 +186,35 @@ TEST_F(TreeViewLooksTest, TooltipShowsTheWholeNameOfACutItemOnly)
     const std::string name = "a folder name far too wide for this window";
     HTREEITEM wide = insert(TVI_ROOT, name);
     QApplication::processEvents();
-    auto tipAt = [this](HTREEITEM item) {
+    auto tip = reinterpret_cast<HWND>(SendMessage(tree, TVM_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tip, nullptr);
+    char className[64] = {};
+    GetClassName(tip, className, int(sizeof(className)));
+    EXPECT_STREQ(className, TOOLTIPS_CLASS);
+    SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    auto hover = [&](HTREEITEM item) {
         RECT r = rowRect(item, true);
         QPoint at(r.left + 5, (r.top + r.bottom) / 2);
         QWidget* port = view()->viewport();
-        QHelpEvent help(QEvent::ToolTip, at, port->mapToGlobal(at));
-        QApplication::sendEvent(port, &help);
-        // The tip window Qt shows, a label.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* label = qobject_cast<QLabel*>(w); label && label->inherits("QTipLabel") && label->isVisible())
-                return label->text();
-        return QString();
+        QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+        if (!testing_support::pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; }, 400))
+            return std::string("<hidden>");
+        return testing_support::currentTipText(tip);
     };
-    EXPECT_EQ(tipAt(wide).toStdString(), name);
-    EXPECT_NE(tipAt(shortItem).toStdString(), "short");
+    EXPECT_EQ(hover(wide), name);
+    EXPECT_EQ(hover(shortItem), "<hidden>");
+
+    // TVM_SETTOOLTIPS answers the one it replaces; the tree keeps the new one.
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(tree, TVM_SETTOOLTIPS, 0, 0)), tip);
+    EXPECT_EQ(SendMessage(tree, TVM_GETTOOLTIPS, 0, 0), 0);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(tree, TVM_SETTOOLTIPS, reinterpret_cast<WPARAM>(tip), 0)), nullptr);
+    DestroyWindow(tree);
+    tree = nullptr;
+    EXPECT_FALSE(IsWindow(tip)) << "the tree destroys the tooltip it made";
+
+    createTree(kClassicStyle | TVS_NOTOOLTIPS, 150, 150);
+    EXPECT_EQ(SendMessage(tree, TVM_GETTOOLTIPS, 0, 0), 0);
 }
 
 struct LinesCase {

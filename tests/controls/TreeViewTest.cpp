@@ -13,6 +13,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QPalette>
 #include <QScrollBar>
 #include <QJsonArray>
@@ -63,6 +64,8 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case TVN_SELCHANGED:
         case TVN_ITEMEXPANDING:
         case TVN_ITEMEXPANDED:
+        case TVN_SINGLEEXPAND:
+        case TVN_BEGINRDRAG:
         case TVN_DELETEITEM: {
             auto* nm = reinterpret_cast<NMTREEVIEW*>(lParam);
             n.action = nm->action;
@@ -199,18 +202,20 @@ protected:
         return view()->viewport()->mapFrom(view(), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     }
 
-    void mouse(QEvent::Type type, QPoint local, Qt::MouseButton button = Qt::LeftButton)
+    void mouse(QEvent::Type type, QPoint local, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget* target = view()->viewport();
         Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, local, target->mapToGlobal(local), button, held, Qt::NoModifier);
+        Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
+        QMouseEvent event(type, local, target->mapToGlobal(local), changed, held, modifiers);
         QApplication::sendEvent(target, &event);
     }
 
-    void click(QPoint local, Qt::MouseButton button = Qt::LeftButton)
+    void click(QPoint local, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        mouse(QEvent::MouseButtonPress, local, button);
-        mouse(QEvent::MouseButtonRelease, local, button);
+        mouse(QEvent::MouseButtonPress, local, button, modifiers);
+        mouse(QEvent::MouseButtonRelease, local, button, modifiers);
     }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -546,22 +551,175 @@ TEST_F(TreeViewTest, MouseClickSelectsAndReportsByMouse)
     EXPECT_EQ(log.withCode(NM_CLICK).size(), 1u);
 }
 
-TEST_F(TreeViewTest, RightClickTellsTheParentAndBringsTheContextMenu)
+// The right press captures the mouse and drop-highlights the item under
+// it; NM_RCLICK and then WM_CONTEXTMENU come only when the button goes up,
+// the highlight goes once they are answered, and the selection stays
+// where it was.
+TEST_F(TreeViewTest, RightClickTracksTheButtonThenTellsTheParent)
 {
     HTREEITEM a = insert("a");
     HTREEITEM b = insert("b");
     send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
     QApplication::processEvents();
-    click(center(b), Qt::RightButton);
+    log.notices.clear();
+    mouse(QEvent::MouseButtonPress, center(b), Qt::RightButton);
+    EXPECT_EQ(GetCapture(), tree);
+    EXPECT_EQ(next(nullptr, TVGN_DROPHILITE), b);
+    EXPECT_EQ(state(b, TVIS_DROPHILITED), TVIS_DROPHILITED);
+    EXPECT_TRUE(log.withCode(NM_RCLICK).empty());
+    EXPECT_TRUE(log.contextMenus.empty());
+
+    // The parent finds the clicked item as the drop target while told.
+    HTREEITEM dropDuringClick = nullptr;
+    log.answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code == NM_RCLICK)
+            dropDuringClick = next(nullptr, TVGN_DROPHILITE);
+        return 0;
+    };
+    QPoint at = center(b);
+    mouse(QEvent::MouseButtonRelease, at, Qt::RightButton);
+    EXPECT_EQ(dropDuringClick, b);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(state(b, TVIS_DROPHILITED), 0u);
+    EXPECT_EQ(next(nullptr, TVGN_DROPHILITE), nullptr);
     EXPECT_EQ(log.withCode(NM_RCLICK).size(), 1u);
-    EXPECT_EQ(log.contextMenus.size(), 1u);
-    // A right click leaves the selection where it was.
+    ASSERT_EQ(log.contextMenus.size(), 1u);
+    QPoint screen = view()->viewport()->mapToGlobal(at);
+    EXPECT_EQ(log.contextMenus[0].x, screen.x());
+    EXPECT_EQ(log.contextMenus[0].y, screen.y());
     EXPECT_EQ(next(nullptr, TVGN_CARET), a);
+    EXPECT_TRUE(log.withCode(TVN_SELCHANGING).empty());
 
     // An NM_RCLICK answered nonzero means the parent handled it.
     log.answer = [](NMHDR* h) -> LRESULT { return h->code == NM_RCLICK ? TRUE : 0; };
     click(center(b), Qt::RightButton);
+    EXPECT_EQ(log.withCode(NM_RCLICK).size(), 2u);
     EXPECT_EQ(log.contextMenus.size(), 1u);
+}
+
+TEST_F(TreeViewTest, RightDragBeginsARightDragInsteadOfAClick)
+{
+    insert("a");
+    HTREEITEM b = insert("b", TVI_ROOT, TVI_LAST, 22);
+    QApplication::processEvents();
+    QPoint at = center(b);
+    mouse(QEvent::MouseButtonPress, at, Qt::RightButton);
+    mouse(QEvent::MouseMove, at + QPoint(1, 1), Qt::RightButton);
+    EXPECT_TRUE(log.withCode(TVN_BEGINRDRAG).empty()) << "within the drag distance";
+    mouse(QEvent::MouseMove, at + QPoint(GetSystemMetrics(SM_CXDRAG) + 4, 0), Qt::RightButton);
+    auto drags = log.withCode(TVN_BEGINRDRAG);
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0].newItem, b);
+    EXPECT_EQ(drags[0].newParam, 22);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(state(b, TVIS_DROPHILITED), 0u);
+    mouse(QEvent::MouseButtonRelease, at, Qt::RightButton);
+    EXPECT_TRUE(log.withCode(NM_RCLICK).empty());
+    EXPECT_TRUE(log.contextMenus.empty());
+}
+
+// TVM_SELECTITEM with TVGN_DROPHILITE marks a drop target, drawn as the
+// selection, without moving the caret or telling the parent.
+TEST_F(TreeViewTest, DropHighlightIsDrawnAsTheSelectionWithoutMovingTheCaret)
+{
+    HTREEITEM a = insert("a");
+    HTREEITEM b = insert("b");
+    // With nothing selected too.
+    send(TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(a));
+    QApplication::processEvents();
+    EXPECT_TRUE(view()->selectionModel()->isSelected(view()->model()->index(0, 0)));
+
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+    log.notices.clear();
+    EXPECT_TRUE(send(TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(b)));
+    EXPECT_EQ(next(nullptr, TVGN_DROPHILITE), b);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), a);
+    EXPECT_EQ(state(b, TVIS_DROPHILITED | TVIS_SELECTED), TVIS_DROPHILITED);
+    EXPECT_TRUE(log.notices.empty());
+    QApplication::processEvents();
+    QItemSelectionModel* selection = view()->selectionModel();
+    EXPECT_TRUE(selection->isSelected(view()->model()->index(1, 0)));
+    EXPECT_FALSE(selection->isSelected(view()->model()->index(0, 0)));
+    // ... in the highlight even while the tree lacks the focus.
+    SetFocus(parent);
+    QImage image = view()->viewport()->grab().toImage();
+    QRect row = view()->visualRect(view()->model()->index(1, 0));
+    EXPECT_EQ(image.pixelColor(row.right() - 2, row.center().y()),
+              view()->palette().color(QPalette::Active, QPalette::Highlight));
+
+    send(TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+    EXPECT_EQ(next(nullptr, TVGN_DROPHILITE), nullptr);
+    EXPECT_EQ(state(b, TVIS_DROPHILITED), 0u);
+    EXPECT_TRUE(selection->isSelected(view()->model()->index(0, 0)));
+}
+
+// TVS_SINGLEEXPAND: "A" (with "a1" under it) is open and selected; a click
+// on another item sends TVN_SINGLEEXPAND, opens that item and closes the
+// branch it left, as the parent's answer and Ctrl allow.
+struct SingleExpandCase {
+    const char* name;
+    const char* target;  // "B" or "a1"
+    LRESULT answer;
+    Qt::KeyboardModifiers modifiers;
+    bool aOpen;
+    bool targetOpen;
+};
+
+class TreeSingleExpandTest : public TreeViewTest, public ::testing::WithParamInterface<SingleExpandCase> {};
+
+TEST_P(TreeSingleExpandTest, ClickOpensTheItemAndClosesTheBranchLeft)
+{
+    const SingleExpandCase& c = GetParam();
+    createTree(kFolderTreeStyle | TVS_SINGLEEXPAND);
+    HTREEITEM itemA = insert("A");
+    HTREEITEM a1 = insert("a1", itemA);
+    insert("a1x", a1);
+    HTREEITEM itemB = insert("B");
+    insert("b1", itemB);
+    send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(itemA));
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(itemA));
+    QApplication::processEvents();
+    log.notices.clear();
+    log.answer = [&c](NMHDR* h) -> LRESULT { return h->code == TVN_SINGLEEXPAND ? c.answer : 0; };
+    HTREEITEM target = std::string(c.target) == "B" ? itemB : a1;
+    click(center(target), Qt::LeftButton, c.modifiers);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), target);
+    auto single = log.withCode(TVN_SINGLEEXPAND);
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].oldItem, itemA);
+    EXPECT_EQ(single[0].newItem, target);
+    EXPECT_EQ(state(itemA, TVIS_EXPANDED) != 0, c.aOpen);
+    EXPECT_EQ(state(target, TVIS_EXPANDED) != 0, c.targetOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TreeSingleExpandTest,
+    ::testing::Values(SingleExpandCase{"Default", "B", TVNRET_DEFAULT, Qt::NoModifier, false, true},
+                      SingleExpandCase{"SkipOld", "B", TVNRET_SKIPOLD, Qt::NoModifier, true, true},
+                      SingleExpandCase{"SkipNew", "B", TVNRET_SKIPNEW, Qt::NoModifier, false, false},
+                      SingleExpandCase{"CtrlKeepsTheOld", "B", TVNRET_DEFAULT, Qt::ControlModifier, true, true},
+                      SingleExpandCase{"IntoTheOpenBranch", "a1", TVNRET_DEFAULT, Qt::NoModifier, true, true}),
+    [](const ::testing::TestParamInfo<SingleExpandCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(TreeViewTest, SingleExpandOpensTheSelectedItemWhenClickedAgain)
+{
+    createTree(kFolderTreeStyle | TVS_SINGLEEXPAND);
+    HTREEITEM itemA = insert("A");
+    insert("a1", itemA);
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(itemA));
+    QApplication::processEvents();
+    click(center(itemA));
+    EXPECT_EQ(state(itemA, TVIS_EXPANDED), TVIS_EXPANDED);
+    EXPECT_EQ(log.withCode(TVN_SINGLEEXPAND).size(), 1u);
+
+    // Without the style a click only selects.
+    createTree(kFolderTreeStyle);
+    HTREEITEM itemC = insert("C");
+    insert("c1", itemC);
+    QApplication::processEvents();
+    click(center(itemC));
+    EXPECT_EQ(next(nullptr, TVGN_CARET), itemC);
+    EXPECT_EQ(state(itemC, TVIS_EXPANDED), 0u);
 }
 
 // --- Deletion ---
