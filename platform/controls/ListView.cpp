@@ -255,6 +255,10 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case LVM_SETTEXTBKCOLOR: return view->setTextBkColor(COLORREF(lParam));
     case LVM_GETTEXTBKCOLOR: return LRESULT(view->textBkColor());
     case LVM_SETVIEW: return view->setView(DWORD(wParam));
+    case LVM_SETITEMPOSITION:
+        return view->setItemPosition(index, POINT{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))});
+    case LVM_SETITEMPOSITION32:
+        return lParam ? view->setItemPosition(index, *reinterpret_cast<const POINT*>(lParam)) : FALSE;
     case LVM_GETITEMPOSITION: return lParam ? view->itemPosition(index, *reinterpret_cast<POINT*>(lParam)) : FALSE;
     case LVM_GETITEMSPACING: return LRESULT(view->itemSpacing(wParam != 0));
     case LVM_SETICONSPACING: return LRESULT(view->setIconSpacing(SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))));

@@ -21,6 +21,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <map>
 
 namespace win {
 namespace {
@@ -281,6 +282,63 @@ public:
     // Where the viewport's top-left corner lies in the laid-out items.
     QPoint scrollOrigin() const { return QPoint(horizontalOffset(), verticalOffset()); }
 
+    // Items the program placed, by row: their cells' corners in contents
+    // coordinates. The view lays the others out in rows as always; once an
+    // item is placed it runs in Qt's icon mode, which keeps items where
+    // they are put, with the user's dragging of items left off.
+    void placeItem(int row, QPoint at)
+    {
+        if (m_places.empty())
+            allowPlacing(true);
+        m_places[row] = at;
+        setPositionForIndex(at, model()->index(row, modelColumn()));
+    }
+
+    void unplaceItem(int row)
+    {
+        if (m_places.erase(row) == 0)
+            return;
+        if (m_places.empty())
+            allowPlacing(false);
+        else
+            scheduleDelayedItemsLayout();
+    }
+
+    void forgetPlaces()
+    {
+        if (m_places.empty())
+            return;
+        m_places.clear();
+        allowPlacing(false);
+    }
+
+    // Rows from row on moved by shift (an insert, or a removal with -1,
+    // which drops the row's own place).
+    void shiftPlaces(int row, int shift)
+    {
+        if (m_places.empty())
+            return;
+        std::map<int, QPoint> moved;
+        for (const auto& [placed, at] : m_places) {
+            if (shift < 0 && placed == row)
+                continue;
+            moved[placed >= row ? placed + shift : placed] = at;
+        }
+        m_places = std::move(moved);
+        if (m_places.empty())
+            allowPlacing(false);
+    }
+
+    // Each layout puts every item in its row; the placed ones go back.
+    void doItemsLayout() override
+    {
+        LabelEditingView<QListView>::doItemsLayout();
+        const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+        for (const auto& [row, at] : m_places)
+            if (row < rows)
+                setPositionForIndex(at, model()->index(row, modelColumn()));
+    }
+
     void setWholeLabels(bool whole)
     {
         if (whole == m_wholeLabels)
@@ -322,6 +380,16 @@ protected:
     }
 
 private:
+    void allowPlacing(bool on)
+    {
+        setViewMode(on ? QListView::IconMode : QListView::ListMode);
+        setMovement(on ? QListView::Free : QListView::Static);
+        setDragEnabled(false);
+        viewport()->setAcceptDrops(false);
+        if (on)
+            executeDelayedItemsLayout();
+    }
+
     void paintWholeLabel()
     {
         QModelIndex current = currentIndex();
@@ -347,6 +415,7 @@ private:
     ListViewPanel* m_owner;
     ListIconDelegate* m_delegate;
     bool m_wholeLabels = false;
+    std::map<int, QPoint> m_places;   // rows the program placed (placeItem)
 };
 
 }  // namespace
@@ -500,6 +569,7 @@ void ListViewPanel::setMode(DWORD lvsType)
     if (lvsType == m_mode)
         return;
     m_mode = lvsType;
+    forgetItemPositions();
     if (m_mode != LVS_REPORT)
         layOutIconView();
     QAbstractItemView* view = currentView();
@@ -531,6 +601,32 @@ void ListViewPanel::setLargeSpacing(SIZE spacing)
     if (m_mode == LVS_ICON)
         layOutIconView();
 }
+
+// Puts an item's bounds' top-left corner at a point of the client area
+// (LVM_SETITEMPOSITION); -1, -1 gives it back to the layout.
+bool ListViewPanel::setItemPosition(int row, POINT at)
+{
+    if (!m_model || (m_mode != LVS_ICON && m_mode != LVS_SMALLICON) || row < 0 || row >= m_model->rowCount())
+        return false;
+    m_model->flush();
+    auto* view = static_cast<IconView*>(m_icons);
+    if (at.x == -1 && at.y == -1) {
+        view->unplaceItem(row);
+        return true;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    const IconItemGeometry g = m_iconDelegate->geometry(QRect(0, 0, m_cell.cx, m_cell.cy), index, m_icons->font(), false);
+    const QPoint client(at.x, at.y);
+    const QPoint corner = client - viewportOffset() + view->scrollOrigin() - QPoint(g.bounds.left, g.bounds.top);
+    view->placeItem(row, corner);
+    return true;
+}
+
+void ListViewPanel::itemInserted(int row) { static_cast<IconView*>(m_icons)->shiftPlaces(row, 1); }
+
+void ListViewPanel::itemRemoved(int row) { static_cast<IconView*>(m_icons)->shiftPlaces(row, -1); }
+
+void ListViewPanel::forgetItemPositions() { static_cast<IconView*>(m_icons)->forgetPlaces(); }
 
 POINT ListViewPanel::viewOrigin() const
 {

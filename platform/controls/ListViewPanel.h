@@ -104,6 +104,14 @@ public:
     // items, and all items' bounds in client coordinates.
     POINT viewOrigin() const;
     RECT itemsBounds() const;
+    // Icon modes: an item placed by the program, its bounds' corner at a
+    // client point (-1, -1 lets the layout place it again); false in the
+    // other modes. The places follow their items through inserts and
+    // removals, and go with a change of mode or forgetItemPositions.
+    bool setItemPosition(int row, POINT at);
+    void itemInserted(int row);
+    void itemRemoved(int row);
+    void forgetItemPositions();
     // The room count items (-1 for all) need in a view of room (a negative
     // side is the view's own).
     SIZE approximateViewSize(int count, SIZE room) const;
