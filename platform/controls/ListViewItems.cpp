@@ -539,7 +539,7 @@ HIMAGELIST ListView::setImageList(int kind, HIMAGELIST list)
         QSize large = imageListIconSize(m->images[LVSIL_NORMAL]);
         m->panel->setIconSizes(small.width(), large.width());
         const int stateWidth = m->images[LVSIL_STATE] ? imageListIconSize(m->images[LVSIL_STATE]).width() : 0;
-        m->panel->setReportImages(stateWidth, m->images[LVSIL_SMALL] != nullptr);
+        m->panel->setItemImages(stateWidth, m->images[LVSIL_SMALL] != nullptr);
     }
     m->model->allItemsChanged();
     return old;

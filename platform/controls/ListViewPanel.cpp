@@ -79,11 +79,12 @@ class ListIconDelegate : public QStyledItemDelegate {
 public:
     explicit ListIconDelegate(ListViewPanel* panel) : QStyledItemDelegate(panel), m_panel(panel) {}
 
-    void setCells(DWORD mode, int iconSize, SIZE cell)
+    void setCells(DWORD mode, int iconSize, SIZE cell, int stateWidth)
     {
         m_mode = mode;
         m_iconSize = iconSize;
         m_cell = cell;
+        m_stateWidth = stateWidth;
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
@@ -94,7 +95,7 @@ public:
     IconItemGeometry geometry(const QRect& cell, const QModelIndex& index, const QFont& font, bool whole) const
     {
         FontMeasure measure(font);
-        IconLayout layout(m_mode, m_iconSize, m_cell, measure);
+        IconLayout layout(m_mode, m_iconSize, m_cell, measure, m_stateWidth);
         bool hasIcon = index.data(Qt::DecorationRole).isValid();
         return layout.place(toRect(QRect(cell.topLeft(), QSize(m_cell.cx, m_cell.cy))),
                             index.data(Qt::DisplayRole).toString(), hasIcon, whole);
@@ -160,6 +161,7 @@ private:
     ListViewPanel* m_panel;
     DWORD m_mode = LVS_ICON;
     int m_iconSize = 32;
+    int m_stateWidth = 0;
     SIZE m_cell{75, 70};
 };
 
@@ -592,7 +594,7 @@ SIZE ListViewPanel::iconSpacing(bool small) const
         return m_largeSpacing;
     QFontMetrics metrics = m_icons->fontMetrics();
     return IconLayout::defaultCell(small ? LVS_SMALLICON : LVS_ICON, small ? m_smallIcon : m_largeIcon,
-                                   std::max(1, metrics.averageCharWidth()), metrics.height());
+                                   std::max(1, metrics.averageCharWidth()), metrics.height(), small ? m_stateWidth : 0);
 }
 
 void ListViewPanel::setLargeSpacing(SIZE spacing)
@@ -693,10 +695,11 @@ void ListViewPanel::layOutIconView()
     auto* view = static_cast<IconView*>(m_icons);
     int iconSize = m_mode == LVS_ICON ? m_largeIcon : m_smallIcon;
     QFontMetrics metrics = view->fontMetrics();
-    m_cell = IconLayout::defaultCell(m_mode, iconSize, std::max(1, metrics.averageCharWidth()), metrics.height());
+    m_cell = IconLayout::defaultCell(m_mode, iconSize, std::max(1, metrics.averageCharWidth()), metrics.height(),
+                                     m_stateWidth);
     if (m_mode == LVS_ICON)
         m_cell = iconSpacing(false);
-    m_iconDelegate->setCells(m_mode, iconSize, m_cell);
+    m_iconDelegate->setCells(m_mode, iconSize, m_cell, m_stateWidth);
     view->setWholeLabels(m_mode == LVS_ICON);
     view->setFlow(m_mode == LVS_LIST ? QListView::TopToBottom : QListView::LeftToRight);
     view->setWordWrap(false);
@@ -810,10 +813,13 @@ ListViewPanel::ReportParts ListViewPanel::reportParts(int row) const
     return parts;
 }
 
-void ListViewPanel::setReportImages(int stateWidth, bool smallList)
+void ListViewPanel::setItemImages(int stateWidth, bool smallList)
 {
+    const bool stateChanged = std::max(0, stateWidth) != m_stateWidth;
     m_stateWidth = std::max(0, stateWidth);
     m_smallList = smallList;
+    if (stateChanged && m_mode != LVS_REPORT)
+        layOutIconView();
 }
 
 void ListViewPanel::setFullRowSelect(bool fullRow) { m_fullRowSelect = fullRow; }
@@ -853,7 +859,13 @@ int ListViewPanel::itemAt(POINT point, UINT* flags, int* subItem) const
                 else
                     f = LVHT_ONITEMLABEL;
             } else {
-                f = toQRect(iconGeometry(row).icon).contains(p) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+                const IconItemGeometry g = iconGeometry(row);
+                const QRect icon = toQRect(g.icon);
+                const int partsLeft = std::min(g.icon.left, g.label.left);
+                if (m_mode != LVS_ICON && m_stateWidth > 0 && p.x() < partsLeft && p.x() >= partsLeft - m_stateWidth)
+                    f = LVHT_ONITEMSTATEICON;
+                else
+                    f = icon.contains(p) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
             }
         }
     }
@@ -888,6 +900,9 @@ bool ListViewPanel::itemRect(int row, int portion, RECT* rect) const
         icon = toQRect(g.icon);
         label = toQRect(g.label);
         bounds = selectBounds = toQRect(g.bounds);
+        // A small icon's state image belongs to the item, not to its selection.
+        if (m_mode != LVS_ICON)
+            bounds.setLeft(bounds.left() - m_stateWidth);
     }
     QRect chosen;
     switch (portion) {

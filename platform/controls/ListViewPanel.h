@@ -64,10 +64,11 @@ public:
     // The width a column needs for its items (and, with header true, its title).
     int fittingColumnWidth(int column, bool header) const;
 
-    // The report view's item parts: the state images' width before each
-    // item's icon, whether there is a small image list (without, the icon
-    // part is empty), and whether the whole row is the selection.
-    void setReportImages(int stateWidth, bool smallList);
+    // The item parts: the state images' width before each item's icon in
+    // the report view and the small icon modes, whether there is a small
+    // image list (without, a report item's icon part is empty), and whether
+    // a report row is its whole selection.
+    void setItemImages(int stateWidth, bool smallList);
     void setFullRowSelect(bool fullRow);
 
     // Geometry in the window's client coordinates.
@@ -143,7 +144,7 @@ private:
     DWORD m_mode = ~DWORD(0);
     int m_smallIcon = 16;
     int m_largeIcon = 32;
-    int m_stateWidth = 0;          // state images before a report item's icon
+    int m_stateWidth = 0;          // state images before a report or small icon item's icon
     bool m_smallList = false;      // a small image list is set
     bool m_fullRowSelect = false;  // LVS_EX_FULLROWSELECT
     SIZE m_largeSpacing{0, 0};     // LVM_SETICONSPACING; 0 by 0 for the default

@@ -351,6 +351,45 @@ TEST_F(ListViewGeometryTest, AColumnWithoutAWidthIsTenAverageCharactersWide)
     DeleteObject(large);
 }
 
+// Small icons and the list put the state image before the icon: in the
+// item's bounds, outside its selection, and hit as the state icon.
+class ListViewSmallStateTest : public ListViewGeometryTest, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(ListViewSmallStateTest, TheStateImageStandsBeforeTheIcon)
+{
+    createList(GetParam());
+    send(LVM_SETIMAGELIST, LVSIL_SMALL, images(16));
+    addItems(2);
+    QApplication::processEvents();
+    const RECT plainIcon = itemPart(0, LVIR_ICON);
+    const LRESULT plainSpacing = send(LVM_GETITEMSPACING, TRUE);
+    send(LVM_SETIMAGELIST, LVSIL_STATE, images(12));
+    QApplication::processEvents();
+    const RECT icon = itemPart(0, LVIR_ICON);
+    const RECT bounds = itemPart(0, LVIR_BOUNDS);
+    const RECT select = itemPart(0, LVIR_SELECTBOUNDS);
+    const RECT label = itemPart(0, LVIR_LABEL);
+    EXPECT_EQ(icon.right - icon.left, 16);
+    EXPECT_EQ(bounds.left, icon.left - 12);
+    EXPECT_EQ(select.left, icon.left);
+    EXPECT_EQ(label.left, icon.right + 2);
+    EXPECT_EQ(LOWORD(send(LVM_GETITEMSPACING, TRUE)), LOWORD(plainSpacing) + 12) << "the cell makes room";
+    EXPECT_EQ(icon.left, plainIcon.left + 12);
+
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{bounds.left + 3, (icon.top + icon.bottom) / 2};
+    EXPECT_EQ(send(LVM_HITTEST, 0, &hit), 0);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMSTATEICON);
+    hit.pt = POINT{icon.left + 3, (icon.top + icon.bottom) / 2};
+    EXPECT_EQ(send(LVM_HITTEST, 0, &hit), 0);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMICON);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ListViewSmallStateTest, ::testing::Values(DWORD(LVS_SMALLICON), DWORD(LVS_LIST)),
+                         [](const auto& testCase) {
+                             return std::string(testCase.param == LVS_LIST ? "List" : "SmallIcon");
+                         });
+
 // --- The icon modes ---
 
 TEST_F(ListViewGeometryTest, IconSpacingIsSetAndAnswersTheOldOne)
