@@ -9,13 +9,13 @@
 #include "win/WindowHost.h"
 
 #include <QAbstractItemView>
-#include <QListView>
-#include <QScrollBar>
-#include <QTreeView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QListView>
+#include <QScrollBar>
+#include <QTreeView>
 
 #include <array>
 
@@ -63,7 +63,11 @@ WPARAM keysNow()
     return keys;
 }
 
-std::array<QAbstractScrollArea*, 2> scrollingViews(ListViewPanel* panel) { return {panel->reportView(), panel->iconView()}; }
+// The panel's two views, whose scroll bars move an open label editor.
+std::array<QAbstractScrollArea*, 2> scrollingViews(ListViewPanel* panel)
+{
+    return {panel->reportView(), panel->iconView()};
+}
 
 }  // namespace
 
