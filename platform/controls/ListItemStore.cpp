@@ -29,6 +29,9 @@ ListItemStore::ListItemStore() = default;
 
 std::pair<int, int> ListItemStore::locate(int index) const
 {
+    if (m_hintBlock >= 0 && index >= m_hintFirst &&
+        index - m_hintFirst < int(m_blocks[std::size_t(m_hintBlock)].size()))
+        return {m_hintBlock, index - m_hintFirst};
     int n = int(m_blocks.size());
     int step = 1;
     while (step * 2 <= n)
@@ -42,7 +45,29 @@ std::pair<int, int> ListItemStore::locate(int index) const
             rest -= m_tree[std::size_t(pos)];
         }
     }
+    if (pos < n)
+        rememberBlock(pos, index - rest);
     return {pos, rest};
+}
+
+void ListItemStore::rememberBlock(int block, int first) const
+{
+    m_hintBlock = block;
+    m_hintFirst = first;
+}
+
+void ListItemStore::compactTextsIfWasteful()
+{
+    constexpr std::size_t kSmallWaste = 1 << 20;
+    const std::size_t dead = m_arena.deadBytes();
+    if (dead < kSmallWaste || dead < m_arena.usedBytes() - dead)
+        return;
+    ListTextArena fresh;
+    for (Block& block : m_blocks)
+        for (ListItem& it : block)
+            if (it.texts.inArena())
+                it.texts.moveTo(fresh);
+    m_arena = std::move(fresh);
 }
 
 void ListItemStore::addToBlockSize(int block, int delta)
@@ -68,6 +93,7 @@ void ListItemStore::rebuildSizes()
 
 void ListItemStore::splitBlock(int block)
 {
+    forgetBlock();
     Block& full = m_blocks[std::size_t(block)];
     std::size_t half = full.size() / 2;
     Block tail;
@@ -82,6 +108,7 @@ void ListItemStore::splitBlock(int block)
 
 void ListItemStore::eraseBlock(int block)
 {
+    forgetBlock();
     m_blocks.erase(m_blocks.begin() + block);
     rebuildSizes();
 }
@@ -108,6 +135,8 @@ int ListItemStore::insert(int position, ListItem item)
     target.insert(target.begin() + offset, std::move(item));
     ++m_count;
     addToBlockSize(block, 1);
+    // The later blocks moved up by one: only this one's start is still known.
+    rememberBlock(block, position - offset);
     if (target.size() > kMaxBlock)
         splitBlock(block);
     return position;
@@ -119,23 +148,30 @@ bool ListItemStore::remove(int index)
         return false;
     auto [block, offset] = locate(index);
     Block& target = m_blocks[std::size_t(block)];
-    m_selectedCount -= int(isSelected(target[std::size_t(offset)].state));
-    m_focusedCount -= int(isFocused(target[std::size_t(offset)].state));
+    ListItem& gone = target[std::size_t(offset)];
+    m_selectedCount -= int(isSelected(gone.state));
+    m_focusedCount -= int(isFocused(gone.state));
+    gone.texts.release(&m_arena);
     m_work += target.size() - std::size_t(offset);
     target.erase(target.begin() + offset);
     --m_count;
-    if (target.empty() && m_blocks.size() > 1)
+    if (target.empty() && m_blocks.size() > 1) {
         eraseBlock(block);
-    else
+    } else {
         addToBlockSize(block, -1);
+        rememberBlock(block, index - offset);
+    }
+    compactTextsIfWasteful();
     return true;
 }
 
 void ListItemStore::clear()
 {
     m_work += std::size_t(m_count);
+    forgetBlock();
     m_blocks.clear();
     m_tree.clear();
+    m_arena.clear();
     m_count = 0;
     m_selectedCount = 0;
     m_focusedCount = 0;
@@ -158,7 +194,8 @@ bool ListItemStore::setText(int index, int subItem, std::string_view text)
         return false;
     if (std::size_t(subItem) >= it->texts.size() && text.empty())
         return true;
-    it->texts.set(std::size_t(subItem), text);
+    it->texts.set(std::size_t(subItem), text, &m_arena);
+    compactTextsIfWasteful();
     return true;
 }
 
@@ -237,6 +274,7 @@ void ListItemStore::sort(const std::function<bool(const ListItem&, const ListIte
     for (Block& block : m_blocks)
         std::move(block.begin(), block.end(), std::back_inserter(all));
     std::stable_sort(all.begin(), all.end(), less);
+    forgetBlock();
     m_blocks.clear();
     for (std::size_t i = 0; i < all.size(); i += kMaxBlock / 2) {
         Block& block = m_blocks.emplace_back();
@@ -266,7 +304,8 @@ int ListItemStore::insertColumn(int position, ListColumn column)
     if (position > 0)
         for (Block& block : m_blocks)
             for (ListItem& it : block)
-                it.texts.insertEmpty(std::size_t(position));
+                it.texts.insertEmpty(std::size_t(position), &m_arena);
+    compactTextsIfWasteful();
     return position;
 }
 
@@ -278,7 +317,8 @@ bool ListItemStore::removeColumn(int index)
     if (index > 0)
         for (Block& block : m_blocks)
             for (ListItem& it : block)
-                it.texts.erase(std::size_t(index));
+                it.texts.erase(std::size_t(index), &m_arena);
+    compactTextsIfWasteful();
     return true;
 }
 

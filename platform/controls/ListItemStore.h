@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls/ListItemTexts.h"
+#include "controls/ListTextArena.h"
 #include "win/WinTypes.h"
 
 #include <cstdint>
@@ -42,6 +43,10 @@ public:
 
     // Inserts at position (clamped to [0, count]); returns the new index.
     int insert(int position, ListItem item);
+    // Where the items' texts live: an item built to be inserted takes its
+    // texts from here (ListItemTexts::set with this arena), and they go
+    // when the store is cleared.
+    ListTextArena& textArena() { return m_arena; }
     bool remove(int index);
     void clear();
 
@@ -85,6 +90,12 @@ private:
 
     // The block holding index and the offset inside it.
     std::pair<int, int> locate(int index) const;
+    // The block last found and the index of its first item, so that a run
+    // of calls on the same rows skips the tree; -1 when it is not known.
+    void rememberBlock(int block, int first) const;
+    void forgetBlock() const { m_hintBlock = -1; }
+    // Copies the live texts into a fresh arena once the dead ones outweigh them.
+    void compactTextsIfWasteful();
     void addToBlockSize(int block, int delta);
     void rebuildSizes();
     void splitBlock(int block);
@@ -97,6 +108,9 @@ private:
     int m_selectedCount = 0;
     int m_focusedCount = 0;
     std::vector<ListColumn> m_columns;
+    ListTextArena m_arena;
+    mutable int m_hintBlock = -1;
+    mutable int m_hintFirst = 0;
     mutable std::uint64_t m_work = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "controls/ListItemTexts.h"
 
+#include "controls/ListTextArena.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,8 +13,10 @@ namespace {
 
 constexpr std::size_t endSize = sizeof(std::uint32_t);
 
-char* allocate(std::size_t size)
+char* allocate(std::size_t size, ListTextArena* arena)
 {
+    if (arena)
+        return arena->allocate(size);
     void* block = std::malloc(size);
     if (!block)
         throw std::bad_alloc();
@@ -25,16 +29,19 @@ ListItemTexts::ListItemTexts(const ListItemTexts& other) : m_count(other.m_count
 {
     if (!other.m_block)
         return;
-    const std::size_t size = m_count * endSize + m_bytes;
-    m_block = allocate(size);
+    const std::size_t size = blockSize();
+    m_block = allocate(size, nullptr);
     std::memcpy(m_block, other.m_block, size);
 }
 
 ListItemTexts::ListItemTexts(ListItemTexts&& other) noexcept
     : m_block(std::exchange(other.m_block, nullptr)),
       m_count(std::exchange(other.m_count, 0)),
-      m_bytes(std::exchange(other.m_bytes, 0))
+      m_bytes(other.m_bytes),
+      m_inArena(other.m_inArena)
 {
+    other.m_bytes = 0;
+    other.m_inArena = 0;
 }
 
 ListItemTexts& ListItemTexts::operator=(const ListItemTexts& other)
@@ -52,11 +59,20 @@ ListItemTexts& ListItemTexts::operator=(ListItemTexts&& other) noexcept
 {
     std::swap(m_block, other.m_block);
     std::swap(m_count, other.m_count);
-    std::swap(m_bytes, other.m_bytes);
+    const std::uint32_t bytes = m_bytes;
+    m_bytes = other.m_bytes;
+    other.m_bytes = bytes;
+    const std::uint32_t inArena = m_inArena;
+    m_inArena = other.m_inArena;
+    other.m_inArena = inArena;
     return *this;
 }
 
-ListItemTexts::~ListItemTexts() { std::free(m_block); }
+ListItemTexts::~ListItemTexts()
+{
+    if (!m_inArena)
+        std::free(m_block);
+}
 
 std::uint32_t ListItemTexts::endOf(std::size_t i) const
 {
@@ -75,17 +91,34 @@ std::string_view ListItemTexts::operator[](std::size_t i) const
     return std::string_view(bytes() + start, endOf(i) - start);
 }
 
-void ListItemTexts::set(std::size_t i, std::string_view text)
+void ListItemTexts::set(std::size_t i, std::string_view text, ListTextArena* arena)
 {
-    const std::size_t oldSize = m_count * endSize + m_bytes;
+    const std::size_t oldSize = blockSize();
     const bool fromThisBlock = text.data() >= m_block && text.data() < m_block + oldSize;
     if (i == m_count && !fromThisBlock) {
         // Appending, as a listing does column by column: the block grows
-        // in place where the heap allows, the texts move up by one end.
-        void* grown = std::realloc(m_block, oldSize + endSize + text.size());
-        if (!grown)
-            throw std::bad_alloc();
-        m_block = static_cast<char*>(grown);
+        // in place where the heap or the arena allows, the texts move up by
+        // one end.
+        const std::size_t newSize = oldSize + endSize + text.size();
+        if (arena && (m_inArena || !m_block)) {
+            m_block = arena->resize(m_block, oldSize, newSize);
+            m_inArena = 1;
+        } else if (arena) {
+            char* moved = arena->allocate(newSize);
+            std::memcpy(moved, m_block, oldSize);
+            std::free(m_block);
+            m_block = moved;
+            m_inArena = 1;
+        } else {
+            // Without an arena an arena's block is copied out, never freed.
+            void* grown = m_inArena ? std::malloc(newSize) : std::realloc(m_block, newSize);
+            if (!grown)
+                throw std::bad_alloc();
+            if (m_inArena && oldSize)
+                std::memcpy(grown, m_block, oldSize);
+            m_block = static_cast<char*>(grown);
+            m_inArena = 0;
+        }
         std::memmove(m_block + (m_count + 1) * endSize, m_block + m_count * endSize, m_bytes);
         const std::uint32_t end = m_bytes + std::uint32_t(text.size());
         std::memcpy(m_block + m_count * endSize, &end, endSize);
@@ -95,22 +128,52 @@ void ListItemTexts::set(std::size_t i, std::string_view text)
         m_bytes = end;
         return;
     }
-    rebuild(i < m_count ? m_count : i + 1, i, text, 0);
+    rebuild(i < m_count ? m_count : i + 1, i, text, 0, arena);
 }
 
-void ListItemTexts::insertEmpty(std::size_t i)
+void ListItemTexts::insertEmpty(std::size_t i, ListTextArena* arena)
 {
     if (i < m_count)
-        rebuild(m_count + 1, i, {}, +1);
+        rebuild(m_count + 1, i, {}, +1, arena);
 }
 
-void ListItemTexts::erase(std::size_t i)
+void ListItemTexts::erase(std::size_t i, ListTextArena* arena)
 {
     if (i < m_count)
-        rebuild(m_count - 1, i, {}, -1);
+        rebuild(m_count - 1, i, {}, -1, arena);
 }
 
-void ListItemTexts::rebuild(std::size_t count, std::size_t i, std::string_view text, int change)
+void ListItemTexts::moveTo(ListTextArena& arena)
+{
+    if (!m_block)
+        return;
+    const std::size_t size = blockSize();
+    char* moved = arena.allocate(size);
+    std::memcpy(moved, m_block, size);
+    dropBlock(nullptr);
+    m_block = moved;
+    m_inArena = 1;
+}
+
+void ListItemTexts::release(ListTextArena* arena)
+{
+    dropBlock(arena);
+    m_block = nullptr;
+    m_count = 0;
+    m_bytes = 0;
+    m_inArena = 0;
+}
+
+void ListItemTexts::dropBlock(ListTextArena* arena)
+{
+    if (!m_inArena)
+        std::free(m_block);
+    else if (arena)
+        arena->release(m_block, blockSize());
+}
+
+void ListItemTexts::rebuild(std::size_t count, std::size_t i, std::string_view text, int change,
+                            ListTextArena* arena)
 {
     // Which old text (or the new one) lands at position j.
     auto textAt = [&](std::size_t j) -> std::string_view {
@@ -122,7 +185,7 @@ void ListItemTexts::rebuild(std::size_t count, std::size_t i, std::string_view t
     std::size_t total = 0;
     for (std::size_t j = 0; j < count; ++j)
         total += textAt(j).size();
-    char* block = count ? allocate(count * endSize + total) : nullptr;
+    char* block = count ? allocate(count * endSize + total, arena) : nullptr;
     std::uint32_t end = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const std::string_view piece = textAt(j);
@@ -131,8 +194,9 @@ void ListItemTexts::rebuild(std::size_t count, std::size_t i, std::string_view t
         end += std::uint32_t(piece.size());
         std::memcpy(block + j * endSize, &end, endSize);
     }
-    std::free(m_block);
+    dropBlock(arena);
     m_block = block;
+    m_inArena = block && arena ? 1 : 0;
     m_count = std::uint32_t(count);
     m_bytes = end;
 }

@@ -215,7 +215,7 @@ int ListView::insertItem(const LVITEM& item)
         return -1;
     ListItem it;
     if (item.mask & LVIF_TEXT)
-        it.texts.push_back(textFrom(item.pszText));
+        it.texts.push_back(textFrom(item.pszText), &m->store.textArena());
     if (item.mask & LVIF_IMAGE)
         it.image = item.iImage;
     // The classic control takes the whole state on insert, whatever

@@ -185,6 +185,19 @@ const BarCase kBarCases[] = {
          QEvent leave(QEvent::Leave);
          QApplication::sendEvent(win::hostWidget(tb), &leave);
      }},
+    {"toolbar_info_tip_asked_by_its_own_tooltip", TBN_GETINFOTIP, WM_NOTIFY,
+     [](HWND parent) {
+         HWND tb = flatToolbar(parent);
+         SetWindowLong(tb, GWL_STYLE, GetWindowLong(tb, GWL_STYLE) | TBSTYLE_TOOLTIPS);
+         HWND tip = reinterpret_cast<HWND>(SendMessage(tb, TB_GETTOOLTIPS, 0, 0));
+         SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+         return tb;
+     },
+     [](HWND tb) {
+         SendMessage(tb, WM_MOUSEMOVE, 0, at(5, 5));
+         SendMessage(tb, WM_MOUSEMOVE, 0, at(6, 5));
+         testing_support::pumpUntil([] { return g_victim.window == nullptr; });
+     }},
     {"rebar_height_change_on_a_new_band", RBN_HEIGHTCHANGE, WM_NOTIFY,
      [](HWND parent) {
          return CreateWindowEx(0, REBARCLASSNAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 30, parent, nullptr, nullptr,
@@ -195,6 +208,21 @@ const BarCase kBarCases[] = {
          band.cbSize = sizeof band;
          band.fMask = RBBIM_TEXT;
          band.lpText = const_cast<char*>("Band");
+         SendMessage(rebar, RB_INSERTBAND, WPARAM(-1), reinterpret_cast<LPARAM>(&band));
+     }},
+    {"rebar_child_placed", RBN_CHILDSIZE, WM_NOTIFY,
+     [](HWND parent) {
+         return CreateWindowEx(0, REBARCLASSNAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 30, parent, nullptr, nullptr,
+                               nullptr);
+     },
+     [](HWND rebar) {
+         REBARBANDINFO band{};
+         band.cbSize = sizeof band;
+         band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE;
+         band.hwndChild = CreateWindowEx(0, "Button", "", WS_CHILD, 0, 0, 10, 10, GetParent(rebar), nullptr, nullptr,
+                                         nullptr);
+         band.cxMinChild = 40;
+         band.cyMinChild = 20;
          SendMessage(rebar, RB_INSERTBAND, WPARAM(-1), reinterpret_cast<LPARAM>(&band));
      }},
     {"rebar_layout_changed_by_a_gripper_click", RBN_LAYOUTCHANGED, WM_NOTIFY, &twoBandRebar,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ namespace {
 
 using win::ListItem;
 using win::ListItemStore;
+using win::ListTextArena;
 
 ListItem named(std::string text)
 {
@@ -242,6 +245,55 @@ TEST(ListItemStore, FindFromStartsAtTheGivenIndex)
     EXPECT_EQ(store.findFrom(1, isA), 2);
     EXPECT_EQ(store.findFrom(3, isA), -1);
     EXPECT_EQ(store.findFrom(10, isA), -1);
+}
+
+// Inserts, removals and text changes at random rows against a vector doing
+// the same: the remembered block of the last lookup never answers for a row
+// that moved, and texts survive the arena's compaction (the long texts set
+// over and over leave megabytes of dead ones behind).
+TEST(ListItemStore, RandomChangesMatchAVectorOfRows)
+{
+    std::mt19937 random(11);
+    ListItemStore store;
+    std::vector<std::vector<std::string>> model;
+    auto textOf = [](int step) { return step % 3 == 0 ? std::string(400, char('a' + step % 26)) : std::to_string(step); };
+    for (int step = 0; step < 20000; ++step) {
+        const int count = int(model.size());
+        const int at = int(random() % std::uint32_t(count + 1));
+        const unsigned op = random() % 8;
+        if (op < 3 || count == 0) {
+            ListItem it;
+            it.texts.push_back(textOf(step), &store.textArena());
+            ASSERT_EQ(store.insert(at, std::move(it)), at);
+            model.insert(model.begin() + at, {textOf(step)});
+        } else if (op == 3) {
+            ASSERT_TRUE(store.remove(at % count));
+            model.erase(model.begin() + at % count);
+        } else {
+            const int row = at % count;
+            const int subItem = int(random() % 3);
+            ASSERT_TRUE(store.setText(row, subItem, textOf(step)));
+            if (model[std::size_t(row)].size() <= std::size_t(subItem))
+                model[std::size_t(row)].resize(std::size_t(subItem) + 1);
+            model[std::size_t(row)][std::size_t(subItem)] = textOf(step);
+        }
+        const int probe = model.empty() ? 0 : int(random() % model.size());
+        if (!model.empty())
+            for (std::size_t s = 0; s < 3; ++s) {
+                const auto& texts = model[std::size_t(probe)];
+                ASSERT_EQ(store.item(probe)->text(int(s)), s < texts.size() ? texts[s] : "") << "step " << step;
+            }
+    }
+    ASSERT_EQ(store.count(), int(model.size()));
+    store.forEach([&](int index, const ListItem& it) {
+        for (std::size_t s = 0; s < model[std::size_t(index)].size(); ++s)
+            EXPECT_EQ(it.text(int(s)), model[std::size_t(index)][s]) << index;
+        return !::testing::Test::HasFailure();
+    });
+    expectIndexLookupMatchesWalk(store);
+    const ListTextArena& arena = store.textArena();
+    EXPECT_LT(arena.deadBytes(), std::max<std::size_t>(arena.usedBytes() - arena.deadBytes(), 1u << 20) + 1000)
+        << "compacted when the dead texts outweighed the live ones";
 }
 
 // The work of an interleaved fill, counted by the store: element moves and

@@ -3,7 +3,7 @@
 // the bar's height and its notification, refused bands, band info round
 // trips, showing, hiding and deleting bands, width changes, dragging and
 // toggling bands with the mouse, hit testing, fonts, colours and labels on
-// screen, relayed commands and the dump.
+// screen, relayed commands, the dump and bars standing on their side.
 #include "controls/CommCtrl.h"
 #include "support/MessageRecorder.h"
 #include "win/GdiObjects.h"
