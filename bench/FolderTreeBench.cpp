@@ -5,8 +5,9 @@
 // readdir + fstatat loop over the same folder, in the same run, alternated
 // with the expansion so that load from elsewhere on the machine hits both
 // alike. The expansion is timed from TVM_EXPAND until the children are
-// inserted, laid out and the tree painted. It prints the medians and their
-// ratio.
+// inserted, laid out and the tree painted, and until it has settled: what
+// the tree leaves for after the paint (fitting its column to every item)
+// done too. It prints the medians and their ratios.
 //
 // Then a folder whose one child holds many files (sizes from --huge): the
 // time to expand that parent, which must not depend on the child's size,
@@ -171,13 +172,23 @@ public:
             widget->grab();
     }
 
-    double timeExpand(HTREEITEM item) const
+    struct Expansion {
+        double shown = 0;    // until the expanded level is painted
+        double settled = 0;  // until what the tree left for later is done as well
+    };
+
+    Expansion timeExpand(HTREEITEM item) const
     {
+        Expansion times;
         QElapsedTimer timer;
         timer.start();
         m_tree.Expand(item, TVE_EXPAND);
         paint();
-        return msSince(timer);
+        times.shown = msSince(timer);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        times.settled = msSince(timer);
+        return times;
     }
 
     // Home closed with its children deleted, so the next expansion below
@@ -217,7 +228,7 @@ int benchWide(const TreeRun& run, const std::string& root, const Options& option
         return 1;
     }
     listFloor(wide);  // warm the cache for both
-    std::vector<double> floors, expansions;
+    std::vector<double> floors, expansions, settled;
     int shown = 0;
     int expanders = 0;
     for (int r = 0; r < options.runs; ++r) {
@@ -230,7 +241,9 @@ int benchWide(const TreeRun& run, const std::string& root, const Options& option
         timer.start();
         listFloor(wide);
         floors.push_back(msSince(timer));
-        expansions.push_back(run.timeExpand(item));
+        const TreeRun::Expansion times = run.timeExpand(item);
+        expansions.push_back(times.shown);
+        settled.push_back(times.settled);
         shown = run.childCount(item);
         expanders = run.childrenWithExpander(item);
         run.resetHome();
@@ -238,10 +251,11 @@ int benchWide(const TreeRun& run, const std::string& root, const Options& option
     const double floor = median(floors);
     const double expansion = median(expansions);
     std::printf("median of %d runs, times in ms\n\n", options.runs);
-    std::printf("| folders   | items     | expanders | floor      | expansion    | ratio |\n");
-    std::printf("|-----------|-----------|-----------|------------|--------------|-------|\n");
-    std::printf("| %9d | %9d | %9d | %10.1f | %12.1f | %5.2f |\n\n", options.folders, shown, expanders, floor,
-                expansion, expansion / floor);
+    const double done = median(settled);
+    std::printf("| folders   | items     | expanders | floor      | expansion    | ratio | settled    | ratio |\n");
+    std::printf("|-----------|-----------|-----------|------------|--------------|-------|------------|-------|\n");
+    std::printf("| %9d | %9d | %9d | %10.1f | %12.1f | %5.2f | %10.1f | %5.2f |\n\n", options.folders, shown,
+                expanders, floor, expansion, expansion / floor, done, done / floor);
     std::fflush(stdout);
     return 0;
 }
@@ -269,7 +283,7 @@ int benchHugeChild(const TreeRun& run, const std::string& root, const Options& o
         bool expander = false;
         for (int r = 0; r < options.runs; ++r) {
             HTREEITEM item = run.openHomeChild("parent");
-            times.push_back(run.timeExpand(item));
+            times.push_back(run.timeExpand(item).shown);
             expander = run.hasExpander(run.child(item, "huge"));
             run.resetHome();
         }
