@@ -22,6 +22,7 @@
 #include "mainframe/MainFrm.h"
 #include "win/WindowHost.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -142,6 +143,34 @@ double median(std::vector<double> times)
 
 double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+// Counts the paint events a widget gets while it lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : m_widget(widget)
+    {
+        if (m_widget)
+            m_widget->installEventFilter(this);
+    }
+    ~PaintCounter() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
 class TreeRun {
 public:
     explicit TreeRun(CShellTree& tree) : m_tree(tree) {}
@@ -164,12 +193,15 @@ public:
         return n;
     }
 
-    // What the screen would do next: the posted layout and a paint.
+    // What the screen would do next: the posted layout and a paint, drawn
+    // here when the event loop did not draw it.
     void paint() const
     {
+        auto* view = qobject_cast<QAbstractScrollArea*>(win::nativeWidget(m_tree.GetSafeHwnd()));
+        PaintCounter counter(view ? view->viewport() : nullptr);
         QCoreApplication::processEvents();
-        if (QWidget* widget = win::nativeWidget(m_tree.GetSafeHwnd()))
-            widget->grab();
+        if (view && counter.paints == 0)
+            view->grab();
     }
 
     struct Expansion {

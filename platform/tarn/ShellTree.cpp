@@ -110,6 +110,7 @@ void CShellTree::loadChildren(HTREEITEM item)
     record->childrenLoaded = true;
     record->fresh = true;
     std::vector<tarn::ShellFolder> children = tarn::ShellNamespace::subfolders(record->path, m_entryStat);
+    m_records.reserve(m_records.size() + children.size());
     for (tarn::ShellFolder& child : children)
         insertFolder(child.name, std::move(child.path), true, child.subfolders, item);
     if (children.empty())
