@@ -7,7 +7,9 @@
 // alike. The expansion is timed from TVM_EXPAND until the children are
 // inserted, laid out and the tree painted, and until it has settled: what
 // the tree leaves for after the paint (fitting its column to every item)
-// done too. It prints the medians and their ratios.
+// done too; and the reopening of the level by a click on its expander
+// after a click closed it, which reads the level again and brings the
+// children in line. It prints the medians and their ratios.
 //
 // Then a folder whose one child holds many files (sizes from --huge): the
 // time to expand that parent, which must not depend on the child's size,
@@ -223,6 +225,38 @@ public:
         return times;
     }
 
+    // A click on the item's expander, as the user opens and closes it: an
+    // opening always asks the parent, which reads the level again.
+    bool clickExpander(HTREEITEM item) const
+    {
+        CRect label;
+        if (!m_tree.GetItemRect(item, &label, TRUE))
+            return false;
+        const int y = label.CenterPoint().y;
+        for (int x = label.left - 1; x >= 0; --x) {
+            UINT flags = 0;
+            if (m_tree.HitTest(CPoint(x, y), &flags) == item && (flags & TVHT_ONITEMBUTTON)) {
+                const LPARAM at = MAKELPARAM(x, y);
+                m_tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+                m_tree.SendMessage(WM_LBUTTONUP, 0, at);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    double timeReopen(HTREEITEM item) const
+    {
+        if (!clickExpander(item))  // closes it
+            return 0;
+        paint();
+        QElapsedTimer timer;
+        timer.start();
+        clickExpander(item);
+        paint();
+        return msSince(timer);
+    }
+
     // Home closed with its children deleted, so the next expansion below
     // it reads every level anew, as a first one does.
     void resetHome() const
@@ -260,7 +294,7 @@ int benchWide(const TreeRun& run, const std::string& root, const Options& option
         return 1;
     }
     listFloor(wide);  // warm the cache for both
-    std::vector<double> floors, expansions, settled;
+    std::vector<double> floors, expansions, settled, reopened;
     int shown = 0;
     int expanders = 0;
     for (int r = 0; r < options.runs; ++r) {
@@ -278,16 +312,21 @@ int benchWide(const TreeRun& run, const std::string& root, const Options& option
         settled.push_back(times.settled);
         shown = run.childCount(item);
         expanders = run.childrenWithExpander(item);
+        reopened.push_back(run.timeReopen(item));
         run.resetHome();
     }
     const double floor = median(floors);
     const double expansion = median(expansions);
     std::printf("median of %d runs, times in ms\n\n", options.runs);
     const double done = median(settled);
-    std::printf("| folders   | items     | expanders | floor      | expansion    | ratio | settled    | ratio |\n");
-    std::printf("|-----------|-----------|-----------|------------|--------------|-------|------------|-------|\n");
-    std::printf("| %9d | %9d | %9d | %10.1f | %12.1f | %5.2f | %10.1f | %5.2f |\n\n", options.folders, shown,
-                expanders, floor, expansion, expansion / floor, done, done / floor);
+    const double again = median(reopened);
+    std::printf("| folders   | items     | expanders | floor      | expansion    | ratio | settled    | ratio |"
+                " reopened   | ratio |\n");
+    std::printf("|-----------|-----------|-----------|------------|--------------|-------|------------|-------|"
+                "------------|-------|\n");
+    std::printf("| %9d | %9d | %9d | %10.1f | %12.1f | %5.2f | %10.1f | %5.2f | %10.1f | %5.2f |\n\n",
+                options.folders, shown, expanders, floor, expansion, expansion / floor, done, done / floor, again,
+                again / floor);
     std::fflush(stdout);
     return 0;
 }
