@@ -247,6 +247,10 @@ int ListView::insertItem(const LVITEM& item)
     }
     if (!alive())
         return -1;
+    if (m->editingRow >= index)
+        ++m->editingRow;
+    if (m->panel)
+        m->panel->itemInserted(index);
     showFirstScreenful();
     if (!alive())
         return -1;
@@ -365,17 +369,26 @@ BOOL ListView::deleteItem(int index)
 {
     if (!m->store.item(index))
         return FALSE;
+    // An edit of the item's label is cancelled first; one further down
+    // moves up with its item.
+    if (m->editingRow == index) {
+        endEditLabelNow(true);
+        if (!alive() || !m->store.item(index))
+            return FALSE;
+    }
     notifyItem(LVN_DELETEITEM, index);
     if (!alive() || !m->store.item(index))
         return FALSE;
-    if (m->editingRow == index)
-        m->editingRow = -1;
+    if (m->editingRow > index)
+        --m->editingRow;
     const bool focused = (m->store.item(index)->state & LVIS_FOCUSED) != 0;
     {
         FlagGuard guard(m->syncing);
         if (!m->model->removeItem(index))
             return FALSE;
     }
+    if (m->panel)
+        m->panel->itemRemoved(index);
     // The focus goes on to the next item (the new last one when the last
     // went), as on the classic control.
     const int next = std::min(index, m->store.count() - 1);
@@ -388,6 +401,9 @@ BOOL ListView::deleteItem(int index)
 // hears LVN_DELETEITEM for each item, as the classic control does.
 BOOL ListView::deleteAllItems()
 {
+    endEditLabelNow(true);
+    if (!alive())
+        return FALSE;
     m->screenfulShown = false;  // a refill shows its first screenful again
     m->fillClock.invalidate();
     if (m->store.count() == 0)
@@ -399,8 +415,9 @@ BOOL ListView::deleteAllItems()
         notifyItem(LVN_DELETEITEM, i);
     if (!alive())
         return FALSE;
-    m->editingRow = -1;
     m->selectionMark = -1;
+    if (m->panel)
+        m->panel->forgetItemPositions();
     FlagGuard guard(m->syncing);
     m->model->removeAllItems();
     return TRUE;
@@ -454,6 +471,8 @@ BOOL ListView::sortItems(PFNLVCOMPARE compare, LPARAM sortParam)
 {
     if (!compare)
         return FALSE;
+    if (m->panel)
+        m->panel->forgetItemPositions();
     FlagGuard guard(m->syncing);
     m->model->sortItems([compare, sortParam](const ListItem& a, const ListItem& b) {
         return compare(a.param, b.param, sortParam) < 0;
@@ -520,7 +539,7 @@ HIMAGELIST ListView::setImageList(int kind, HIMAGELIST list)
         QSize large = imageListIconSize(m->images[LVSIL_NORMAL]);
         m->panel->setIconSizes(small.width(), large.width());
         const int stateWidth = m->images[LVSIL_STATE] ? imageListIconSize(m->images[LVSIL_STATE]).width() : 0;
-        m->panel->setReportImages(stateWidth, m->images[LVSIL_SMALL] != nullptr);
+        m->panel->setItemImages(stateWidth, m->images[LVSIL_SMALL] != nullptr);
     }
     m->model->allItemsChanged();
     return old;
@@ -616,23 +635,11 @@ BOOL ListView::redrawItems(int first, int last)
 BOOL ListView::arrange(UINT)
 {
     if (m->panel && (m->style & LVS_TYPEMASK) != LVS_REPORT) {
+        m->panel->forgetItemPositions();
         m->model->flush();
         m->panel->iconView()->doItemsLayout();
     }
     return TRUE;
-}
-
-// Editing happens in a list that has the focus, as on the classic system;
-// taking it first also keeps the editor from losing it at once.
-BOOL ListView::editLabel(int index)
-{
-    if (!(m->style & LVS_EDITLABELS) || !m->panel || !m->store.item(index))
-        return FALSE;
-    if (GetFocus() != m->hwnd)
-        SetFocus(m->hwnd);
-    if (!alive())
-        return FALSE;
-    return m->panel->editLabel(index) ? TRUE : FALSE;
 }
 
 // --- Looks ---

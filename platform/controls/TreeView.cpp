@@ -447,26 +447,57 @@ LRESULT TreeView::notifyTree(UINT code, UINT action, const TreeNode* oldNode, co
     return notify(nm.hdr, code);
 }
 
-// The parent answers texts given as LPSTR_TEXTCALLBACK each time they are
-// needed, unless it asks the item to keep the answer (TVIF_DI_SETITEM).
-std::string TreeView::callbackText(const TreeNode* node) const
+// The parent answers the fields an item leaves to it (LPSTR_TEXTCALLBACK,
+// I_IMAGECALLBACK, I_CHILDRENCALLBACK) each time they are needed, unless
+// it asks the item to keep its answers (TVIF_DI_SETITEM).
+TVITEM TreeView::askParent(const TreeNode* node, UINT mask, char* text) const
 {
-    char buffer[kDispTextLength] = {};
     NMTVDISPINFO nm{};
-    nm.item.mask = TVIF_TEXT;
+    nm.item.mask = mask;
     nm.item.hItem = node->handle;
     nm.item.lParam = node->param;
     nm.item.state = node->state;
-    nm.item.pszText = buffer;
-    nm.item.cchTextMax = kDispTextLength;
+    nm.item.pszText = text;
+    nm.item.cchTextMax = text ? kDispTextLength : 0;
     notify(nm.hdr, TVN_GETDISPINFO);
-    std::string text = nm.item.pszText ? std::string(nm.item.pszText) : std::string();
-    if ((nm.item.mask & TVIF_DI_SETITEM) && alive())
-        if (TreeNode* live = resolve(node->handle)) {
-            live->text = text;
+    if (!(nm.item.mask & TVIF_DI_SETITEM) || !alive())
+        return nm.item;
+    if (TreeNode* live = resolve(node->handle)) {
+        if ((mask & TVIF_TEXT) && live->textCallback) {
+            live->text = nm.item.pszText ? std::string(nm.item.pszText) : std::string();
             live->textCallback = false;
         }
-    return text;
+        if ((mask & TVIF_IMAGE) && live->image == I_IMAGECALLBACK)
+            live->image = nm.item.iImage;
+        if ((mask & TVIF_SELECTEDIMAGE) && live->selectedImage == I_IMAGECALLBACK)
+            live->selectedImage = nm.item.iSelectedImage;
+        if ((mask & TVIF_CHILDREN) && live->childrenHint == I_CHILDRENCALLBACK)
+            live->childrenHint = nm.item.cChildren;
+    }
+    return nm.item;
+}
+
+std::string TreeView::callbackText(const TreeNode* node) const
+{
+    char buffer[kDispTextLength] = {};
+    TVITEM answer = askParent(node, TVIF_TEXT, buffer);
+    return answer.pszText ? std::string(answer.pszText) : std::string();
+}
+
+int TreeView::shownImage(const TreeNode* node, bool selected) const
+{
+    int image = selected ? node->selectedImage : node->image;
+    if (image != I_IMAGECALLBACK)
+        return image;
+    TVITEM answer = askParent(node, selected ? TVIF_SELECTEDIMAGE : TVIF_IMAGE, nullptr);
+    return selected ? answer.iSelectedImage : answer.iImage;
+}
+
+int TreeView::childCount(const TreeNode* node) const
+{
+    if (node->childrenHint != I_CHILDRENCALLBACK)
+        return node->childrenHint != 0 ? node->childrenHint : (node->children.empty() ? 0 : 1);
+    return askParent(node, TVIF_CHILDREN, nullptr).cChildren;
 }
 
 // cChildren: I_CHILDRENCALLBACK asks the parent, 1 shows an expander
@@ -475,15 +506,7 @@ bool TreeView::nodeHasChildren(const TreeNode* node) const
 {
     if (!node->children.empty())
         return true;
-    if (node->childrenHint != I_CHILDRENCALLBACK)
-        return node->childrenHint > 0;
-    NMTVDISPINFO nm{};
-    nm.item.mask = TVIF_CHILDREN;
-    nm.item.hItem = node->handle;
-    nm.item.lParam = node->param;
-    nm.item.state = node->state;
-    notify(nm.hdr, TVN_GETDISPINFO);
-    return nm.item.cChildren > 0;
+    return childCount(node) > 0;
 }
 
 // --- Selection: the caret is the truth, the view's current item follows ---

@@ -19,7 +19,9 @@ class QJsonObject;
 class QModelIndex;
 class QVariant;
 class QPainter;
+class QPixmap;
 class QRect;
+class QSize;
 class QStyleOptionViewItem;
 
 namespace win {
@@ -129,8 +131,22 @@ private:
     void moveSelectionAwayFrom(TreeNode* node);
     int sortedPosition(const TreeNode* parent, const std::string& text) const;
     bool nodeHasChildren(const TreeNode* node) const;
+    TVITEM askParent(const TreeNode* node, UINT mask, char* text) const;
     std::string callbackText(const TreeNode* node) const;
+    // The image an item shows (selected: its selected image), asking the
+    // parent for I_IMAGECALLBACK.
+    int shownImage(const TreeNode* node, bool selected) const;
+    // cChildren as TVM_GETITEM answers it, asking for I_CHILDRENCALLBACK.
+    int childCount(const TreeNode* node) const;
+    // Pictures (TreeViewImages.cpp).
     QVariant decoration(const TreeNode* node) const;
+    QPixmap composedDecoration(const TreeNode* node, int image, int overlay) const;
+    void fitIconSize();
+    // The room before the label: state and normal image; empty without lists.
+    QSize decorationSize() const;
+    int stateImageWidth() const;
+    void makeCheckBoxes();
+    void toggleCheckBox(TreeNode* node);
     bool isShown(const TreeNode* node) const;
 
     bool beginLabelEdit(TreeNode* node);

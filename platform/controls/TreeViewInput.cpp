@@ -9,6 +9,7 @@
 #include "win/Win32.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace win {
@@ -38,6 +39,14 @@ LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
     NMHDR nm{};
     switch (message) {
     case WM_LBUTTONDOWN: {
+        m->checkPress = nullptr;
+        // A press on a check box takes the focus and leaves the selection.
+        if (item && (hit.flags & TVHT_ONITEMSTATEICON) && (m->style & TVS_CHECKBOXES)) {
+            m->checkPress = item;
+            if (GetFocus() != hwnd)
+                SetFocus(hwnd);
+            return 0;
+        }
         if (item && (hit.flags & TVHT_ONITEMBUTTON)) {
             // The press never reaches the view, so take the focus here.
             if (GetFocus() != hwnd)
@@ -72,9 +81,17 @@ LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
             endRightTrack(false);
         return 0;
     case WM_LBUTTONUP: {
-        notify(nm, NM_CLICK);
+        // The check box turns once the parent has heard the click, unless
+        // it answered nonzero.
+        HTREEITEM checked = std::exchange(m->checkPress, nullptr);
+        bool handled = notify(nm, NM_CLICK) != 0;
         if (!alive())
             return 0;
+        if (checked) {
+            if (!handled && checked == item && (hit.flags & TVHT_ONITEMSTATEICON))
+                toggleCheckBox(resolve(checked));
+            return 0;
+        }
         LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
         if (alive())
             clickSelected();
@@ -242,6 +259,11 @@ LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
     case VK_F2:
         if ((m->style & TVS_EDITLABELS) && caret)
             editLabel(caret->handle);
+        return 0;
+    case VK_SPACE:
+        if (!(m->style & TVS_CHECKBOXES))
+            return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
+        toggleCheckBox(caret);
         return 0;
     default: return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
     }

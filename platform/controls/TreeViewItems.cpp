@@ -89,10 +89,13 @@ HTREEITEM TreeView::insertItem(const TVINSERTSTRUCT& insert)
         data.childrenHint = item.cChildren;
     if (item.mask & TVIF_PARAM)
         data.param = item.lParam;
+    // With check boxes a new item starts unchecked.
+    if (m->style & TVS_CHECKBOXES)
+        data.state = INDEXTOSTATEIMAGEMASK(1);
     if (item.mask & TVIF_STATE) {
         // Selection and expansion come only through their own paths.
         UINT mask = item.stateMask & ~(TVIS_SELECTED | TVIS_EXPANDED | TVIS_EXPANDEDONCE);
-        data.state = item.state & mask;
+        data.state = (data.state & ~mask) | (item.state & mask);
     }
 
     int position = int(parent->children.size());
@@ -218,16 +221,21 @@ BOOL TreeView::getItem(TVITEM& item) const
         return FALSE;
     if (item.mask & TVIF_TEXT)
         copyText(node->textCallback ? callbackText(node) : node->text, item.pszText, item.cchTextMax);
+    // Callback fields are the parent's answers; the parent may change the
+    // tree while it is asked.
+    HTREEITEM handle = node->handle;
     if (item.mask & TVIF_IMAGE)
-        item.iImage = node->image;
-    if (item.mask & TVIF_SELECTEDIMAGE)
-        item.iSelectedImage = node->selectedImage;
+        item.iImage = shownImage(node, false);
+    if ((item.mask & TVIF_SELECTEDIMAGE) && (node = resolve(handle)))
+        item.iSelectedImage = shownImage(node, true);
+    if ((item.mask & TVIF_CHILDREN) && (node = resolve(handle)))
+        item.cChildren = childCount(node);
+    if (!(node = resolve(handle)))
+        return FALSE;
     if (item.mask & TVIF_PARAM)
         item.lParam = node->param;
     if (item.mask & TVIF_STATE)
         item.state = node->state & (item.stateMask ? item.stateMask : ~UINT(0));
-    if (item.mask & TVIF_CHILDREN)
-        item.cChildren = node->childrenHint != 0 ? node->childrenHint : (node->children.empty() ? 0 : 1);
     return TRUE;
 }
 
@@ -513,43 +521,6 @@ BOOL TreeView::ensureVisible(HTREEITEM item)
     return TRUE;
 }
 
-// --- Images ---
-
-HIMAGELIST TreeView::setImageList(int kind, HIMAGELIST list)
-{
-    if (kind != TVSIL_NORMAL && kind != TVSIL_STATE)
-        return nullptr;
-    HIMAGELIST previous = std::exchange(m->images[kind], list);
-    if (kind == TVSIL_NORMAL && previous != list) {
-        m->pixmaps.clear();
-        if (m->view && list)
-            m->view->setIconSize(imageListIconSize(list));
-        m->model->allItemsChanged();
-    }
-    return previous;
-}
-
-HIMAGELIST TreeView::imageList(int kind) const
-{
-    return kind == TVSIL_NORMAL || kind == TVSIL_STATE ? m->images[kind] : nullptr;
-}
-
-QVariant TreeView::decoration(const TreeNode* node) const
-{
-    HIMAGELIST list = m->images[TVSIL_NORMAL];
-    int image = (node->state & TVIS_SELECTED) ? node->selectedImage : node->image;
-    if (!list || image < 0 || !isImageList(list))
-        return {};
-    // Images with a sharp version go as an icon, which draws that version on
-    // high-density screens.
-    if (imageListHasSharpImage(list, image))
-        return imageListIcon(list, image);
-    const QPixmap& picture = m->pixmaps.pixmap(list, image);
-    if (picture.isNull())
-        return {};
-    return picture;
-}
-
 // --- Geometry ---
 
 BOOL TreeView::itemRect(HTREEITEM item, bool textOnly, RECT& rect) const
@@ -564,7 +535,7 @@ BOOL TreeView::itemRect(HTREEITEM item, bool textOnly, RECT& rect) const
     QPoint origin = m->view->viewport()->pos();
     r.translate(origin);
     if (textOnly) {
-        QSize icon = m->images[TVSIL_NORMAL] ? m->view->iconSize() : QSize(0, 0);
+        QSize icon = decorationSize();
         int shift = icon.width() > 0 ? icon.width() + 4 : 0;
         r.setLeft(std::min(r.right(), r.left() + shift));
         int textWidth = QFontMetrics(m->view->font()).horizontalAdvance(
@@ -605,11 +576,14 @@ HTREEITEM TreeView::hitTest(TVHITTESTINFO& info) const
     }
     QRect r = m->view->visualRect(at);
     int indentation = m->view->indentation();
-    QSize icon = m->images[TVSIL_NORMAL] ? m->view->iconSize() : QSize(0, 0);
+    QSize icon = decorationSize();
+    int stateWidth = stateImageWidth();
     int textWidth = QFontMetrics(m->view->font()).horizontalAdvance(at.data(Qt::DisplayRole).toString()) + 6;
     if (p.x() < r.left()) {
         bool buttonColumn = p.x() >= r.left() - indentation;
         info.flags = buttonColumn && nodeHasChildren(node) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+    } else if (stateWidth > 0 && p.x() < r.left() + stateWidth) {
+        info.flags = (node->state & TVIS_STATEIMAGEMASK) ? TVHT_ONITEMSTATEICON : TVHT_ONITEMICON;
     } else if (icon.width() > 0 && p.x() < r.left() + icon.width() + 4) {
         info.flags = TVHT_ONITEMICON;
     } else if (p.x() < r.left() + (icon.width() > 0 ? icon.width() + 4 : 0) + textWidth) {
@@ -718,6 +692,8 @@ void TreeView::styleChanged(const STYLESTRUCT& styles) { applyStyle(styles.style
 void TreeView::applyStyle(DWORD style)
 {
     m->style = style;
+    if (style & TVS_CHECKBOXES)
+        makeCheckBoxes();
     bool editable = (style & TVS_EDITLABELS) != 0;
     m->model->setLabelsEditable(editable);
     if (!m->view)

@@ -41,6 +41,9 @@ struct TreeView::State {
     WNDPROC editNext = nullptr;             // the editor's procedure under the tree's subclass
     bool endingEdit = false;                // TVN_ENDLABELEDIT is out: focus changes do not end it again
     mutable ImageListPixmaps pixmaps;       // pictures of the shown list's image indexes
+    mutable ImageListPixmaps statePixmaps;  // ... and of the state list's
+    HIMAGELIST checkBoxes = nullptr;        // the state list made for TVS_CHECKBOXES; the caller destroys it
+    HTREEITEM checkPress = nullptr;         // the item whose state image a left press went down on
     TreeNode* dropTarget = nullptr;         // the drop-highlighted item (TVGN_DROPHILITE), or null
     bool rightTracking = false;             // the right button is down and the mouse captured
     POINT rightPress{};                     // where it went down, in client coordinates

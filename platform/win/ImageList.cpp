@@ -29,6 +29,7 @@ struct ImageListObject {
     // shorter than images, and null where an image has none.
     std::vector<QImage> sharp;
     COLORREF bkColor = CLR_NONE;
+    std::map<int, int> overlays;         // overlay number -> image (ImageList_SetOverlayImage)
     int generation = 0;                  // bumped on every change
     std::map<std::pair<int, bool>, QPixmap> pixmaps;  // cache for the Qt side
     std::map<int, QIcon> icons;                        // the same, with the sharp images
@@ -188,6 +189,15 @@ QPixmap imageListPixmap(HIMAGELIST list, int index, bool hot)
     QPixmap pixmap = QPixmap::fromImage(image);
     o->pixmaps[key] = pixmap;
     return pixmap;
+}
+
+int imageListOverlayImage(HIMAGELIST list, int overlay)
+{
+    ImageListObject* o = listObject(list);
+    if (!o)
+        return -1;
+    auto it = o->overlays.find(overlay);
+    return it != o->overlays.end() && validIndex(*o, it->second) ? it->second : -1;
 }
 
 QSize imageListIconSize(HIMAGELIST list)
@@ -411,6 +421,19 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
     if (!transparent && o->masked())
         p->fillRect(QRect(QPoint(x, y), source.size()), win::qColor(bk));
     p->drawImage(QPoint(x, y), image, source);
+    auto overlay = o->overlays.find(int((style & ILD_OVERLAYMASK) >> 8));
+    if (overlay != o->overlays.end() && win::validIndex(*o, overlay->second))
+        p->drawImage(QPoint(x, y), win::styledImage(*o, overlay->second, foreground, style & ~ILD_OVERLAYMASK), source);
+    return TRUE;
+}
+
+BOOL ImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay)
+{
+    ImageListObject* o = win::listObject(list);
+    if (!o || overlay < 1 || overlay > 15 || !win::validIndex(*o, image))
+        return FALSE;
+    o->overlays[overlay] = image;
+    o->changed();
     return TRUE;
 }
 
@@ -478,5 +501,6 @@ HIMAGELIST ImageList_Duplicate(HIMAGELIST list)
     copy->images = o->images;
     copy->sharp = o->sharp;
     copy->bkColor = o->bkColor;
+    copy->overlays = o->overlays;
     return win::lists().add(std::move(copy));
 }

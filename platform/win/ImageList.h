@@ -31,6 +31,7 @@ constexpr UINT ILD_SELECTED = ILD_BLEND50;
 constexpr UINT ILD_BLEND = ILD_BLEND50;
 constexpr UINT ILD_MASK = 0x0010;
 constexpr UINT ILD_IMAGE = 0x0020;
+constexpr UINT ILD_OVERLAYMASK = 0x0F00;  // INDEXTOOVERLAYMASK(n): draw overlay n on top
 
 // Colour values of image lists.
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
@@ -68,6 +69,8 @@ COLORREF ImageList_GetBkColor(HIMAGELIST list);
 HIMAGELIST ImageList_LoadImage(HINSTANCE instance, LPCSTR name, int cx, int grow,
                                COLORREF maskColor, UINT type, UINT flags);
 HIMAGELIST ImageList_Duplicate(HIMAGELIST list);
+// Makes image the overlay with the number overlay (1 to 15).
+BOOL ImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay);
 
 namespace win {
 
@@ -84,6 +87,8 @@ bool imageListHasSharpImage(HIMAGELIST list, int index);
 QIcon imageListIcon(HIMAGELIST list, int index);
 QSize imageListIconSize(HIMAGELIST list);
 int imageListCount(HIMAGELIST list);
+// The image that is overlay number overlay (1 to 15); -1 when none is.
+int imageListOverlayImage(HIMAGELIST list, int overlay);
 // Grows each time the list's images change, so a control can tell that it
 // must repaint; -1 for a bad list.
 int imageListGeneration(HIMAGELIST list);

@@ -4,6 +4,8 @@
 // subtrees and at destruction, stale item handles, borrowed image lists,
 // ensure-visible, label editing and large refills.
 #include "controls/CommCtrl.h"
+#include "win/Icon.h"
+#include "win/ImageList.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -371,11 +374,16 @@ TEST_F(TreeViewTest, ParentCanRefuseAnExpansion)
     EXPECT_TRUE(log.withCode(TVN_ITEMEXPANDED).empty());
 }
 
-TEST_F(TreeViewTest, CollapseResetRemovesTheChildrenAndAsksAgainNextTime)
+// With cChildren 1 or I_CHILDRENCALLBACK (the parent answers 1).
+class TreeCollapseResetTest : public TreeViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TreeCollapseResetTest, RemovesTheChildrenAndAsksAgainNextTime)
 {
-    HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 0, 1);
+    HTREEITEM folder = insert("folder", TVI_ROOT, TVI_LAST, 0, GetParam());
     int fills = 0;
     log.answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code == TVN_GETDISPINFO)
+            reinterpret_cast<NMTVDISPINFO*>(h)->item.cChildren = 1;
         if (h->code == TVN_ITEMEXPANDING && reinterpret_cast<NMTREEVIEW*>(h)->action == TVE_EXPAND) {
             ++fills;
             insert("child", folder, TVI_LAST, 5);
@@ -397,6 +405,11 @@ TEST_F(TreeViewTest, CollapseResetRemovesTheChildrenAndAsksAgainNextTime)
     EXPECT_EQ(fills, 2);
     EXPECT_EQ(childTexts(folder), std::vector<std::string>{"child"});
 }
+
+INSTANTIATE_TEST_SUITE_P(ChildCounts, TreeCollapseResetTest, ::testing::Values(1, I_CHILDRENCALLBACK),
+                         [](const ::testing::TestParamInfo<int>& testCase) {
+                             return std::string(testCase.param == 1 ? "One" : "Callback");
+                         });
 
 // Right on the selected item opens it, Right again steps into it, Left
 // steps back out and Left again closes it.
@@ -906,6 +919,205 @@ TEST_F(TreeViewTest, CallbackTextsAskTheParent)
     };
     EXPECT_EQ(text(item), "item 42");
     EXPECT_EQ(view()->model()->index(0, 0).data().toString(), "item 42");
+}
+
+// I_IMAGECALLBACK and I_CHILDRENCALLBACK fields are asked of the parent,
+// one field per question, for TVM_GETITEM and for the picture; with
+// TVIF_DI_SETITEM the item keeps the answer.
+TEST_F(TreeViewTest, CallbackImagesAndChildrenAskTheParent)
+{
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 8, 0);
+    for (int i = 0; i < 8; ++i)
+        ImageList_AddIcon(images, LoadIcon(nullptr, IDI_APPLICATION));
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+    TVINSERTSTRUCT is{};
+    is.hParent = TVI_ROOT;
+    is.hInsertAfter = TVI_LAST;
+    is.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM;
+    is.item.pszText = const_cast<char*>("item");
+    is.item.iImage = I_IMAGECALLBACK;
+    is.item.iSelectedImage = I_IMAGECALLBACK;
+    is.item.cChildren = I_CHILDRENCALLBACK;
+    is.item.lParam = 7;
+    auto item = reinterpret_cast<HTREEITEM>(send(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&is)));
+    std::vector<UINT> asked;
+    UINT keep = 0;
+    log.answer = [&](NMHDR* h) -> LRESULT {
+        if (h->code != TVN_GETDISPINFO)
+            return 0;
+        auto& info = reinterpret_cast<NMTVDISPINFO*>(h)->item;
+        asked.push_back(info.mask);
+        EXPECT_EQ(info.lParam, 7);
+        info.iImage = 4;
+        info.iSelectedImage = 6;
+        info.cChildren = 1;
+        info.mask |= keep;
+        return 0;
+    };
+    auto get = [&](UINT mask) {
+        TVITEM it{};
+        it.mask = mask;
+        it.hItem = item;
+        it.iImage = it.iSelectedImage = it.cChildren = -99;
+        EXPECT_TRUE(send(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&it)));
+        return it;
+    };
+    EXPECT_EQ(get(TVIF_IMAGE).iImage, 4);
+    EXPECT_EQ(get(TVIF_SELECTEDIMAGE).iSelectedImage, 6);
+    EXPECT_EQ(get(TVIF_CHILDREN).cChildren, 1);
+    EXPECT_EQ(asked, (std::vector<UINT>{TVIF_IMAGE, TVIF_SELECTEDIMAGE, TVIF_CHILDREN}));
+
+    // Only the fields the mask names are filled, and nothing else is asked.
+    asked.clear();
+    TVITEM param = get(TVIF_PARAM);
+    EXPECT_EQ(param.lParam, 7);
+    EXPECT_EQ(param.iImage, -99);
+    EXPECT_EQ(param.cChildren, -99);
+    EXPECT_TRUE(asked.empty());
+
+    // The picture comes from the answer too.
+    QApplication::processEvents();
+    asked.clear();
+    EXPECT_FALSE(view()->model()->index(0, 0).data(Qt::DecorationRole).isNull());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), TVIF_IMAGE), asked.end());
+
+    keep = TVIF_DI_SETITEM;
+    get(TVIF_IMAGE);
+    keep = 0;
+    asked.clear();
+    log.answer = nullptr;
+    EXPECT_EQ(get(TVIF_IMAGE).iImage, 4) << "the item kept the answer";
+    EXPECT_TRUE(asked.empty());
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
+    ImageList_Destroy(images);
+}
+
+// --- Check boxes, state images and overlays ---
+
+// TVS_CHECKBOXES given after creation makes the check-box state list
+// (blank, unchecked, checked); every item starts unchecked, and a click on
+// the box (after NM_CLICK, unless answered nonzero) or Space turns it
+// without selecting.
+TEST_F(TreeViewTest, CheckBoxesSetAfterCreationWork)
+{
+    HTREEITEM before = insert("before");
+    EXPECT_EQ(send(TVM_GETIMAGELIST, TVSIL_STATE), 0);
+    SetWindowLong(tree, GWL_STYLE, GetWindowLong(tree, GWL_STYLE) | LONG(TVS_CHECKBOXES));
+    auto states = reinterpret_cast<HIMAGELIST>(send(TVM_GETIMAGELIST, TVSIL_STATE));
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(states), 3);
+    HTREEITEM after = insert("after");
+    EXPECT_EQ(state(before, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+    EXPECT_EQ(state(after, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(after));
+    QApplication::processEvents();
+    log.notices.clear();
+
+    QRect row = view()->visualRect(view()->model()->index(0, 0));
+    QPoint box(row.left() + 6, row.center().y());
+    TVHITTESTINFO hit{};
+    QPoint client = view()->viewport()->mapTo(view(), box);
+    hit.pt = POINT{client.x(), client.y()};
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(send(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))), before);
+    EXPECT_EQ(hit.flags, TVHT_ONITEMSTATEICON);
+
+    QImage unchecked = view()->viewport()->grab().toImage().copy(row.left(), row.top(), 16, row.height());
+    click(box);
+    EXPECT_EQ(state(before, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+    EXPECT_EQ(log.withCode(NM_CLICK).size(), 1u);
+    EXPECT_EQ(next(nullptr, TVGN_CARET), after) << "a click on the box does not select";
+    QApplication::processEvents();
+    QImage checked = view()->viewport()->grab().toImage().copy(row.left(), row.top(), 16, row.height());
+    EXPECT_NE(unchecked, checked) << "the box is drawn in its state";
+
+    log.answer = [](NMHDR* h) -> LRESULT { return h->code == NM_CLICK ? TRUE : 0; };
+    click(box);
+    EXPECT_EQ(state(before, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2)) << "the parent took the click";
+    log.answer = nullptr;
+    click(box);
+    EXPECT_EQ(state(before, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+
+    key(Qt::Key_Space);
+    EXPECT_EQ(state(after, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+
+    // The control leaves its state list to the caller to destroy.
+    DestroyWindow(tree);
+    tree = nullptr;
+    EXPECT_TRUE(win::isImageList(states));
+    ImageList_Destroy(states);
+}
+
+QImage filledSquare(QColor colour, QRect part = QRect(0, 0, 16, 16))
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            image.setPixelColor(x, y, colour);
+    return image;
+}
+
+void addImage(HIMAGELIST list, const QImage& image)
+{
+    HICON icon = win::createIconFromImage(image);
+    ImageList_AddIcon(list, icon);
+    DestroyIcon(icon);
+}
+
+// An item's overlay bits draw the list's overlay image over its image, and
+// a state list's image comes before it.
+TEST_F(TreeViewTest, OverlaysAndStateImagesAreDrawn)
+{
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
+    addImage(images, filledSquare(QColor(0, 0, 255)));
+    addImage(images, filledSquare(QColor(255, 0, 0), QRect(0, 10, 6, 6)));
+    ASSERT_TRUE(ImageList_SetOverlayImage(images, 1, 1));
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+    HTREEITEM plain = insert("plain");
+    HTREEITEM marked = insert("marked");
+    TVITEM it{};
+    it.mask = TVIF_STATE;
+    it.hItem = marked;
+    it.state = INDEXTOOVERLAYMASK(1);
+    it.stateMask = TVIS_OVERLAYMASK;
+    send(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&it));
+    QApplication::processEvents();
+    // The colours at the icon's lower left corner and at its upper right
+    // part; the icon begins where the row's middle line turns from the
+    // background.
+    auto iconAt = [this](int row) {
+        QRect r = view()->visualRect(view()->model()->index(row, 0));
+        QImage shot = view()->viewport()->grab().toImage();
+        int top = r.top() + (r.height() - 16) / 2;
+        QColor background = shot.pixelColor(r.left(), r.center().y());
+        int left = r.left();
+        while (left < r.right() && shot.pixelColor(left, top + 3) == background)
+            ++left;
+        return std::pair{shot.pixelColor(left + 2, top + 13), shot.pixelColor(left + 12, top + 3)};
+    };
+    EXPECT_EQ(iconAt(0).first, QColor(0, 0, 255));
+    EXPECT_EQ(iconAt(1).first, QColor(255, 0, 0)) << "the overlay's corner";
+    EXPECT_EQ(iconAt(1).second, QColor(0, 0, 255)) << "the image beside it";
+
+    // A state list's image goes left of the item's image.
+    HIMAGELIST states = ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
+    addImage(states, filledSquare(Qt::transparent));
+    addImage(states, filledSquare(QColor(0, 255, 0)));
+    send(TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(states));
+    it.hItem = plain;
+    it.state = INDEXTOSTATEIMAGEMASK(1);
+    it.stateMask = TVIS_STATEIMAGEMASK;
+    send(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&it));
+    QApplication::processEvents();
+    QRect r = view()->visualRect(view()->model()->index(0, 0));
+    QImage shot = view()->viewport()->grab().toImage();
+    int middle = r.top() + r.height() / 2;
+    EXPECT_EQ(shot.pixelColor(r.left() + 8, middle), QColor(0, 255, 0));
+    EXPECT_EQ(shot.pixelColor(r.left() + 24, middle), QColor(0, 0, 255));
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
+    send(TVM_SETIMAGELIST, TVSIL_STATE, 0);
+    ImageList_Destroy(images);
+    ImageList_Destroy(states);
 }
 
 TEST_F(TreeViewTest, SortChildrenOrdersByTextOrByCallback)

@@ -135,6 +135,28 @@ TEST(ImageList, DrawHonoursBackgroundAndStyles)
     ImageList_Destroy(list);
 }
 
+// Image 1 becomes overlay 1: drawing image 0 with its overlay bits (8 to
+// 11, as INDEXTOOVERLAYMASK puts them) draws both dots.
+TEST(ImageList, OverlayImagesAreDrawnOverTheImage)
+{
+    HIMAGELIST list = ImageList_Create(4, 3, ILC_COLORDDB | ILC_MASK, 2, 1);
+    HBITMAP strip = twoImageStrip();
+    ImageList_AddMasked(list, strip, RGB(255, 0, 255));
+    EXPECT_FALSE(ImageList_SetOverlayImage(list, 1, 0)) << "overlays are numbered from 1";
+    EXPECT_FALSE(ImageList_SetOverlayImage(list, 1, 16));
+    EXPECT_FALSE(ImageList_SetOverlayImage(list, 5, 1)) << "no such image";
+    EXPECT_EQ(win::imageListOverlayImage(list, 1), -1);
+    ASSERT_TRUE(ImageList_SetOverlayImage(list, 1, 1));
+    EXPECT_EQ(win::imageListOverlayImage(list, 1), 1);
+    QImage plain = drawn(list, ILD_TRANSPARENT);
+    EXPECT_EQ(plain.pixel(2, 1), qRgb(255, 255, 255));
+    QImage overlaid = drawn(list, ILD_TRANSPARENT | (1u << 8));
+    EXPECT_EQ(overlaid.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(overlaid.pixel(2, 1), qRgb(0, 0, 255));
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+}
+
 TEST(ImageList, CountSizeAndRemoval)
 {
     HIMAGELIST list = ImageList_Create(4, 3, ILC_COLORDDB | ILC_MASK, 2, 1);
