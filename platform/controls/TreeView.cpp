@@ -45,6 +45,8 @@ class TreeViewWidget;
 class TreeItemDelegate : public CustomDrawDelegate {
 public:
     explicit TreeItemDelegate(TreeViewWidget* view);
+    // Rows are as high as TVM_SETITEMHEIGHT says, when it said.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     bool drawsCustom() const override;
@@ -84,6 +86,16 @@ public:
         onPaintItem = nullptr;
         onItemPainted = nullptr;
         m_model = nullptr;
+    }
+
+    // A fixed row height, or 0 for the font's.
+    int rowHeight() const { return m_rowHeight; }
+    void setRowHeight(int height)
+    {
+        if (height == m_rowHeight)
+            return;
+        m_rowHeight = height;
+        scheduleDelayedItemsLayout();
     }
 
     void setBranchParts(bool lines, bool buttons)
@@ -197,9 +209,18 @@ private:
     TreeViewModel* m_model;
     TreeViewBranches m_branches;
     bool m_fitting = false;  // the column is being fitted: the geometry updates it causes are ours
+    int m_rowHeight = 0;     // TVM_SETITEMHEIGHT, or 0 for the font's
 };
 
 TreeItemDelegate::TreeItemDelegate(TreeViewWidget* view) : CustomDrawDelegate(view), m_view(view) {}
+
+QSize TreeItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = CustomDrawDelegate::sizeHint(option, index);
+    if (m_view->rowHeight() > 0)
+        size.setHeight(m_view->rowHeight());
+    return size;
+}
 
 bool TreeItemDelegate::drawsCustom() const { return bool(m_view->onPaintItem); }
 
@@ -274,6 +295,12 @@ void TreeView::applyBranchParts()
 }
 
 TreeNode* TreeView::resolve(HTREEITEM item) const { return m->model->node(item); }
+
+void TreeView::applyRowHeight()
+{
+    if (TreeViewWidget* widget = widgetOf(m->view))
+        widget->setRowHeight(std::max(0, m->itemHeight));
+}
 
 void TreeView::connectView()
 {

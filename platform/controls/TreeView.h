@@ -113,6 +113,7 @@ private:
 
     void applyStyle(DWORD style);
     void applyBranchParts();
+    void applyRowHeight();
     void applyColors();
     void connectView();
     void syncViewFromTree();

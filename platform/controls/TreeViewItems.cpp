@@ -623,6 +623,7 @@ int TreeView::setItemHeight(int height)
             --height;
         m->itemHeight = height;
     }
+    applyRowHeight();
     return previous;
 }
 

@@ -1457,8 +1457,17 @@ TEST_F(TreeViewTest, SortingTheWholeTreeAndItemHeights)
     const LRESULT natural = send(TVM_GETITEMHEIGHT);
     EXPECT_EQ(send(TVM_SETITEMHEIGHT, 21), natural);
     EXPECT_EQ(send(TVM_GETITEMHEIGHT), 20) << "odd heights round down to even";
+    QApplication::processEvents();
+    RECT row{};
+    std::memcpy(&row, &b, sizeof(b));
+    ASSERT_TRUE(send(TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row)));
+    EXPECT_EQ(row.bottom - row.top, 20) << "the rows take the height";
     EXPECT_EQ(send(TVM_SETITEMHEIGHT, WPARAM(-1)), 20);
     EXPECT_EQ(send(TVM_GETITEMHEIGHT), natural);
+    QApplication::processEvents();
+    std::memcpy(&row, &b, sizeof(b));
+    ASSERT_TRUE(send(TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row)));
+    EXPECT_EQ(row.bottom - row.top, natural);
     SetWindowLong(tree, GWL_STYLE, GetWindowLong(tree, GWL_STYLE) | LONG(TVS_NONEVENHEIGHT));
     send(TVM_SETITEMHEIGHT, 21);
     EXPECT_EQ(send(TVM_GETITEMHEIGHT), 21);
