@@ -1257,6 +1257,7 @@ constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;
 constexpr UINT TVM_GETTEXTCOLOR = TV_FIRST + 32;
 constexpr UINT TVM_GETITEMSTATE = TV_FIRST + 39;
 constexpr UINT TVM_SETLINECOLOR = TV_FIRST + 40;
+constexpr UINT TVM_GETLINECOLOR = TV_FIRST + 41;
 
 // Notifications (single-byte-character forms).
 constexpr UINT TVN_SELCHANGING = TVN_FIRST - 1;

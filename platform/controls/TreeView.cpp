@@ -6,6 +6,7 @@
 #include "controls/TreeViewBranches.h"
 #include "controls/TreeViewState.h"
 #include "controls/ViewWork.h"
+#include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
@@ -86,6 +87,12 @@ public:
         onPaintItem = nullptr;
         onItemPainted = nullptr;
         m_model = nullptr;
+    }
+
+    void setLineColour(const QColor& colour)
+    {
+        m_branches.setLineColour(colour);
+        viewport()->update();
     }
 
     // A fixed row height, or 0 for the font's.
@@ -296,6 +303,17 @@ void TreeView::applyBranchParts()
 
 TreeNode* TreeView::resolve(HTREEITEM item) const { return m->model->node(item); }
 
+// CLR_DEFAULT goes back to the palette's colour; the answer is the old one.
+COLORREF TreeView::setLineColor(COLORREF color)
+{
+    COLORREF previous = std::exchange(m->lineColor, color);
+    if (TreeViewWidget* widget = widgetOf(m->view))
+        widget->setLineColour(color == CLR_DEFAULT ? QColor() : qColor(color));
+    return previous;
+}
+
+COLORREF TreeView::lineColor() const { return m->lineColor; }
+
 void TreeView::applyRowHeight()
 {
     if (TreeViewWidget* widget = widgetOf(m->view))
@@ -431,7 +449,8 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_SETTEXTCOLOR: return LRESULT(tree->setTextColor(COLORREF(lParam)));
     case TVM_GETTEXTCOLOR: return LRESULT(tree->textColor());
     case TVM_GETITEMSTATE: return LRESULT(tree->itemState(reinterpret_cast<HTREEITEM>(wParam), UINT(lParam)));
-    case TVM_SETLINECOLOR: return LRESULT(CLR_DEFAULT);
+    case TVM_SETLINECOLOR: return LRESULT(tree->setLineColor(COLORREF(lParam)));
+    case TVM_GETLINECOLOR: return LRESULT(tree->lineColor());
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
@@ -674,14 +693,23 @@ void TreeView::setTipItem(HTREEITEM item)
     TreeNode* node = resolve(item);
     if (node && (!widget || !widget->cuts(m->model->indexOf(node))))
         item = nullptr;
-    if (item == m->tipItem || !IsWindow(m->tooltip))
+    if (!IsWindow(m->tooltip))
+        return;
+    RECT row{};
+    if (item && item == m->tipItem) {
+        // The same item, perhaps scrolled: its tool follows its row.
+        TOOLINFO ti = itemTool(m->hwnd, item);
+        if (itemRect(item, false, ti.rect))
+            SendMessage(m->tooltip, TTM_NEWTOOLRECT, 0, reinterpret_cast<LPARAM>(&ti));
+        return;
+    }
+    if (item == m->tipItem)
         return;
     if (m->tipItem) {
         TOOLINFO old = itemTool(m->hwnd, m->tipItem);
         SendMessage(m->tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
     }
     m->tipItem = item;
-    RECT row{};
     if (!item || !itemRect(item, false, row))
         return;
     TOOLINFO ti = itemTool(m->hwnd, item);

@@ -89,6 +89,8 @@ public:
     COLORREF bkColor() const;
     COLORREF setTextColor(COLORREF color);
     COLORREF textColor() const;
+    COLORREF setLineColor(COLORREF color);
+    COLORREF lineColor() const;
     void setFont(HFONT font, BOOL redraw);
     HFONT font() const;
     void styleChanged(const STYLESTRUCT& styles);

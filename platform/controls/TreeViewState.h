@@ -31,6 +31,7 @@ struct TreeView::State {
     HFONT font = nullptr;                   // as given by WM_SETFONT; null is the default font
     COLORREF bkColor = CLR_DEFAULT;         // CLR_DEFAULT follows the palette
     COLORREF textColor = CLR_DEFAULT;
+    COLORREF lineColor = CLR_DEFAULT;       // TVM_SETLINECOLOR; CLR_DEFAULT is the palette's mid colour
     int itemHeight = -1;                    // TVM_SETITEMHEIGHT; -1 follows the font
     UINT scrollTime = 300;                  // TVM_SETSCROLLTIME; kept for the caller only
     UINT inputAction = TVC_UNKNOWN;         // what the latest input was, for changes the view makes

@@ -217,6 +217,35 @@ TEST_F(TreeViewLooksTest, TooltipShowsTheWholeNameOfACutItemOnly)
     EXPECT_EQ(SendMessage(tree, TVM_GETTOOLTIPS, 0, 0), 0);
 }
 
+TEST_F(TreeViewLooksTest, LineColourPaintsTheDots)
+{
+    createTree(kClassicStyle);
+    HTREEITEM root = insert(TVI_ROOT, "root");
+    insert(root, "child");
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(root));
+    auto count = [this](QRgb colour) {
+        QImage image = picture(1);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 40; ++x)
+                n += image.pixel(x, y) == colour;
+        return n;
+    };
+    const QRgb mid = view()->palette().color(QPalette::Mid).rgb();
+    const int dots = count(mid);
+    EXPECT_GT(dots, 0);
+    EXPECT_EQ(SendMessage(tree, TVM_GETLINECOLOR, 0, 0), LRESULT(CLR_DEFAULT));
+    EXPECT_EQ(SendMessage(tree, TVM_SETLINECOLOR, 0, LPARAM(RGB(255, 0, 0))), LRESULT(CLR_DEFAULT));
+    EXPECT_EQ(SendMessage(tree, TVM_GETLINECOLOR, 0, 0), LRESULT(RGB(255, 0, 0)));
+    // The dots take the colour; the buttons' frames keep the mid colour.
+    const int red = count(qRgb(255, 0, 0));
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(red + count(mid), dots);
+    EXPECT_EQ(SendMessage(tree, TVM_SETLINECOLOR, 0, LPARAM(CLR_DEFAULT)), LRESULT(RGB(255, 0, 0)));
+    EXPECT_EQ(count(qRgb(255, 0, 0)), 0);
+    EXPECT_EQ(count(mid), dots);
+}
+
 struct LinesCase {
     const char* name;
     DWORD style;
