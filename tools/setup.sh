@@ -27,7 +27,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-# Ninja builds a clean tree in about a third of make's time. A build folder
+# Ninja when installed. A clean build takes about as long with it as with
+# make (the compiler's time is the cost, docs/building.md); Ninja's log of
+# each step's time (.ninja_log) shows where that time goes. A build folder
 # keeps the generator it was made with.
 generator=()
 if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then

@@ -9,10 +9,15 @@
 #include "win/WindowHost.h"
 
 #include <QAbstractItemView>
+#include <QListView>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <array>
 
 namespace win {
 namespace {
@@ -58,6 +63,8 @@ WPARAM keysNow()
     return keys;
 }
 
+std::array<QAbstractScrollArea*, 2> scrollingViews(ListViewPanel* panel) { return {panel->reportView(), panel->iconView()}; }
+
 }  // namespace
 
 // --- Class and lifetime ---
@@ -79,7 +86,6 @@ ListView::ListView(HWND hwnd, const CREATESTRUCT& cs) : m(std::make_unique<State
     m->hwnd = hwnd;
     m->model = std::make_unique<ListViewModel>(m->store);
     m->model->setDecorationProvider([this](int image) { return decoration(image); });
-    m->model->setLabelCommitHandler([this](int index, const std::string& text) { commitLabel(index, text); });
     m->panel = new ListViewPanel(*m->model);
     m->panel->setFocusPolicy(Qt::StrongFocus);
     connectViews();
@@ -95,6 +101,9 @@ ListView::~ListView()
     if (m->panel) {
         QObject::disconnect(m->panel->selectionModel(), nullptr, m->panel, nullptr);
         QObject::disconnect(m->model.get(), nullptr, m->panel, nullptr);
+        for (QAbstractScrollArea* view : scrollingViews(m->panel))
+            for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+                QObject::disconnect(bar, nullptr, m->panel, nullptr);
         m->panel->detach();
     }
     m->model.reset();
@@ -116,14 +125,14 @@ void ListView::connectViews()
         if (ListColumn* c = m->store.column(column))
             c->width = width;
     };
-    panel->onBeginLabelEdit = [this](int row) {
+    panel->onEditRequest = [this](int row) {
         ControlCall<ListView> call(this);
-        return beginLabelEdit(row);
+        editLabel(row);
     };
-    panel->onLabelEditClosed = [this] {
-        ControlCall<ListView> call(this);
-        labelEditClosed();
-    };
+    // An open editor stays over its label while the list scrolls.
+    for (QAbstractScrollArea* view : scrollingViews(panel))
+        for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+            QObject::connect(bar, &QScrollBar::valueChanged, panel, [this] { placeEditor(); });
     connectCustomDraw();
 
     QItemSelectionModel* selection = panel->selectionModel();
@@ -166,6 +175,11 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         detachControl(hwnd, &ListView::procedure, view);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CREATE: view->created(); return 0;
+    case WM_DESTROY: view->m->destroying = true; return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_COMMAND:
+        if (HIWORD(wParam) == EN_CHANGE)
+            view->editorChanged(reinterpret_cast<HWND>(lParam));
+        return 0;
     case WM_SETFONT: view->setFont(reinterpret_cast<HFONT>(wParam), BOOL(LOWORD(lParam))); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(view->font());
     case WM_STYLECHANGED:
@@ -228,8 +242,9 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case LVM_REDRAWITEMS: return view->redrawItems(index, int(lParam));
     case LVM_UPDATE: return view->redrawItems(index, index);
     case LVM_ARRANGE: return view->arrange(UINT(wParam));
-    case LVM_EDITLABEL: view->editLabel(index); return 0;
-    case LVM_GETEDITCONTROL: return 0;
+    case LVM_EDITLABEL: return reinterpret_cast<LRESULT>(view->editLabel(index));
+    case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(view->editControl());
+    case LVM_CANCELEDITLABEL: view->cancelEditLabel(); return 0;
 
     case LVM_SETEXTENDEDLISTVIEWSTYLE: return LRESULT(view->setExtendedStyle(DWORD(wParam), DWORD(lParam)));
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return LRESULT(view->extendedStyle());
@@ -331,6 +346,12 @@ LRESULT ListView::keyDown(WPARAM key, LPARAM lParam)
     NMLVKEYDOWN nm{};
     nm.wVKey = WORD(key);
     notify(nm.hdr, LVN_KEYDOWN);
+    if (alive() && key == VK_F2 && (m->style & LVS_EDITLABELS)) {
+        const int focused = nextItem(-1, LVNI_FOCUSED);
+        if (focused >= 0)
+            editLabel(focused);
+        return 0;
+    }
     if (alive() && key == VK_RETURN) {
         NMHDR ret{};
         notify(ret, NM_RETURN);
@@ -449,59 +470,6 @@ void ListView::syncQtFromStore()
     selection->select(rows, QItemSelectionModel::ClearAndSelect);
     selection->setCurrentIndex(focused >= 0 ? m->model->index(focused, 0) : QModelIndex(),
                                QItemSelectionModel::NoUpdate);
-}
-
-// --- In-place label editing ---
-
-bool ListView::beginLabelEdit(int index)
-{
-    const ListItem* it = m->store.item(index);
-    if (!it)
-        return false;
-    NMLVDISPINFO nm{};
-    nm.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
-    nm.item.iItem = index;
-    std::string text(it->text(0));
-    nm.item.pszText = text.data();
-    nm.item.cchTextMax = int(text.size()) + 1;
-    nm.item.lParam = it->param;
-    nm.item.state = it->state;
-    if (notify(nm.hdr, LVN_BEGINLABELEDIT) || !alive())
-        return false;
-    m->editingRow = index;
-    return true;
-}
-
-// The parent gets the new text and says whether the item takes it
-// (nonzero); by default the item keeps its old label.
-void ListView::commitLabel(int index, const std::string& text)
-{
-    if (m->editingRow != index)
-        return;
-    m->editingRow = -1;
-    std::string buffer = text;
-    NMLVDISPINFO nm{};
-    nm.item.mask = LVIF_TEXT;
-    nm.item.iItem = index;
-    nm.item.pszText = buffer.data();
-    nm.item.cchTextMax = int(buffer.size()) + 1;
-    if (const ListItem* it = m->store.item(index))
-        nm.item.lParam = it->param;
-    if (notify(nm.hdr, LVN_ENDLABELEDIT) && alive() && m->store.setText(index, 0, text))
-        m->model->itemChanged(index);
-}
-
-void ListView::labelEditClosed()
-{
-    if (m->editingRow < 0)
-        return;
-    int index = std::exchange(m->editingRow, -1);
-    NMLVDISPINFO nm{};
-    nm.item.iItem = index;
-    nm.item.pszText = nullptr;
-    if (const ListItem* it = m->store.item(index))
-        nm.item.lParam = it->param;
-    notify(nm.hdr, LVN_ENDLABELEDIT);
 }
 
 // --- Dump ---

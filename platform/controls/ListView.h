@@ -93,7 +93,13 @@ public:
     int stringWidth(LPCSTR text) const;
     BOOL redrawItems(int first, int last);
     BOOL arrange(UINT code);
-    BOOL editLabel(int index);
+    // In-place label editing: an "Edit" child window over the label, which
+    // the parent may subclass (ListViewEdit.cpp). Index -1 cancels.
+    HWND editLabel(int index);
+    HWND editControl() const;
+    void cancelEditLabel();
+    // The editor's text changed: it grows with the text.
+    void editorChanged(HWND edit);
 
     // Looks.
     DWORD setExtendedStyle(DWORD mask, DWORD style);
@@ -147,8 +153,13 @@ private:
     QVariant decoration(int image) const;
 
     bool beginLabelEdit(int index);
-    void commitLabel(int index, const std::string& text);
-    void labelEditClosed();
+    HWND createEditor(const std::string& text);
+    void placeEditor();
+    void destroyEditor();
+    // Sends LVN_ENDLABELEDIT (a null text when cancelled) and closes the editor.
+    void endEditLabelNow(bool cancel);
+    static LRESULT editorProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT editorMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT mouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT keyDown(WPARAM key, LPARAM lParam);

@@ -1,7 +1,7 @@
-// Custom draw of the list view's report view: NM_CUSTOMDRAW before and
-// after the rows, and, when the owner asks for them, before and after
-// each item and each cell. The owner draws on an HDC over the view's own
-// painter, in the window's client coordinates.
+// Custom draw of the list view in every mode: NM_CUSTOMDRAW before and
+// after the items, and, when the owner asks for them, before and after
+// each item and, in the report view, each cell. The owner draws on an HDC
+// over the view's own painter, in the window's client coordinates.
 #include "controls/ListView.h"
 
 #include "controls/CustomDraw.h"
@@ -90,7 +90,9 @@ void ListView::customDrawCellDone(QPainter* painter, const QRect& rect, int row,
 {
     if (!(m->drawStages & CDRF_NOTIFYITEMDRAW) || !(m->itemAnswer & CDRF_NOTIFYPOSTPAINT))
         return;
-    if (column != m->store.columnCount() - 1 && m->store.columnCount() > 0)
+    // An icon view's item is its one cell; a report row ends with its last.
+    const bool report = (m->style & LVS_TYPEMASK) == LVS_REPORT;
+    if (report && column != m->store.columnCount() - 1 && m->store.columnCount() > 0)
         return;
     NMLVCUSTOMDRAW cd{};
     cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;

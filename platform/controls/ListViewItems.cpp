@@ -247,6 +247,8 @@ int ListView::insertItem(const LVITEM& item)
     }
     if (!alive())
         return -1;
+    if (m->editingRow >= index)
+        ++m->editingRow;
     showFirstScreenful();
     if (!alive())
         return -1;
@@ -365,11 +367,18 @@ BOOL ListView::deleteItem(int index)
 {
     if (!m->store.item(index))
         return FALSE;
+    // An edit of the item's label is cancelled first; one further down
+    // moves up with its item.
+    if (m->editingRow == index) {
+        endEditLabelNow(true);
+        if (!alive() || !m->store.item(index))
+            return FALSE;
+    }
     notifyItem(LVN_DELETEITEM, index);
     if (!alive() || !m->store.item(index))
         return FALSE;
-    if (m->editingRow == index)
-        m->editingRow = -1;
+    if (m->editingRow > index)
+        --m->editingRow;
     const bool focused = (m->store.item(index)->state & LVIS_FOCUSED) != 0;
     {
         FlagGuard guard(m->syncing);
@@ -388,6 +397,9 @@ BOOL ListView::deleteItem(int index)
 // hears LVN_DELETEITEM for each item, as the classic control does.
 BOOL ListView::deleteAllItems()
 {
+    endEditLabelNow(true);
+    if (!alive())
+        return FALSE;
     m->screenfulShown = false;  // a refill shows its first screenful again
     m->fillClock.invalidate();
     if (m->store.count() == 0)
@@ -399,7 +411,6 @@ BOOL ListView::deleteAllItems()
         notifyItem(LVN_DELETEITEM, i);
     if (!alive())
         return FALSE;
-    m->editingRow = -1;
     m->selectionMark = -1;
     FlagGuard guard(m->syncing);
     m->model->removeAllItems();
@@ -620,19 +631,6 @@ BOOL ListView::arrange(UINT)
         m->panel->iconView()->doItemsLayout();
     }
     return TRUE;
-}
-
-// Editing happens in a list that has the focus, as on the classic system;
-// taking it first also keeps the editor from losing it at once.
-BOOL ListView::editLabel(int index)
-{
-    if (!(m->style & LVS_EDITLABELS) || !m->panel || !m->store.item(index))
-        return FALSE;
-    if (GetFocus() != m->hwnd)
-        SetFocus(m->hwnd);
-    if (!alive())
-        return FALSE;
-    return m->panel->editLabel(index) ? TRUE : FALSE;
 }
 
 // --- Looks ---

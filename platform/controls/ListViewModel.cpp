@@ -139,11 +139,6 @@ void ListViewModel::setDecorationProvider(std::function<QVariant(int)> provider)
 
 void ListViewModel::setLabelsEditable(bool editable) { m_labelsEditable = editable; }
 
-void ListViewModel::setLabelCommitHandler(std::function<void(int, const std::string&)> handler)
-{
-    m_commitLabel = std::move(handler);
-}
-
 int ListViewModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_store.count(); }
 
 int ListViewModel::columnCount(const QModelIndex& parent) const
@@ -199,15 +194,6 @@ Qt::ItemFlags ListViewModel::flags(const QModelIndex& index) const
     if (m_labelsEditable && index.column() == 0)
         f |= Qt::ItemIsEditable;
     return f;
-}
-
-bool ListViewModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid() || index.column() != 0 || !m_commitLabel)
-        return false;
-    QByteArray bytes = value.toString().toUtf8();
-    m_commitLabel(index.row(), std::string(bytes.constData(), std::size_t(bytes.size())));
-    return true;
 }
 
 }  // namespace win

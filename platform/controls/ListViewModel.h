@@ -49,22 +49,17 @@ public:
     void setDecorationProvider(std::function<QVariant(int image)> provider);
     // Whether labels may be edited in place (LVS_EDITLABELS).
     void setLabelsEditable(bool editable);
-    // Called with the new text when an in-place edit is committed; the
-    // callback decides whether the store takes it.
-    void setLabelCommitHandler(std::function<void(int index, const std::string& text)> handler);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
 
     ListItemStore& m_store;
     std::function<QVariant(int)> m_decoration;
-    std::function<void(int, const std::string&)> m_commitLabel;
     bool m_labelsEditable = false;
     int m_dirtyFirst = -1;           // rows whose data changed and are not reported yet
     int m_dirtyLast = -1;

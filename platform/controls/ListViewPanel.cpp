@@ -76,7 +76,7 @@ void drawItemIcon(QPainter* painter, const QRect& box, const QVariant& decoratio
 // and the focus rectangle. The cell is the item's size whatever its label.
 class ListIconDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit ListIconDelegate(ListViewPanel* panel) : QStyledItemDelegate(panel), m_panel(panel) {}
 
     void setCells(DWORD mode, int iconSize, SIZE cell)
     {
@@ -99,14 +99,22 @@ public:
                             index.data(Qt::DisplayRole).toString(), hasIcon, whole);
     }
 
+    // The owner's custom draw comes first (it may change the colours and
+    // font or draw the item itself), and hears when the item is drawn.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        IconItemGeometry g = geometry(option.rect, index, option.font, false);
-        bool selected = option.state & QStyle::State_Selected;
-        QPalette::ColorGroup group = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-        QColor highlight = option.palette.color(group, QPalette::Highlight);
+        QStyleOptionViewItem look = option;
+        const bool custom = bool(m_panel->onPaintCell);
+        if (custom && !m_panel->onPaintCell(painter, look, index.row(), index.column()))
+            return;
+        IconItemGeometry g = geometry(look.rect, index, look.font, false);
+        bool selected = look.state & QStyle::State_Selected;
+        QPalette::ColorGroup group = (look.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+        QColor highlight = look.palette.color(group, QPalette::Highlight);
         drawItemIcon(painter, toQRect(g.icon), index.data(Qt::DecorationRole), selected, highlight);
-        paintLabel(painter, option, g, false);
+        paintLabel(painter, look, g, false);
+        if (custom && m_panel->onCellPainted)
+            m_panel->onCellPainted(painter, option.rect, index.row(), index.column());
     }
 
     // The label box with its lines; opaque draws the background even when
@@ -119,6 +127,8 @@ public:
         QRect box = toQRect(g.label);
         if (selected)
             painter->fillRect(box, option.palette.color(group, QPalette::Highlight));
+        else if (option.backgroundBrush.style() != Qt::NoBrush)
+            painter->fillRect(box, option.backgroundBrush);
         else if (opaque)
             painter->fillRect(box, option.palette.color(group, QPalette::Base));
         painter->save();
@@ -144,18 +154,9 @@ public:
         }
     }
 
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const override
-    {
-        IconItemGeometry g = geometry(option.rect, index, option.font, false);
-        QRect box = toQRect(g.label);
-        box.setLeft(m_mode == LVS_ICON ? option.rect.left() + IconLayout::kCellGap : box.left());
-        box.setRight(option.rect.left() + m_cell.cx - 1 - IconLayout::kCellGap);
-        box.setHeight(std::max(box.height(), editor->sizeHint().height()));
-        editor->setGeometry(box);
-    }
 
 private:
+    ListViewPanel* m_panel;
     DWORD m_mode = LVS_ICON;
     int m_iconSize = 32;
     SIZE m_cell{75, 70};
@@ -163,14 +164,13 @@ private:
 
 namespace {
 
-// Both views tell the panel before an in-place edit opens and after it
-// closes, so the control can ask its parent and report the outcome.
+// Both views hand the opening of an in-place edit to the panel, whose
+// control opens its own editor window.
 template <typename Base>
 class LabelEditingView : public Base {
 public:
     explicit LabelEditingView(ListViewPanel* panel) : Base(panel), m_panel(panel) {}
 
-    bool editing() const { return this->state() == QAbstractItemView::EditingState; }
     int contentWidth(int column) const { return this->sizeHintForColumn(column); }
 
 protected:
@@ -197,18 +197,15 @@ protected:
         this->viewport()->update();
     }
 
+    // The view never opens an editor of its own: where it would, the
+    // control opens its "Edit" window instead.
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override
     {
-        if (opensEditor(index, trigger) && m_panel->onBeginLabelEdit && !m_panel->onBeginLabelEdit(index.row()))
-            return false;
-        return Base::edit(index, trigger, event);
-    }
-
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        Base::closeEditor(editor, hint);
-        if (m_panel->onLabelEditClosed)
-            m_panel->onLabelEditClosed();
+        if (!opensEditor(index, trigger))
+            return Base::edit(index, trigger, event);
+        if (m_panel->onEditRequest)
+            m_panel->onEditRequest(index.row());
+        return false;
     }
 
 private:
@@ -275,7 +272,8 @@ private:
 // icons the focused item's whole label drawn last, over its neighbours.
 class IconView : public LabelEditingView<QListView> {
 public:
-    IconView(ListViewPanel* panel, ListIconDelegate* delegate) : LabelEditingView<QListView>(panel), m_delegate(delegate)
+    IconView(ListViewPanel* panel, ListIconDelegate* delegate)
+        : LabelEditingView<QListView>(panel), m_owner(panel), m_delegate(delegate)
     {
         setItemDelegate(delegate);
     }
@@ -292,11 +290,20 @@ public:
     }
 
 protected:
+    // The owner's custom draw hears before and after each paint of the items.
     void paintEvent(QPaintEvent* event) override
     {
+        if (m_owner->onPaintView) {
+            QPainter before(viewport());
+            m_owner->onPaintView(&before, false);
+        }
         LabelEditingView<QListView>::paintEvent(event);
-        if (m_wholeLabels && !editing())
+        if (m_wholeLabels)
             paintWholeLabel();
+        if (m_owner->onPaintView) {
+            QPainter after(viewport());
+            m_owner->onPaintView(&after, true);
+        }
     }
 
     // The whole label reaches outside the focused item's cell.
@@ -337,6 +344,7 @@ private:
         m_delegate->paintLabel(&painter, option, whole, true);
     }
 
+    ListViewPanel* m_owner;
     ListIconDelegate* m_delegate;
     bool m_wholeLabels = false;
 };
@@ -436,8 +444,7 @@ void ListViewPanel::detach()
 {
     onColumnClick = nullptr;
     onColumnResized = nullptr;
-    onBeginLabelEdit = nullptr;
-    onLabelEditClosed = nullptr;
+    onEditRequest = nullptr;
     onPaintView = nullptr;
     onPaintCell = nullptr;
     onCellPainted = nullptr;
@@ -460,7 +467,7 @@ void ListViewPanel::setColumnOrder(const std::vector<int>& order)
 
 QPoint ListViewPanel::viewportOffset() const
 {
-    return m_report->viewport()->mapTo(this, QPoint(0, 0));
+    return currentView()->viewport()->mapTo(this, QPoint(0, 0));
 }
 
 QAbstractItemView* ListViewPanel::viewFor(DWORD lvsType) const
@@ -860,19 +867,15 @@ int ListViewPanel::countPerPage() const
     return std::max(1, port.width() / cell.width()) * std::max(0, port.height() / cell.height());
 }
 
-bool ListViewPanel::editLabel(int row)
+void ListViewPanel::showForEditing(int row)
 {
     if (!m_model || row < 0 || row >= m_model->rowCount())
-        return false;
+        return;
     m_model->flush();
     QAbstractItemView* view = currentView();
     QModelIndex index = m_model->index(row, 0);
     view->scrollTo(index);
     view->setCurrentIndex(index);
-    view->edit(index);
-    if (m_mode == LVS_REPORT)
-        return static_cast<ReportView*>(m_report)->editing();
-    return static_cast<IconView*>(m_icons)->editing();
 }
 
 }  // namespace win

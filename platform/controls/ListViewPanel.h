@@ -3,7 +3,7 @@
 // both over the control's one model and one selection model, one of them
 // shown at a time. It answers the control's geometry questions in the
 // window's client coordinates and reports header clicks, column resizing
-// and in-place label editing through callbacks.
+// and requests for in-place label editing through callbacks.
 #pragma once
 
 #include "win/WinTypes.h"
@@ -80,18 +80,18 @@ public:
     int topIndex() const;
     int countPerPage() const;
 
-    bool editLabel(int row);
+    // Scrolls to an item about to be edited and makes it the current one.
+    void showForEditing(int row);
 
     std::function<void(int column)> onColumnClick;
     std::function<void(int column, int width)> onColumnResized;
-    // Asked before an edit opens; returning false keeps it closed.
-    std::function<bool(int row)> onBeginLabelEdit;
-    // An edit closed without committing a text.
-    std::function<void()> onLabelEditClosed;
-    // Custom draw of the report view. onPaintView runs before (after false)
-    // and after each paint of the rows; onPaintCell before each cell, and
-    // may change its option or answer false to leave it undrawn;
-    // onCellPainted after it. painter draws in the viewport's coordinates.
+    // The user asked to edit an item's label (a click on the selected item).
+    std::function<void(int row)> onEditRequest;
+    // Custom draw of every view. onPaintView runs before (after false) and
+    // after each paint of the items; onPaintCell before each cell (an icon
+    // view's item is one cell), and may change its option or answer false
+    // to leave it undrawn; onCellPainted after it. painter draws in the
+    // viewport's coordinates.
     std::function<void(QPainter* painter, bool after)> onPaintView;
     std::function<bool(QPainter* painter, QStyleOptionViewItem& option, int row, int column)> onPaintCell;
     std::function<void(QPainter* painter, const QRect& rect, int row, int column)> onCellPainted;
@@ -107,7 +107,7 @@ public:
     // The room count items (-1 for all) need in a view of room (a negative
     // side is the view's own).
     SIZE approximateViewSize(int count, SIZE room) const;
-    // Where the report view's viewport lies in the window's client area.
+    // Where the shown view's viewport lies in the window's client area.
     QPoint viewportOffset() const;
 
 protected:

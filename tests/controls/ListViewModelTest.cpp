@@ -163,19 +163,15 @@ TEST_F(ListViewModelTest, ViewsReadTextsAlignmentHeadersAndIcons)
     EXPECT_TRUE(model.index(0, 0).data().toString().startsWith("bad"));
 }
 
-TEST_F(ListViewModelTest, LabelEditingFollowsTheEditableFlagAndTheCommitHandler)
+TEST_F(ListViewModelTest, LabelEditingFollowsTheEditableFlag)
 {
     model.insertItem(0, named("old"));
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     model.setLabelsEditable(true);
     EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
-
-    std::string committed;
-    model.setLabelCommitHandler([&](int, const std::string& text) { committed = text; });
-    EXPECT_TRUE(model.setData(model.index(0, 0), QString("new"), Qt::EditRole));
-    EXPECT_EQ(committed, "new");
-    // The handler decides; the model itself changed nothing.
+    // Labels change through the control's editor window, never the model.
+    EXPECT_FALSE(model.setData(model.index(0, 0), QString("new"), Qt::EditRole));
     EXPECT_EQ(store.item(0)->text(0), "old");
 }
 

@@ -1,13 +1,14 @@
 // The list-view control through its messages, real input and the window
 // dump: columns and items, deletion and refill, notifications to the
 // parent, selection in both directions, borrowed image lists, label editing
-// and mode changes.
+// in the editor window and mode changes.
 #include "controls/CommCtrl.h"
 #include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
 #include "support/NoticeLog.h"
+#include "support/Pump.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QImage>
 #include <QMouseEvent>
 #include <QThread>
@@ -51,6 +51,7 @@ struct ParentLog : testing_support::NoticeLog<Notice> {
     std::vector<POINT> contextMenus;
     LRESULT answerDeleteAll = 0;
     LRESULT answerEndLabelEdit = 0;
+    std::function<LRESULT(NMHDR*)> answerBeginLabelEdit;
     std::function<LRESULT(NMLVCUSTOMDRAW*)> customDraw;
 };
 
@@ -101,6 +102,8 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return g_log->answerDeleteAll;
         if (header->code == LVN_ENDLABELEDIT)
             return g_log->answerEndLabelEdit;
+        if (header->code == LVN_BEGINLABELEDIT && g_log->answerBeginLabelEdit)
+            return g_log->answerBeginLabelEdit(header);
         return 0;
     }
     if (message == WM_CONTEXTMENU && g_log) {
@@ -645,64 +648,217 @@ TEST_F(ListViewTest, MenuKeyBringsOneKeyboardContextMenuToTheParent)
     EXPECT_EQ(log.contextMenus[0].y, -1);
 }
 
-struct LabelEditCase {
-    const char* name;
-    LRESULT parentAnswer;  // to LVN_ENDLABELEDIT
-    const char* resultingText;
-};
+// --- Label editing ---
 
-void PrintTo(const LabelEditCase& c, std::ostream* os) { *os << c.name; }
+// The caller's subclass of the editor: counts the Enter keys it sees and
+// passes everything on.
+WNDPROC g_editorNext = nullptr;
+int g_editorEnters = 0;
 
-class ListViewLabelEditTest : public ListViewTest, public ::testing::WithParamInterface<LabelEditCase> {};
-
-TEST_P(ListViewLabelEditTest, TheParentDecidesWhetherTheNewLabelIsTaken)
+LRESULT countingEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    createList(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS);
-    addColumn(0, "Name", 150);
-    insertItem(0, "old name");
-    QApplication::processEvents();
-    log.answerEndLabelEdit = GetParam().parentAnswer;
-
-    send(LVM_EDITLABEL, 0);
-    auto begins = log.withCode(LVN_BEGINLABELEDIT);
-    ASSERT_EQ(begins.size(), 1u);
-    EXPECT_EQ(begins[0].text, "old name");
-    auto* editor = win::nativeWidget(list)->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(log.withCode(LVN_ENDLABELEDIT).empty());
-    editor->setText("new name");
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(editor, &enter);
-    QApplication::processEvents();
-
-    auto ends = log.withCode(LVN_ENDLABELEDIT);
-    ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(ends[0].text, "new name");
-    EXPECT_EQ(itemText(0, 0), GetParam().resultingText);
+    if (message == WM_KEYDOWN && wParam == VK_RETURN)
+        ++g_editorEnters;
+    return CallWindowProc(g_editorNext, hwnd, message, wParam, lParam);
 }
 
-INSTANTIATE_TEST_SUITE_P(ParentAnswers, ListViewLabelEditTest,
-                         ::testing::Values(LabelEditCase{"Refused", FALSE, "old name"},
-                                           LabelEditCase{"Accepted", TRUE, "new name"}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
-
-TEST_F(ListViewTest, EscapeCancelsALabelEditWithANullText)
+std::string windowClass(HWND hwnd)
 {
-    createList(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS);
-    addColumn(0, "Name", 150);
-    insertItem(0, "name");
-    QApplication::processEvents();
-    send(LVM_EDITLABEL, 0);
-    auto* editor = win::nativeWidget(list)->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText("typed");
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(editor, &escape);
-    QApplication::processEvents();
+    char name[64] = {};
+    GetClassName(hwnd, name, int(sizeof(name)));
+    return name;
+}
+
+void typeKey(HWND hwnd, Qt::Key k)
+{
+    QWidget* target = win::nativeWidget(hwnd);
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    if (IsWindow(hwnd))
+        QApplication::sendEvent(target, &release);
+}
+
+class ListViewEditTest : public ListViewTest {
+protected:
+    void SetUp() override
+    {
+        ListViewTest::SetUp();
+        createList(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS);
+        addColumn(0, "Name", 150);
+        insertItem(0, "old");
+        insertItem(1, "other");
+        QApplication::processEvents();
+    }
+
+    HWND editLabel(int item) { return reinterpret_cast<HWND>(send(LVM_EDITLABEL, WPARAM(item))); }
+    HWND editControl() { return reinterpret_cast<HWND>(send(LVM_GETEDITCONTROL)); }
+};
+
+// The editor is an "Edit" child window that exists while
+// LVN_BEGINLABELEDIT is out, so the parent can reach and subclass it there.
+TEST_F(ListViewEditTest, EditLabelOpensAnEditWindowTheParentCanSubclass)
+{
+    HWND duringBegin = nullptr;
+    g_editorEnters = 0;
+    log.answerBeginLabelEdit = [&](NMHDR*) -> LRESULT {
+        duringBegin = editControl();
+        g_editorNext = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(duringBegin, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&countingEditorProc)));
+        return 0;
+    };
+    log.answerEndLabelEdit = TRUE;
+    HWND edit = editLabel(0);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(duringBegin, edit);
+    EXPECT_EQ(editControl(), edit);
+    EXPECT_EQ(windowClass(edit), "Edit");
+    EXPECT_EQ(GetParent(edit), list);
+    EXPECT_TRUE(IsWindowVisible(edit));
+    EXPECT_EQ(GetFocus(), edit);
+    char buffer[32] = {};
+    GetWindowText(edit, buffer, int(sizeof(buffer)));
+    EXPECT_STREQ(buffer, "old");
+    auto begins = log.withCode(LVN_BEGINLABELEDIT);
+    ASSERT_EQ(begins.size(), 1u);
+    EXPECT_EQ(begins[0].item, 0);
+    EXPECT_EQ(begins[0].text, "old");
+    EXPECT_TRUE(log.withCode(LVN_ENDLABELEDIT).empty());
+
+    // The editor lies over the label.
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    ASSERT_TRUE(send(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label)));
+    RECT placed{};
+    GetWindowRect(edit, &placed);
+    POINT origin{placed.left, placed.top};
+    ScreenToClient(list, &origin);
+    EXPECT_EQ(origin.x, label.left);
+    EXPECT_EQ(origin.y, label.top);
+
+    SetWindowText(edit, "typed");
+    typeKey(edit, Qt::Key_Return);
+    EXPECT_EQ(g_editorEnters, 1) << "the caller's subclass sees the keys first";
     auto ends = log.withCode(LVN_ENDLABELEDIT);
     ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].item, 0);
+    EXPECT_EQ(ends[0].text, "typed");
+    EXPECT_EQ(itemText(0, 0), "typed");
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(editControl(), nullptr);
+    EXPECT_EQ(GetFocus(), list);
+}
+
+// How an edit ends, what LVN_ENDLABELEDIT carries ("<null>" when cancelled)
+// and the label afterwards, for each answer of the parent.
+struct EditEnding {
+    const char* name;
+    std::function<void(HWND list, HWND edit)> end;
+    LRESULT answer;
+    const char* noticeText;
+    const char* label;
+};
+
+void PrintTo(const EditEnding& c, std::ostream* os) { *os << c.name; }
+
+class ListViewEditEndingTest : public ListViewEditTest, public ::testing::WithParamInterface<EditEnding> {};
+
+TEST_P(ListViewEditEndingTest, EndsAsTheClassicEditor)
+{
+    const EditEnding& c = GetParam();
+    log.answerEndLabelEdit = c.answer;
+    HWND edit = editLabel(0);
+    ASSERT_NE(edit, nullptr);
+    SetWindowText(edit, "new");
+    c.end(list, edit);
+    auto ends = log.withCode(LVN_ENDLABELEDIT);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].item, 0);
+    EXPECT_EQ(ends[0].text, c.noticeText);
+    EXPECT_EQ(itemText(0, 0), c.label);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(editControl(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ListViewEditEndingTest,
+    ::testing::Values(
+        EditEnding{"EnterKept", [](HWND, HWND editWindow) { typeKey(editWindow, Qt::Key_Return); }, TRUE, "new", "new"},
+        EditEnding{"EnterRefused", [](HWND, HWND editWindow) { typeKey(editWindow, Qt::Key_Return); }, FALSE, "new",
+                   "old"},
+        EditEnding{"Escape", [](HWND, HWND editWindow) { typeKey(editWindow, Qt::Key_Escape); }, TRUE, "<null>", "old"},
+        EditEnding{"FocusLoss", [](HWND listWindow, HWND) { SetFocus(listWindow); }, TRUE, "new", "new"},
+        EditEnding{"CancelMessage", [](HWND listWindow, HWND) { SendMessage(listWindow, LVM_CANCELEDITLABEL, 0, 0); },
+                   TRUE, "<null>", "old"},
+        EditEnding{"EditLabelMinusOne", [](HWND listWindow, HWND) { SendMessage(listWindow, LVM_EDITLABEL, WPARAM(-1), 0); },
+                   TRUE, "<null>", "old"}),
+    [](const ::testing::TestParamInfo<EditEnding>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(ListViewEditTest, RefusedBeginLabelEditDestroysTheEditor)
+{
+    HWND duringBegin = nullptr;
+    log.answerBeginLabelEdit = [&](NMHDR*) -> LRESULT {
+        duringBegin = editControl();
+        return TRUE;
+    };
+    EXPECT_EQ(editLabel(0), nullptr);
+    EXPECT_NE(duringBegin, nullptr);
+    EXPECT_FALSE(IsWindow(duringBegin));
+    EXPECT_EQ(editControl(), nullptr);
+    EXPECT_TRUE(log.withCode(LVN_ENDLABELEDIT).empty());
+
+    createList(WS_CHILD | WS_VISIBLE | LVS_REPORT);
+    insertItem(0, "fixed");
+    EXPECT_EQ(editLabel(0), nullptr) << "without LVS_EDITLABELS";
+}
+
+// The edit belongs to its item: an insert above moves it along, and
+// deleting the item cancels it before LVN_DELETEITEM.
+TEST_F(ListViewEditTest, TheEditFollowsItsItem)
+{
+    log.answerEndLabelEdit = TRUE;
+    HWND edit = editLabel(1);
+    ASSERT_NE(edit, nullptr);
+    insertItem(0, "above");
+    SetWindowText(edit, "renamed");
+    typeKey(edit, Qt::Key_Return);
+    EXPECT_EQ(names(), (std::vector<std::string>{"above", "old", "renamed"}));
+
+    edit = editLabel(1);
+    ASSERT_NE(edit, nullptr);
+    log.notices.clear();
+    send(LVM_DELETEITEM, 1);
+    std::vector<Notice> ends;
+    for (const Notice& n : log.notices)
+        if (n.code == LVN_ENDLABELEDIT || n.code == LVN_DELETEITEM)
+            ends.push_back(n);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0].code, LVN_ENDLABELEDIT);
     EXPECT_EQ(ends[0].text, "<null>");
-    EXPECT_EQ(itemText(0, 0), "name");
+    EXPECT_EQ(ends[1].code, LVN_DELETEITEM);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(names(), (std::vector<std::string>{"above", "renamed"}));
+}
+
+// A click on the label of the selected item opens the editor once the
+// time for a double click has passed; F2 opens it at once.
+TEST_F(ListViewEditTest, ClickOnTheSelectedItemOrF2OpensTheEditor)
+{
+    SetFocus(list);
+    click(currentView()->viewport(), rowCenter(0));
+    QApplication::processEvents();
+    ASSERT_EQ(send(LVM_GETSELECTEDCOUNT), 1);
+    EXPECT_EQ(editControl(), nullptr) << "a first click only selects";
+    QThread::msleep(UINT(QApplication::doubleClickInterval()) + 50);
+    click(currentView()->viewport(), rowCenter(0));
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return editControl() != nullptr; }));
+    send(LVM_CANCELEDITLABEL);
+
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(focus, &f2);
+    EXPECT_NE(editControl(), nullptr);
+    EXPECT_EQ(log.withCode(LVN_BEGINLABELEDIT).size(), 2u);
 }
 
 TEST_F(ListViewTest, FontAndColoursRoundTrip)
@@ -891,6 +1047,82 @@ TEST_F(ListViewTest, CustomDrawColoursSkipsAndReportsTheReportViewsItems)
 namespace {
 
 // Counts the paints a widget gets.
+// The icon modes and the list send the same stages with one item per cell
+// (columns or not), and honour the item pre-paint's colours and skip.
+class ListViewCustomDrawModesTest : public ListViewTest, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(ListViewCustomDrawModesTest, ItemsPaintAsTheOwnerSays)
+{
+    addColumn(0, "Name", 100);
+    addColumn(1, "Size", 80);
+    for (const char* name : {"coloured", "owner", "told"})
+        insertItem(int(send(LVM_GETITEMCOUNT)), name);
+    send(LVM_SETVIEW, GetParam());
+    HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+    log.customDraw = [red](NMLVCUSTOMDRAW* cd) -> LRESULT {
+        switch (cd->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        case CDDS_ITEMPREPAINT:
+            if (cd->nmcd.dwItemSpec == 0) {
+                cd->clrText = RGB(0, 0, 255);
+                cd->clrTextBk = RGB(0, 200, 0);
+                return CDRF_DODEFAULT;
+            }
+            if (cd->nmcd.dwItemSpec == 1) {
+                FillRect(cd->nmcd.hdc, &cd->nmcd.rc, red);
+                return CDRF_SKIPDEFAULT;
+            }
+            return CDRF_NOTIFYPOSTPAINT;
+        default: return CDRF_DODEFAULT;
+        }
+    };
+    QApplication::processEvents();
+    log.notices.clear();
+    QWidget* viewport = currentView()->viewport();
+    QImage image = viewport->grab().toImage();
+
+    std::vector<std::vector<int>> stages;
+    for (const Notice& n : log.withCode(NM_CUSTOMDRAW)) {
+        const bool item = (n.newState & CDDS_ITEM) != 0;
+        stages.push_back({int(n.newState), item ? n.item : -1});
+        if (n.newState == CDDS_POSTPAINT)
+            break;
+    }
+    const std::vector<std::vector<int>> expected{{int(CDDS_PREPAINT), -1},    {int(CDDS_ITEMPREPAINT), 0},
+                                                 {int(CDDS_ITEMPREPAINT), 1}, {int(CDDS_ITEMPREPAINT), 2},
+                                                 {int(CDDS_ITEMPOSTPAINT), 2}, {int(CDDS_POSTPAINT), -1}};
+    EXPECT_EQ(stages, expected);
+
+    auto part = [&](int item, int portion) {
+        RECT r{portion, 0, 0, 0};
+        EXPECT_TRUE(send(LVM_GETITEMRECT, WPARAM(item), reinterpret_cast<LPARAM>(&r)));
+        const QPoint topLeft = viewport->mapFrom(win::nativeWidget(list), QPoint(r.left, r.top));
+        return QRect(topLeft, QSize(r.right - r.left, r.bottom - r.top));
+    };
+    const QRect label = part(0, LVIR_LABEL);
+    EXPECT_EQ(image.pixelColor(label.left() + 1, label.center().y()), QColor(0, 200, 0)) << "the owner's background";
+    bool blueText = false;
+    for (int x = label.left(); x <= label.right() && !blueText; ++x)
+        for (int y = label.top(); y <= label.bottom() && !blueText; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            blueText = c.blue() > 150 && c.red() < 80 && c.green() < 120;
+        }
+    EXPECT_TRUE(blueText) << "the owner's text colour";
+    const QRect owner = part(1, LVIR_LABEL);
+    EXPECT_EQ(image.pixelColor(owner.center()), QColor(220, 0, 0)) << "the owner drew it, and nothing over it";
+    DeleteObject(red);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ListViewCustomDrawModesTest,
+                         ::testing::Values(DWORD(LV_VIEW_ICON), DWORD(LV_VIEW_SMALLICON), DWORD(LV_VIEW_LIST)),
+                         [](const auto& testCase) {
+                             switch (testCase.param) {
+                             case LV_VIEW_ICON: return std::string("Icon");
+                             case LV_VIEW_SMALLICON: return std::string("SmallIcon");
+                             default: return std::string("List");
+                             }
+                         });
+
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }

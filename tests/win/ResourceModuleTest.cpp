@@ -35,11 +35,11 @@ public:
     // A string block: 16 counted UTF-16 strings, missing ones empty.
     static std::vector<BYTE> stringBlock(const std::vector<std::pair<int, std::u16string>>& strings)
     {
-        std::vector<std::u16string> slots(16);
+        std::vector<std::u16string> blockStrings(16);
         for (const auto& [index, value] : strings)
-            slots[std::size_t(index)] = value;
+            blockStrings[std::size_t(index)] = value;
         std::vector<BYTE> out;
-        for (const std::u16string& value : slots) {
+        for (const std::u16string& value : blockStrings) {
             putWord(out, WORD(value.size()));
             for (char16_t unit : value)
                 putWord(out, WORD(unit));

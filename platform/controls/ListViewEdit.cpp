@@ -1,0 +1,224 @@
+// In-place label editing of the list-view control. The editor is an "Edit"
+// child window of the list, laid over the item's label and subclassed by
+// the list, so the parent can fetch it (LVM_GETEDITCONTROL) and subclass
+// it in turn, as on the classic control. It exists while
+// LVN_BEGINLABELEDIT is out, so the parent may change it there (or refuse
+// the edit); Enter ends the edit with the text, Esc cancels it, and losing
+// the focus ends it with the text.
+#include "controls/ListView.h"
+
+#include "controls/Edit.h"
+#include "controls/FlagGuard.h"
+#include "controls/ListViewState.h"
+#include "win/Win32.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <string>
+
+namespace win {
+namespace {
+
+constexpr int kLabelLength = 260;   // the longest label the editor takes, with its terminator
+constexpr int kEditorSlack = 16;    // room right of the text, so typing does not scroll at once
+
+std::string windowText(HWND hwnd)
+{
+    std::string text(std::size_t(GetWindowTextLength(hwnd)) + 1, '\0');
+    text.resize(std::size_t(GetWindowText(hwnd, text.data(), int(text.size()))));
+    return text;
+}
+
+}  // namespace
+
+HWND ListView::editControl() const { return m->edit; }
+
+// Editing happens in a list that has the focus, as on the classic system.
+HWND ListView::editLabel(int index)
+{
+    if (index == -1) {
+        cancelEditLabel();
+        return nullptr;
+    }
+    if (!(m->style & LVS_EDITLABELS) || !m->panel || !m->store.item(index))
+        return nullptr;
+    if (m->edit) {
+        endEditLabelNow(false);
+        if (!alive() || !m->store.item(index))
+            return nullptr;
+    }
+    if (GetFocus() != m->hwnd)
+        SetFocus(m->hwnd);
+    if (!alive() || !m->store.item(index))
+        return nullptr;
+    m->panel->showForEditing(index);
+    if (!alive() || !m->store.item(index))
+        return nullptr;
+    HWND edit = createEditor(std::string(m->store.item(index)->text(0)));
+    if (!edit || !alive())
+        return nullptr;
+    m->editingRow = index;
+    placeEditor();
+    if (!beginLabelEdit(index)) {
+        if (alive())
+            destroyEditor();
+        return nullptr;
+    }
+    if (m->edit != edit)
+        return nullptr;
+    ShowWindow(edit, SW_SHOW);
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    return m->edit == edit ? edit : nullptr;
+}
+
+void ListView::cancelEditLabel() { endEditLabelNow(true); }
+
+// The editor takes the list's font and the label's text, and the list
+// subclasses it for Enter, Esc and the loss of the focus. It stays hidden
+// until the parent has agreed to the edit.
+HWND ListView::createEditor(const std::string& text)
+{
+    HWND edit = CreateWindowEx(0, Edit::className, text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN,
+                               0, 0, 0, 0, m->hwnd, nullptr, nullptr, nullptr);
+    if (!edit)
+        return nullptr;
+    SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m->font), FALSE);
+    SendMessage(edit, EM_LIMITTEXT, kLabelLength - 1, 0);
+    m->editNext = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListView::editorProcedure)));
+    m->edit = edit;
+    return edit;
+}
+
+// Over the label, as wide as its text and a little more (centred on a
+// large icon's label), never past the window's edges.
+void ListView::placeEditor()
+{
+    if (!m->edit || m->editingRow < 0 || !m->panel)
+        return;
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    if (!itemRect(m->editingRow, label))
+        return;
+    RECT client{};
+    GetClientRect(m->hwnd, &client);
+    QFontMetrics metrics(m->panel->font());
+    const int textWidth = metrics.horizontalAdvance(QString::fromUtf8(windowText(m->edit).c_str())) + kEditorSlack;
+    int width = std::max(int(label.right - label.left), textWidth);
+    int left = label.left;
+    if ((m->style & LVS_TYPEMASK) == LVS_ICON)
+        left = (label.left + label.right - width) / 2;
+    left = std::max(0, std::min(left, int(client.right) - width));
+    width = std::max(1, std::min(width, int(client.right) - left));
+    const int height = std::max(int(label.bottom - label.top), metrics.height() + 4);
+    SetWindowPos(m->edit, HWND_TOP, left, label.top, width, height, SWP_NOACTIVATE);
+}
+
+void ListView::editorChanged(HWND edit)
+{
+    if (edit && edit == m->edit)
+        placeEditor();
+}
+
+void ListView::destroyEditor()
+{
+    HWND edit = std::exchange(m->edit, nullptr);
+    m->editingRow = -1;
+    if (!edit || !IsWindow(edit))
+        return;
+    const bool hadFocus = GetFocus() == edit;
+    DestroyWindow(edit);
+    if (hadFocus && alive() && !m->destroying)
+        SetFocus(m->hwnd);
+}
+
+bool ListView::beginLabelEdit(int index)
+{
+    const ListItem* it = m->store.item(index);
+    if (!it)
+        return false;
+    NMLVDISPINFO nm{};
+    nm.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+    nm.item.iItem = index;
+    std::string text(it->text(0));
+    nm.item.pszText = text.data();
+    nm.item.cchTextMax = int(text.size()) + 1;
+    nm.item.lParam = it->param;
+    nm.item.state = it->state;
+    return !notify(nm.hdr, LVN_BEGINLABELEDIT) && alive() && m->store.item(index);
+}
+
+// LVN_ENDLABELEDIT carries the editor's text, or a null text when
+// cancelled; the item takes the text only when the parent answers
+// nonzero. Then the editor goes away.
+void ListView::endEditLabelNow(bool cancel)
+{
+    if (!m->edit || m->endingEdit)
+        return;
+    FlagGuard ending(m->endingEdit);
+    const int index = m->editingRow;
+    char buffer[kLabelLength] = {};
+    GetWindowText(m->edit, buffer, kLabelLength);
+    NMLVDISPINFO nm{};
+    nm.item.mask = LVIF_TEXT;
+    nm.item.iItem = index;
+    if (const ListItem* it = m->store.item(index))
+        nm.item.lParam = it->param;
+    nm.item.pszText = cancel ? nullptr : buffer;
+    nm.item.cchTextMax = cancel ? 0 : kLabelLength;
+    const LRESULT accepted = m->store.item(index) ? notify(nm.hdr, LVN_ENDLABELEDIT) : 0;
+    if (!alive())
+        return;
+    const int edited = m->editingRow;
+    if (accepted && !cancel && nm.item.pszText && m->store.setText(edited, 0, nm.item.pszText))
+        m->model->itemChanged(edited);
+    destroyEditor();
+}
+
+// --- The editor's subclass ---
+
+LRESULT ListView::editorProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ListView* view = fromHandle(GetParent(hwnd));
+    if (!view || !view->m->editNext)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    ControlCall<ListView> call(view);
+    return view->editorMessage(hwnd, message, wParam, lParam);
+}
+
+LRESULT ListView::editorMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC next = m->editNext;
+    const bool current = hwnd == m->edit;
+    switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS | CallWindowProc(next, hwnd, message, wParam, lParam);
+    case WM_KEYDOWN:
+        if (current && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+            endEditLabelNow(wParam == VK_ESCAPE);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == '\r' || wParam == 0x1B)
+            return 0;
+        break;
+    case WM_KILLFOCUS: {
+        const LRESULT result = CallWindowProc(next, hwnd, message, wParam, lParam);
+        if (current && alive() && !m->destroying && m->edit == hwnd)
+            endEditLabelNow(false);
+        return result;
+    }
+    case WM_NCDESTROY:
+        // Destroyed by someone else: the edit ends without a word.
+        if (current) {
+            m->edit = nullptr;
+            m->editingRow = -1;
+        }
+        break;
+    default: break;
+    }
+    return CallWindowProc(next, hwnd, message, wParam, lParam);
+}
+
+}  // namespace win
