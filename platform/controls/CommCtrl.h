@@ -1273,6 +1273,7 @@ constexpr UINT TVN_DELETEITEM = TVN_FIRST - 9;
 constexpr UINT TVN_BEGINLABELEDIT = TVN_FIRST - 10;
 constexpr UINT TVN_ENDLABELEDIT = TVN_FIRST - 11;
 constexpr UINT TVN_KEYDOWN = TVN_FIRST - 12;
+constexpr UINT TVN_GETINFOTIP = TVN_FIRST - 13;
 constexpr UINT TVN_SINGLEEXPAND = TVN_FIRST - 15;
 
 // Answers to TVN_SINGLEEXPAND.
@@ -1352,6 +1353,17 @@ struct NMTVKEYDOWN {
     UINT flags;
 };
 using LPNMTVKEYDOWN = NMTVKEYDOWN*;
+
+// TVN_GETINFOTIP (TVS_INFOTIP): pszText holds the item's text; the parent
+// may write the tip there, cchTextMax bytes with the terminator.
+struct NMTVGETINFOTIP {
+    NMHDR hdr;
+    LPSTR pszText;
+    int cchTextMax;
+    HTREEITEM hItem;
+    LPARAM lParam;
+};
+using LPNMTVGETINFOTIP = NMTVGETINFOTIP*;
 
 // TVM_HITTEST: pt in client coordinates in; flags and hItem out.
 struct TVHITTESTINFO {

@@ -26,6 +26,7 @@ namespace win {
 namespace {
 
 constexpr int kDispTextLength = 260;  // room the parent gets for a TVN_GETDISPINFO text
+constexpr std::size_t kInfoTipLength = 1024;  // ... and for a TVN_GETINFOTIP text
 
 QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -686,12 +687,13 @@ void TreeView::relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // The tooltip has a tool only for the item under the mouse, and only
-// when the window cuts that item.
+// when the window cuts that item, or for every item with TVS_INFOTIP.
 void TreeView::setTipItem(HTREEITEM item)
 {
     TreeViewWidget* widget = widgetOf(m->view);
     TreeNode* node = resolve(item);
-    if (node && (!widget || !widget->cuts(m->model->indexOf(node))))
+    bool infoTips = (m->style & TVS_INFOTIP) != 0;
+    if (node && !infoTips && (!widget || !widget->cuts(m->model->indexOf(node))))
         item = nullptr;
     if (!IsWindow(m->tooltip))
         return;
@@ -717,16 +719,32 @@ void TreeView::setTipItem(HTREEITEM item)
     SendMessage(m->tooltip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
-// The tip's text is the item's whole name.
+// The tip's text is the item's whole name; with TVS_INFOTIP the parent
+// may give another (TVN_GETINFOTIP), or none by leaving it empty.
 LRESULT TreeView::tooltipNotify(NMHDR& header)
 {
     if (header.code != TTN_GETDISPINFO)
         return 0;
     auto& info = reinterpret_cast<NMTTDISPINFO&>(header);
-    TreeNode* node = resolve(reinterpret_cast<HTREEITEM>(header.idFrom));
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(header.idFrom);
+    TreeNode* node = resolve(item);
     if (!node)
         return 0;
     m->tipText = node->textCallback ? callbackText(node) : node->text;
+    if ((m->style & TVS_INFOTIP) && alive() && (node = resolve(item))) {
+        std::string buffer = m->tipText;
+        buffer.resize(std::max<std::size_t>(buffer.size() + 1, kInfoTipLength), '\0');
+        NMTVGETINFOTIP tip{};
+        tip.pszText = buffer.data();
+        tip.cchTextMax = int(buffer.size());
+        tip.hItem = item;
+        tip.lParam = node->param;
+        notify(tip.hdr, TVN_GETINFOTIP);
+        if (!alive())
+            return 0;
+        buffer.back() = '\0';
+        m->tipText = buffer.c_str();
+    }
     info.lpszText = m->tipText.data();
     return 0;
 }
