@@ -164,6 +164,8 @@ private:
     void beginRightTrack(HTREEITEM item, POINT point);
     void endRightTrack(bool clicked);
     void rightTrackMoved(POINT point);
+    void leftDragMoved(POINT point);
+    void beginDrag(UINT code, HTREEITEM item, POINT press);
     void clickSelected();
     void singleExpand(HTREEITEM oldItem, TreeNode* node, bool keepOld);
     // Drop highlight (TVGN_DROPHILITE): drawn as the selection, without

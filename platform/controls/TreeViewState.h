@@ -51,6 +51,9 @@ struct TreeView::State {
     HTREEITEM rightItem = nullptr;          // the item it went down on, or null
     HTREEITEM dropBeforeTrack = nullptr;    // the drop target to put back when the track ends
     HTREEITEM clickItem = nullptr;          // the item a left press went down on, until the view selects it
+    HTREEITEM leftItem = nullptr;           // ... and until the button goes up, for TVN_BEGINDRAG
+    POINT leftPress{};                      // where that press was, in client coordinates
+    bool leftDragged = false;               // TVN_BEGINDRAG went out for it
     HTREEITEM clickFrom = nullptr;          // the item selected before that press
     bool clickControl = false;              // Ctrl was held at the press
     HWND tooltip = nullptr;                 // TVM_GETTOOLTIPS; null with TVS_NOTOOLTIPS

@@ -68,6 +68,7 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case TVN_ITEMEXPANDING:
         case TVN_ITEMEXPANDED:
         case TVN_SINGLEEXPAND:
+        case TVN_BEGINDRAG:
         case TVN_BEGINRDRAG:
         case TVN_DELETEITEM: {
             auto* nm = reinterpret_cast<NMTREEVIEW*>(lParam);
@@ -629,6 +630,45 @@ TEST_F(TreeViewTest, RightDragBeginsARightDragInsteadOfAClick)
     mouse(QEvent::MouseButtonRelease, at, Qt::RightButton);
     EXPECT_TRUE(log.withCode(NM_RCLICK).empty());
     EXPECT_TRUE(log.contextMenus.empty());
+}
+
+// A left drag from an item is the parent's (TVN_BEGINDRAG): the selection
+// does not follow the mouse, no NM_CLICK comes, and a later click selects
+// as ever. (The press itself selected the item, as the view does.)
+TEST_F(TreeViewTest, LeftDragBeginsADragAndLeavesTheSelection)
+{
+    HTREEITEM a = insert("a");
+    HTREEITEM b = insert("b", TVI_ROOT, TVI_LAST, 33);
+    HTREEITEM c = insert("c");
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+    QApplication::processEvents();
+    log.notices.clear();
+    QPoint from = center(b);
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, from + QPoint(1, 0));
+    EXPECT_TRUE(log.withCode(TVN_BEGINDRAG).empty()) << "within the drag distance";
+    mouse(QEvent::MouseMove, center(c));
+    auto drags = log.withCode(TVN_BEGINDRAG);
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0].newItem, b);
+    EXPECT_EQ(drags[0].newParam, 33);
+    mouse(QEvent::MouseMove, center(c) + QPoint(0, 3));
+    mouse(QEvent::MouseButtonRelease, center(c));
+    EXPECT_EQ(log.withCode(TVN_BEGINDRAG).size(), 1u);
+    EXPECT_TRUE(log.withCode(NM_CLICK).empty());
+    EXPECT_EQ(next(nullptr, TVGN_CARET), b);
+    EXPECT_EQ(log.withCode(TVN_SELCHANGED).size(), 1u);
+
+    click(center(c));
+    EXPECT_EQ(next(nullptr, TVGN_CARET), c);
+    EXPECT_EQ(log.withCode(NM_CLICK).size(), 1u);
+
+    // TVS_DISABLEDRAGDROP: no drag.
+    SetWindowLong(tree, GWL_STYLE, GetWindowLong(tree, GWL_STYLE) | LONG(TVS_DISABLEDRAGDROP));
+    mouse(QEvent::MouseButtonPress, center(b));
+    mouse(QEvent::MouseMove, center(a));
+    mouse(QEvent::MouseButtonRelease, center(a));
+    EXPECT_EQ(log.withCode(TVN_BEGINDRAG).size(), 1u);
 }
 
 // TVM_SELECTITEM with TVGN_DROPHILITE marks a drop target, drawn as the
