@@ -51,12 +51,13 @@ int fittingPrefix(const QString& text, int width, const TextMeasure& measure)
 
 }  // namespace
 
-IconLayout::IconLayout(DWORD mode, int iconSize, SIZE cell, const TextMeasure& measure)
-    : m_mode(mode & LVS_TYPEMASK), m_iconSize(iconSize), m_cell(cell), m_measure(measure)
+IconLayout::IconLayout(DWORD mode, int iconSize, SIZE cell, const TextMeasure& measure, int stateWidth)
+    : m_mode(mode & LVS_TYPEMASK), m_iconSize(iconSize), m_cell(cell), m_measure(measure),
+      m_stateWidth(m_mode == LVS_ICON ? 0 : std::max(0, stateWidth))
 {
 }
 
-SIZE IconLayout::defaultCell(DWORD mode, int iconSize, int averageCharWidth, int lineHeight)
+SIZE IconLayout::defaultCell(DWORD mode, int iconSize, int averageCharWidth, int lineHeight, int stateWidth)
 {
     int labelBox = lineHeight + 2 * kLabelPadding;
     if ((mode & LVS_TYPEMASK) == LVS_ICON) {
@@ -64,8 +65,8 @@ SIZE IconLayout::defaultCell(DWORD mode, int iconSize, int averageCharWidth, int
         int height = kIconTop + iconSize + kIconLabelGap + kLargeLabelLines * lineHeight + 2 * kLabelPadding + kCellGap;
         return SIZE{width, height};
     }
-    int width = kSmallIconLeft + iconSize + kSmallIconLabelGap + kSmallLabelChars * averageCharWidth
-              + 2 * kLabelPadding + kCellGap;
+    int width = kSmallIconLeft + std::max(0, stateWidth) + iconSize + kSmallIconLabelGap
+              + kSmallLabelChars * averageCharWidth + 2 * kLabelPadding + kCellGap;
     return SIZE{width, std::max(iconSize, labelBox) + kCellGap};
 }
 
@@ -75,8 +76,8 @@ int IconLayout::labelWidth(bool hasIcon) const
     if (m_mode == LVS_ICON)
         room = m_cell.cx - 2 * (kCellGap + kLabelPadding);
     else
-        room = m_cell.cx - kSmallIconLeft - (hasIcon ? m_iconSize + kSmallIconLabelGap : 0) - 2 * kLabelPadding
-             - kCellGap;
+        room = m_cell.cx - kSmallIconLeft - m_stateWidth - (hasIcon ? m_iconSize + kSmallIconLabelGap : 0)
+             - 2 * kLabelPadding - kCellGap;
     return std::max(1, room);
 }
 
@@ -117,9 +118,9 @@ IconItemGeometry IconLayout::placeLarge(const RECT& cell, const QString& label, 
 IconItemGeometry IconLayout::placeSmall(const RECT& cell, const QString& label, bool hasIcon) const
 {
     IconItemGeometry g;
-    int textLeft = cell.left + kSmallIconLeft;
+    int textLeft = cell.left + kSmallIconLeft + m_stateWidth;
     if (hasIcon) {
-        g.icon = rectOf(cell.left + kSmallIconLeft, cell.top + (m_cell.cy - m_iconSize) / 2, m_iconSize, m_iconSize);
+        g.icon = rectOf(textLeft, cell.top + (m_cell.cy - m_iconSize) / 2, m_iconSize, m_iconSize);
         textLeft = g.icon.right + kSmallIconLabelGap;
     }
     QString line = elide(label, labelWidth(hasIcon), m_measure);

@@ -45,12 +45,14 @@ public:
     static constexpr int kCellGap = 2;           // kept free at a cell's edge
 
     // mode is LVS_ICON, LVS_SMALLICON or LVS_LIST; cell is the icon spacing.
-    IconLayout(DWORD mode, int iconSize, SIZE cell, const TextMeasure& measure);
+    // stateWidth is the state images' width, which stands before a small
+    // icon (large icons leave it out).
+    IconLayout(DWORD mode, int iconSize, SIZE cell, const TextMeasure& measure, int stateWidth = 0);
 
     // The cell a mode uses when the program set no spacing of its own: room
     // for about thirteen average characters per large-icon label line, and
     // for a name of about twenty-two characters beside a small icon.
-    static SIZE defaultCell(DWORD mode, int iconSize, int averageCharWidth, int lineHeight);
+    static SIZE defaultCell(DWORD mode, int iconSize, int averageCharWidth, int lineHeight, int stateWidth = 0);
 
     // The parts of an item standing in the cell at 'cell'. whole gives the
     // focused large-icon item's label all the lines it needs.
@@ -74,6 +76,7 @@ private:
     int m_iconSize;
     SIZE m_cell;
     const TextMeasure& m_measure;
+    int m_stateWidth;
 };
 
 }  // namespace win

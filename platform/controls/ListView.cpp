@@ -9,13 +9,13 @@
 #include "win/WindowHost.h"
 
 #include <QAbstractItemView>
-#include <QListView>
-#include <QScrollBar>
-#include <QTreeView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QListView>
+#include <QScrollBar>
+#include <QTreeView>
 
 #include <array>
 
@@ -63,7 +63,11 @@ WPARAM keysNow()
     return keys;
 }
 
-std::array<QAbstractScrollArea*, 2> scrollingViews(ListViewPanel* panel) { return {panel->reportView(), panel->iconView()}; }
+// The panel's two views, whose scroll bars move an open label editor.
+std::array<QAbstractScrollArea*, 2> scrollingViews(ListViewPanel* panel)
+{
+    return {panel->reportView(), panel->iconView()};
+}
 
 }  // namespace
 
@@ -255,6 +259,10 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case LVM_SETTEXTBKCOLOR: return view->setTextBkColor(COLORREF(lParam));
     case LVM_GETTEXTBKCOLOR: return LRESULT(view->textBkColor());
     case LVM_SETVIEW: return view->setView(DWORD(wParam));
+    case LVM_SETITEMPOSITION:
+        return view->setItemPosition(index, POINT{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))});
+    case LVM_SETITEMPOSITION32:
+        return lParam ? view->setItemPosition(index, *reinterpret_cast<const POINT*>(lParam)) : FALSE;
     case LVM_GETITEMPOSITION: return lParam ? view->itemPosition(index, *reinterpret_cast<POINT*>(lParam)) : FALSE;
     case LVM_GETITEMSPACING: return LRESULT(view->itemSpacing(wParam != 0));
     case LVM_SETICONSPACING: return LRESULT(view->setIconSpacing(SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))));

@@ -85,6 +85,7 @@ public:
     // Icon geometry (ListViewGeometry.cpp). A side of -1 is the default.
     DWORD setIconSpacing(int cx, int cy);
     DWORD itemSpacing(bool small) const;
+    BOOL setItemPosition(int index, POINT point);
     BOOL origin(POINT& point) const;
     BOOL viewRect(RECT& rect) const;
     DWORD approximateViewRect(int count, int cx, int cy) const;

@@ -108,6 +108,18 @@ DWORD ListView::setIconSpacing(int cx, int cy)
 
 DWORD ListView::itemSpacing(bool small) const { return m->panel ? packed(m->panel->iconSpacing(small)) : 0; }
 
+// The item's bounds move to the point (client coordinates, as
+// LVM_GETITEMPOSITION answers); in the icon modes only. With
+// LVS_AUTOARRANGE the items stay arranged.
+BOOL ListView::setItemPosition(int index, POINT point)
+{
+    if (!m->panel || !m->store.item(index) || !iconMode(m->style))
+        return FALSE;
+    if (m->style & LVS_AUTOARRANGE)
+        return TRUE;
+    return m->panel->setItemPosition(index, point) ? TRUE : FALSE;
+}
+
 // Only the icon modes have an origin; the report and list views answer FALSE.
 BOOL ListView::origin(POINT& point) const
 {

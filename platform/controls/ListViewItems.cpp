@@ -249,6 +249,8 @@ int ListView::insertItem(const LVITEM& item)
         return -1;
     if (m->editingRow >= index)
         ++m->editingRow;
+    if (m->panel)
+        m->panel->itemInserted(index);
     showFirstScreenful();
     if (!alive())
         return -1;
@@ -385,6 +387,8 @@ BOOL ListView::deleteItem(int index)
         if (!m->model->removeItem(index))
             return FALSE;
     }
+    if (m->panel)
+        m->panel->itemRemoved(index);
     // The focus goes on to the next item (the new last one when the last
     // went), as on the classic control.
     const int next = std::min(index, m->store.count() - 1);
@@ -412,6 +416,8 @@ BOOL ListView::deleteAllItems()
     if (!alive())
         return FALSE;
     m->selectionMark = -1;
+    if (m->panel)
+        m->panel->forgetItemPositions();
     FlagGuard guard(m->syncing);
     m->model->removeAllItems();
     return TRUE;
@@ -465,6 +471,8 @@ BOOL ListView::sortItems(PFNLVCOMPARE compare, LPARAM sortParam)
 {
     if (!compare)
         return FALSE;
+    if (m->panel)
+        m->panel->forgetItemPositions();
     FlagGuard guard(m->syncing);
     m->model->sortItems([compare, sortParam](const ListItem& a, const ListItem& b) {
         return compare(a.param, b.param, sortParam) < 0;
@@ -531,7 +539,7 @@ HIMAGELIST ListView::setImageList(int kind, HIMAGELIST list)
         QSize large = imageListIconSize(m->images[LVSIL_NORMAL]);
         m->panel->setIconSizes(small.width(), large.width());
         const int stateWidth = m->images[LVSIL_STATE] ? imageListIconSize(m->images[LVSIL_STATE]).width() : 0;
-        m->panel->setReportImages(stateWidth, m->images[LVSIL_SMALL] != nullptr);
+        m->panel->setItemImages(stateWidth, m->images[LVSIL_SMALL] != nullptr);
     }
     m->model->allItemsChanged();
     return old;
@@ -627,6 +635,7 @@ BOOL ListView::redrawItems(int first, int last)
 BOOL ListView::arrange(UINT)
 {
     if (m->panel && (m->style & LVS_TYPEMASK) != LVS_REPORT) {
+        m->panel->forgetItemPositions();
         m->model->flush();
         m->panel->iconView()->doItemsLayout();
     }

@@ -5,6 +5,7 @@
 #include "controls/IconLayout.h"
 #include "controls/ListItemStore.h"
 #include "controls/ListViewModel.h"
+#include "controls/RectConversion.h"
 #include "controls/ViewWork.h"
 
 #include <QApplication>
@@ -21,14 +22,10 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <map>
 
 namespace win {
 namespace {
-
-// Room beside a report row's icon.
-constexpr int kReportIconMargin = 4;
-// Before a report item's state image and icon, as the classic control keeps it.
-constexpr int kReportItemMargin = 2;
 
 // Label widths in the view's font.
 class FontMeasure : public TextMeasure {
@@ -40,9 +37,6 @@ public:
 private:
     QFontMetrics m_metrics;
 };
-
-QRect toQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-RECT toRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 // The picture of an item, as the model gives it (a pixmap or an icon).
 void drawItemIcon(QPainter* painter, const QRect& box, const QVariant& decoration, bool selected,
@@ -78,11 +72,12 @@ class ListIconDelegate : public QStyledItemDelegate {
 public:
     explicit ListIconDelegate(ListViewPanel* panel) : QStyledItemDelegate(panel), m_panel(panel) {}
 
-    void setCells(DWORD mode, int iconSize, SIZE cell)
+    void setCells(DWORD mode, int iconSize, SIZE cell, int stateWidth)
     {
         m_mode = mode;
         m_iconSize = iconSize;
         m_cell = cell;
+        m_stateWidth = stateWidth;
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
@@ -93,7 +88,7 @@ public:
     IconItemGeometry geometry(const QRect& cell, const QModelIndex& index, const QFont& font, bool whole) const
     {
         FontMeasure measure(font);
-        IconLayout layout(m_mode, m_iconSize, m_cell, measure);
+        IconLayout layout(m_mode, m_iconSize, m_cell, measure, m_stateWidth);
         bool hasIcon = index.data(Qt::DecorationRole).isValid();
         return layout.place(toRect(QRect(cell.topLeft(), QSize(m_cell.cx, m_cell.cy))),
                             index.data(Qt::DisplayRole).toString(), hasIcon, whole);
@@ -154,11 +149,11 @@ public:
         }
     }
 
-
 private:
     ListViewPanel* m_panel;
     DWORD m_mode = LVS_ICON;
     int m_iconSize = 32;
+    int m_stateWidth = 0;
     SIZE m_cell{75, 70};
 };
 
@@ -281,6 +276,63 @@ public:
     // Where the viewport's top-left corner lies in the laid-out items.
     QPoint scrollOrigin() const { return QPoint(horizontalOffset(), verticalOffset()); }
 
+    // Items the program placed, by row: their cells' corners in contents
+    // coordinates. The view lays the others out in rows as always; once an
+    // item is placed it runs in Qt's icon mode, which keeps items where
+    // they are put, with the user's dragging of items left off.
+    void placeItem(int row, QPoint at)
+    {
+        if (m_places.empty())
+            allowPlacing(true);
+        m_places[row] = at;
+        setPositionForIndex(at, model()->index(row, modelColumn()));
+    }
+
+    void unplaceItem(int row)
+    {
+        if (m_places.erase(row) == 0)
+            return;
+        if (m_places.empty())
+            allowPlacing(false);
+        else
+            scheduleDelayedItemsLayout();
+    }
+
+    void forgetPlaces()
+    {
+        if (m_places.empty())
+            return;
+        m_places.clear();
+        allowPlacing(false);
+    }
+
+    // Rows from row on moved by shift (an insert, or a removal with -1,
+    // which drops the row's own place).
+    void shiftPlaces(int row, int shift)
+    {
+        if (m_places.empty())
+            return;
+        std::map<int, QPoint> moved;
+        for (const auto& [placed, at] : m_places) {
+            if (shift < 0 && placed == row)
+                continue;
+            moved[placed >= row ? placed + shift : placed] = at;
+        }
+        m_places = std::move(moved);
+        if (m_places.empty())
+            allowPlacing(false);
+    }
+
+    // Each layout puts every item in its row; the placed ones go back.
+    void doItemsLayout() override
+    {
+        LabelEditingView<QListView>::doItemsLayout();
+        const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+        for (const auto& [row, at] : m_places)
+            if (row < rows)
+                setPositionForIndex(at, model()->index(row, modelColumn()));
+    }
+
     void setWholeLabels(bool whole)
     {
         if (whole == m_wholeLabels)
@@ -322,6 +374,16 @@ protected:
     }
 
 private:
+    void allowPlacing(bool on)
+    {
+        setViewMode(on ? QListView::IconMode : QListView::ListMode);
+        setMovement(on ? QListView::Free : QListView::Static);
+        setDragEnabled(false);
+        viewport()->setAcceptDrops(false);
+        if (on)
+            executeDelayedItemsLayout();
+    }
+
     void paintWholeLabel()
     {
         QModelIndex current = currentIndex();
@@ -347,6 +409,7 @@ private:
     ListViewPanel* m_owner;
     ListIconDelegate* m_delegate;
     bool m_wholeLabels = false;
+    std::map<int, QPoint> m_places;   // rows the program placed (placeItem)
 };
 
 }  // namespace
@@ -489,6 +552,7 @@ void ListViewPanel::paintNow()
         header()->viewport()->repaint();
     currentView()->viewport()->repaint();
 }
+
 QTreeView* ListViewPanel::reportView() const { return m_report; }
 QListView* ListViewPanel::iconView() const { return m_icons; }
 QHeaderView* ListViewPanel::header() const { return m_report->header(); }
@@ -500,6 +564,7 @@ void ListViewPanel::setMode(DWORD lvsType)
     if (lvsType == m_mode)
         return;
     m_mode = lvsType;
+    forgetItemPositions();
     if (m_mode != LVS_REPORT)
         layOutIconView();
     QAbstractItemView* view = currentView();
@@ -522,7 +587,7 @@ SIZE ListViewPanel::iconSpacing(bool small) const
         return m_largeSpacing;
     QFontMetrics metrics = m_icons->fontMetrics();
     return IconLayout::defaultCell(small ? LVS_SMALLICON : LVS_ICON, small ? m_smallIcon : m_largeIcon,
-                                   std::max(1, metrics.averageCharWidth()), metrics.height());
+                                   std::max(1, metrics.averageCharWidth()), metrics.height(), small ? m_stateWidth : 0);
 }
 
 void ListViewPanel::setLargeSpacing(SIZE spacing)
@@ -532,6 +597,32 @@ void ListViewPanel::setLargeSpacing(SIZE spacing)
         layOutIconView();
 }
 
+// Puts an item's bounds' top-left corner at a point of the client area
+// (LVM_SETITEMPOSITION); -1, -1 gives it back to the layout.
+bool ListViewPanel::setItemPosition(int row, POINT at)
+{
+    if (!m_model || (m_mode != LVS_ICON && m_mode != LVS_SMALLICON) || row < 0 || row >= m_model->rowCount())
+        return false;
+    m_model->flush();
+    auto* view = static_cast<IconView*>(m_icons);
+    if (at.x == -1 && at.y == -1) {
+        view->unplaceItem(row);
+        return true;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    const IconItemGeometry g = m_iconDelegate->geometry(QRect(0, 0, m_cell.cx, m_cell.cy), index, m_icons->font(), false);
+    const QPoint client(at.x, at.y);
+    const QPoint corner = client - viewportOffset() + view->scrollOrigin() - QPoint(g.bounds.left, g.bounds.top);
+    view->placeItem(row, corner);
+    return true;
+}
+
+void ListViewPanel::itemInserted(int row) { static_cast<IconView*>(m_icons)->shiftPlaces(row, 1); }
+
+void ListViewPanel::itemRemoved(int row) { static_cast<IconView*>(m_icons)->shiftPlaces(row, -1); }
+
+void ListViewPanel::forgetItemPositions() { static_cast<IconView*>(m_icons)->forgetPlaces(); }
+
 POINT ListViewPanel::viewOrigin() const
 {
     if (m_model)
@@ -540,67 +631,16 @@ POINT ListViewPanel::viewOrigin() const
     return POINT{origin.x(), origin.y()};
 }
 
-// The items' bounds together, in client coordinates; empty at the view's
-// origin when there are none.
-RECT ListViewPanel::itemsBounds() const
-{
-    QRect all;
-    const int rows = m_model ? m_model->rowCount() : 0;
-    for (int row = 0; row < rows; ++row) {
-        RECT r{LVIR_BOUNDS, 0, 0, 0};
-        if (itemRect(row, LVIR_BOUNDS, &r))
-            all = all.united(toQRect(r));
-    }
-    if (all.isNull()) {
-        const QPoint corner = m_icons->viewport()->mapTo(this, QPoint(0, 0));
-        const POINT origin = viewOrigin();
-        return RECT{corner.x() - origin.x, corner.y() - origin.y, corner.x() - origin.x, corner.y() - origin.y};
-    }
-    return toRect(all);
-}
-
-// The room count items need when the view has room.cx by room.cy pixels
-// (a negative size is the view's own).
-SIZE ListViewPanel::approximateViewSize(int count, SIZE room) const
-{
-    if (m_model) {
-        m_model->flush();
-        if (count < 0)
-            count = m_model->rowCount();
-    }
-    count = std::max(0, count);
-    const QSize port = currentView()->viewport()->size();
-    const int width = room.cx >= 0 ? room.cx : port.width();
-    const int height = room.cy >= 0 ? room.cy : port.height();
-    if (m_mode == LVS_REPORT) {
-        const int rowHeight = count > 0 && m_model->rowCount() > 0 ? m_report->sizeHintForRow(0)
-                                                                   : fontMetrics().height() + kReportIconMargin;
-        int total = 0;
-        for (int column = 0; column < m_model->store().columnCount(); ++column)
-            total += header()->sectionSize(column);
-        const int headerHeight = header()->isHidden() ? 0 : header()->sizeHint().height();
-        return SIZE{total, count * rowHeight + headerHeight};
-    }
-    const SIZE cell = iconSpacing(m_mode != LVS_ICON);
-    if (m_mode == LVS_LIST) {
-        const int perColumn = std::max(1, height / std::max<LONG>(1, cell.cy));
-        const int columns = (count + perColumn - 1) / perColumn;
-        return SIZE{columns * cell.cx, std::min(count, perColumn) * cell.cy};
-    }
-    const int perRow = std::max(1, width / std::max<LONG>(1, cell.cx));
-    const int rows = (count + perRow - 1) / perRow;
-    return SIZE{std::min(count, perRow) * cell.cx, rows * cell.cy};
-}
-
 void ListViewPanel::layOutIconView()
 {
     auto* view = static_cast<IconView*>(m_icons);
     int iconSize = m_mode == LVS_ICON ? m_largeIcon : m_smallIcon;
     QFontMetrics metrics = view->fontMetrics();
-    m_cell = IconLayout::defaultCell(m_mode, iconSize, std::max(1, metrics.averageCharWidth()), metrics.height());
+    m_cell = IconLayout::defaultCell(m_mode, iconSize, std::max(1, metrics.averageCharWidth()), metrics.height(),
+                                     m_stateWidth);
     if (m_mode == LVS_ICON)
         m_cell = iconSpacing(false);
-    m_iconDelegate->setCells(m_mode, iconSize, m_cell);
+    m_iconDelegate->setCells(m_mode, iconSize, m_cell, m_stateWidth);
     view->setWholeLabels(m_mode == LVS_ICON);
     view->setFlow(m_mode == LVS_LIST ? QListView::TopToBottom : QListView::LeftToRight);
     view->setWordWrap(false);
@@ -667,205 +707,16 @@ int ListViewPanel::fittingColumnWidth(int column, bool withHeader) const
     return std::max(width, 0);
 }
 
-bool ListViewPanel::inHeader(POINT point) const
+void ListViewPanel::setItemImages(int stateWidth, bool smallList)
 {
-    QHeaderView* head = header();
-    if (m_mode != LVS_REPORT || !head->isVisible())
-        return false;
-    QPoint p = head->mapFrom(this, QPoint(point.x, point.y));
-    return head->rect().contains(p);
-}
-
-// The parts of a report item as the classic control has them: the icon
-// after a margin and the state images (empty without a small image list),
-// the label from there to the first column's end, the bounds over all
-// columns (empty without columns) and the selection over icon and label,
-// or the whole row with LVS_EX_FULLROWSELECT.
-struct ListViewPanel::ReportParts {
-    QRect icon;
-    QRect label;
-    QRect bounds;
-    QRect select;
-};
-
-ListViewPanel::ReportParts ListViewPanel::reportParts(int row) const
-{
-    const ListItemStore& store = m_model->store();
-    const QHeaderView* head = header();
-    const QRect cell = m_report->visualRect(m_model->index(row, 0));
-    const int columns = store.columnCount();
-    ReportParts parts;
-    const int rowLeft = -head->offset();
-    int total = 0;
-    for (int column = 0; column < columns; ++column)
-        total += head->sectionSize(column);
-    parts.bounds = QRect(rowLeft, cell.top(), total, cell.height());
-    const int firstLeft = columns > 0 ? head->sectionViewportPosition(0) : rowLeft;
-    const int firstRight = columns > 0 ? firstLeft + head->sectionSize(0) : rowLeft;
-    const ListItem* item = store.item(row);
-    const int indent = item ? std::max(0, item->indent) * m_smallIcon : 0;
-    const int iconLeft = firstLeft + kReportItemMargin + m_stateWidth + indent;
-    const int iconWidth = m_smallList ? m_smallIcon : 0;
-    parts.icon = QRect(iconLeft, cell.top(), iconWidth, cell.height());
-    parts.label = QRect(parts.icon.left() + iconWidth, cell.top(), std::max(0, firstRight - iconLeft - iconWidth),
-                        cell.height());
-    const int selectRight = m_fullRowSelect ? parts.bounds.left() + total : parts.label.left() + parts.label.width();
-    parts.select = QRect(iconLeft, cell.top(), std::max(0, selectRight - iconLeft), cell.height());
-    return parts;
-}
-
-void ListViewPanel::setReportImages(int stateWidth, bool smallList)
-{
+    const bool stateChanged = std::max(0, stateWidth) != m_stateWidth;
     m_stateWidth = std::max(0, stateWidth);
     m_smallList = smallList;
+    if (stateChanged && m_mode != LVS_REPORT)
+        layOutIconView();
 }
 
 void ListViewPanel::setFullRowSelect(bool fullRow) { m_fullRowSelect = fullRow; }
-
-int ListViewPanel::itemAt(POINT point, UINT* flags, int* subItem) const
-{
-    if (m_model)
-        m_model->flush();
-    QAbstractItemView* view = currentView();
-    QWidget* port = view->viewport();
-    QPoint p = port->mapFrom(this, QPoint(point.x, point.y));
-    UINT f = 0;
-    if (p.y() < 0)
-        f |= LVHT_ABOVE;
-    else if (p.y() >= port->height())
-        f |= LVHT_BELOW;
-    if (p.x() < 0)
-        f |= LVHT_TOLEFT;
-    else if (p.x() >= port->width())
-        f |= LVHT_TORIGHT;
-    int row = -1;
-    int column = 0;
-    if (!f) {
-        QModelIndex index = view->indexAt(p);
-        if (!index.isValid()) {
-            f = LVHT_NOWHERE;
-        } else {
-            row = index.row();
-            column = index.column();
-            if (m_mode == LVS_REPORT) {
-                const ReportParts parts = reportParts(row);
-                const int stateLeft = parts.icon.left() - m_stateWidth;
-                if (column == 0 && m_stateWidth > 0 && p.x() >= stateLeft && p.x() < parts.icon.left())
-                    f = LVHT_ONITEMSTATEICON;
-                else if (column == 0 && parts.icon.contains(p))
-                    f = LVHT_ONITEMICON;
-                else
-                    f = LVHT_ONITEMLABEL;
-            } else {
-                f = toQRect(iconGeometry(row).icon).contains(p) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
-            }
-        }
-    }
-    if (flags)
-        *flags = f;
-    if (subItem)
-        *subItem = column;
-    return row;
-}
-
-bool ListViewPanel::itemRect(int row, int portion, RECT* rect) const
-{
-    if (!m_model || row < 0 || row >= m_model->rowCount())
-        return false;
-    m_model->flush();
-    QAbstractItemView* view = currentView();
-    QRect cell = view->visualRect(m_model->index(row, 0));
-    if (!cell.isValid())
-        return false;
-    QRect icon;
-    QRect label;
-    QRect bounds;
-    QRect selectBounds;
-    if (m_mode == LVS_REPORT) {
-        const ReportParts parts = reportParts(row);
-        icon = parts.icon;
-        label = parts.label;
-        bounds = parts.bounds;
-        selectBounds = parts.select;
-    } else {
-        IconItemGeometry g = iconGeometry(row);
-        icon = toQRect(g.icon);
-        label = toQRect(g.label);
-        bounds = selectBounds = toQRect(g.bounds);
-    }
-    QRect chosen;
-    switch (portion) {
-    case LVIR_ICON: chosen = icon; break;
-    case LVIR_LABEL: chosen = label; break;
-    case LVIR_SELECTBOUNDS: chosen = selectBounds; break;
-    case LVIR_BOUNDS: chosen = bounds; break;
-    default: return false;
-    }
-    chosen.translate(view->viewport()->mapTo(this, QPoint(0, 0)));
-    *rect = toRect(chosen);
-    return true;
-}
-
-// A sub-item has no icon of its own: its icon part is empty at the cell's
-// left, and its label is the whole cell.
-bool ListViewPanel::subItemRect(int row, int column, int portion, RECT* rect) const
-{
-    if (!m_model || m_mode != LVS_REPORT || row < 0 || row >= m_model->rowCount() || column <= 0
-        || column >= m_model->store().columnCount())
-        return false;
-    m_model->flush();
-    const QRect cell = m_report->visualRect(m_model->index(row, 0));
-    const QHeaderView* head = header();
-    QRect chosen(head->sectionViewportPosition(column), cell.top(), head->sectionSize(column), cell.height());
-    switch (portion) {
-    case LVIR_ICON: chosen.setWidth(0); break;
-    case LVIR_LABEL:
-    case LVIR_SELECTBOUNDS:
-    case LVIR_BOUNDS: break;
-    default: return false;
-    }
-    chosen.translate(m_report->viewport()->mapTo(this, QPoint(0, 0)));
-    *rect = toRect(chosen);
-    return true;
-}
-
-void ListViewPanel::ensureVisible(int row)
-{
-    if (!m_model)
-        return;
-    m_model->flush();
-    currentView()->scrollTo(m_model->index(row, 0), QAbstractItemView::EnsureVisible);
-}
-
-int ListViewPanel::topIndex() const
-{
-    if (!m_model || (m_mode != LVS_REPORT && m_mode != LVS_LIST))
-        return 0;
-    m_model->flush();
-    QModelIndex top = currentView()->indexAt(QPoint(1, 1));
-    return top.isValid() ? top.row() : 0;
-}
-
-int ListViewPanel::countPerPage() const
-{
-    if (!m_model)
-        return 0;
-    m_model->flush();
-    if (m_mode == LVS_ICON || m_mode == LVS_SMALLICON)
-        return m_model->rowCount();
-    QAbstractItemView* view = currentView();
-    QSize port = view->viewport()->size();
-    if (m_mode == LVS_REPORT) {
-        int rowHeight = m_model->rowCount() > 0 ? m_report->sizeHintForRow(0) : 0;
-        if (rowHeight <= 0)
-            rowHeight = fontMetrics().height() + kReportIconMargin;
-        return std::max(0, port.height() / rowHeight);
-    }
-    QSize cell = m_icons->gridSize();
-    if (cell.width() <= 0 || cell.height() <= 0)
-        return 0;
-    return std::max(1, port.width() / cell.width()) * std::max(0, port.height() / cell.height());
-}
 
 void ListViewPanel::showForEditing(int row)
 {

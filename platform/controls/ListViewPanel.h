@@ -64,10 +64,11 @@ public:
     // The width a column needs for its items (and, with header true, its title).
     int fittingColumnWidth(int column, bool header) const;
 
-    // The report view's item parts: the state images' width before each
-    // item's icon, whether there is a small image list (without, the icon
-    // part is empty), and whether the whole row is the selection.
-    void setReportImages(int stateWidth, bool smallList);
+    // The item parts: the state images' width before each item's icon in
+    // the report view and the small icon modes, whether there is a small
+    // image list (without, a report item's icon part is empty), and whether
+    // a report row is its whole selection.
+    void setItemImages(int stateWidth, bool smallList);
     void setFullRowSelect(bool fullRow);
 
     // Geometry in the window's client coordinates.
@@ -104,6 +105,14 @@ public:
     // items, and all items' bounds in client coordinates.
     POINT viewOrigin() const;
     RECT itemsBounds() const;
+    // Icon modes: an item placed by the program, its bounds' corner at a
+    // client point (-1, -1 lets the layout place it again); false in the
+    // other modes. The places follow their items through inserts and
+    // removals, and go with a change of mode or forgetItemPositions.
+    bool setItemPosition(int row, POINT at);
+    void itemInserted(int row);
+    void itemRemoved(int row);
+    void forgetItemPositions();
     // The room count items (-1 for all) need in a view of room (a negative
     // side is the view's own).
     SIZE approximateViewSize(int count, SIZE room) const;
@@ -135,7 +144,7 @@ private:
     DWORD m_mode = ~DWORD(0);
     int m_smallIcon = 16;
     int m_largeIcon = 32;
-    int m_stateWidth = 0;          // state images before a report item's icon
+    int m_stateWidth = 0;          // state images before a report or small icon item's icon
     bool m_smallList = false;      // a small image list is set
     bool m_fullRowSelect = false;  // LVS_EX_FULLROWSELECT
     SIZE m_largeSpacing{0, 0};     // LVM_SETICONSPACING; 0 by 0 for the default

@@ -1,5 +1,6 @@
 #include "framework/CListCtrl.h"
 
+#include "controls/ListView.h"
 #include "framework/CImageList.h"
 
 #include <vector>
@@ -32,6 +33,38 @@ int CListCtrl::InsertColumn(int column, LPCTSTR heading, int format, int width, 
         info.iSubItem = subItem;
     }
     return InsertColumn(column, &info);
+}
+
+win::ListView* CListCtrl::directControl(UINT message) const
+{
+    if (!WouldPassStraightTo(&win::ListView::procedure, message))
+        return nullptr;
+    return win::ListView::fromHandle(m_hWnd);
+}
+
+int CListCtrl::InsertItem(const LVITEM* item)
+{
+    if (win::ListView* control = item ? directControl(LVM_INSERTITEM) : nullptr) {
+        win::ControlCall<win::ListView> call(control);
+        return control->insertItem(*item);
+    }
+    return int(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item)));
+}
+
+BOOL CListCtrl::SetItem(const LVITEM* item)
+{
+    if (win::ListView* control = item ? directControl(LVM_SETITEM) : nullptr) {
+        win::ControlCall<win::ListView> call(control);
+        return control->setItem(*item);
+    }
+    return BOOL(SendMessage(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(item)));
+}
+
+int CListCtrl::GetItemCount() const
+{
+    if (win::ListView* control = directControl(LVM_GETITEMCOUNT))
+        return control->itemCount();
+    return int(SendMessage(LVM_GETITEMCOUNT));
 }
 
 int CListCtrl::InsertItem(int index, LPCTSTR text) { return InsertItem(LVIF_TEXT, index, text, 0, 0, 0, 0); }

@@ -1,11 +1,18 @@
 // The list-view control seen through the classic wrapper: each member
-// sends the control's LVM_ message.
+// sends the control's LVM_ message. The calls a fill makes per row
+// (InsertItem, SetItem, GetItemCount) go to the control directly when the
+// message would reach it untouched anyway (CWnd::WouldPassStraightTo): the
+// same items and notifications, without the trip through the procedures.
 #pragma once
 
 #include "controls/CommCtrl.h"
 #include "framework/CWnd.h"
 
 class CImageList;
+
+namespace win {
+class ListView;
+}
 
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
@@ -33,11 +40,11 @@ public:
     }
 
     // --- Items ---
-    int InsertItem(const LVITEM* item) { return int(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item))); }
+    int InsertItem(const LVITEM* item);
     int InsertItem(int index, LPCTSTR text);
     int InsertItem(int index, LPCTSTR text, int image);
     int InsertItem(UINT mask, int index, LPCTSTR text, UINT state, UINT stateMask, int image, LPARAM param);
-    BOOL SetItem(const LVITEM* item) { return BOOL(SendMessage(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(item))); }
+    BOOL SetItem(const LVITEM* item);
     BOOL SetItem(int index, int subItem, UINT mask, LPCTSTR text, int image, UINT state, UINT stateMask, LPARAM param);
     BOOL GetItem(LVITEM* item) const { return BOOL(SendMessage(LVM_GETITEM, 0, reinterpret_cast<LPARAM>(item))); }
     BOOL SetItemText(int index, int subItem, LPCTSTR text);
@@ -45,7 +52,7 @@ public:
     int GetItemText(int index, int subItem, LPTSTR buffer, int length) const;
     BOOL SetItemData(int index, DWORD_PTR data);
     DWORD_PTR GetItemData(int index) const;
-    int GetItemCount() const { return int(SendMessage(LVM_GETITEMCOUNT)); }
+    int GetItemCount() const;
     BOOL DeleteItem(int index) { return BOOL(SendMessage(LVM_DELETEITEM, WPARAM(index))); }
     BOOL DeleteAllItems() { return BOOL(SendMessage(LVM_DELETEALLITEMS)); }
     int GetNextItem(int index, int flags) const
@@ -78,4 +85,8 @@ public:
     // --- Image lists (the control only borrows them) ---
     CImageList* SetImageList(CImageList* list, int type);
     CImageList* GetImageList(int type) const;
+
+private:
+    // The control, when message would reach it untouched; null otherwise.
+    win::ListView* directControl(UINT message) const;
 };

@@ -296,6 +296,55 @@ LRESULT CWnd::Default()
 
 const MSG* CWnd::GetCurrentMessage() { return &lastSentMessage(); }
 
+namespace {
+
+// True when the object's message routing is CWnd's own: no class below CWnd
+// overrides WindowProc, OnWndMsg or DefWindowProc. GCC resolves a bound
+// member pointer to the function the object would call; elsewhere the
+// answer is a safe false.
+bool routesAsCWnd(const CWnd& wnd)
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    static const CWnd plain;
+    auto& self = const_cast<CWnd&>(wnd);
+    auto& base = const_cast<CWnd&>(plain);
+    LRESULT (CWnd::*windowProc)(UINT, WPARAM, LPARAM) = &CWnd::WindowProc;
+    BOOL (CWnd::*onWndMsg)(UINT, WPARAM, LPARAM, LRESULT*) = &CWnd::OnWndMsg;
+    LRESULT (CWnd::*defWindowProc)(UINT, WPARAM, LPARAM) = &CWnd::DefWindowProc;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    return reinterpret_cast<void*>(self.*windowProc) == reinterpret_cast<void*>(base.*windowProc) &&
+           reinterpret_cast<void*>(self.*onWndMsg) == reinterpret_cast<void*>(base.*onWndMsg) &&
+           reinterpret_cast<void*>(self.*defWindowProc) == reinterpret_cast<void*>(base.*defWindowProc);
+#pragma GCC diagnostic pop
+#else
+    (void)wnd;
+    return false;
+#endif
+}
+
+}  // namespace
+
+BOOL CWnd::WouldPassStraightTo(WNDPROC procedure, UINT message) const
+{
+    if (!m_hWnd || !procedure)
+        return FALSE;
+    const auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC));
+    if (current == procedure)
+        return TRUE;
+    // Otherwise only the framework's procedure, right on the class's, for
+    // the window's own object (a wrapper such as CListView's list control
+    // is not it).
+    const CWnd* owner = FromHandlePermanent(m_hWnd);
+    if (current != &AfxWndProc || !owner || owner->m_pfnSuper != procedure)
+        return FALSE;
+    // Messages the framework turns into something else never pass.
+    if (message == WM_COMMAND || message == WM_NOTIFY ||
+        (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC))
+        return FALSE;
+    return !owner->findWindowEntry(message) && routesAsCWnd(*owner);
+}
+
 const AFX_MSGMAP_ENTRY* CWnd::findWindowEntry(UINT message) const
 {
     if (message < AFX_REGISTERED_MESSAGE)

@@ -82,6 +82,13 @@ public:
     // Default processing of the message being handled.
     LRESULT Default();
     static const MSG* GetCurrentMessage();
+    // True when message, sent to this window, would reach procedure (the
+    // window class's own) with nothing on the way taking it: the window is
+    // not subclassed, or only by the framework for an object whose message
+    // map has no entry for it and which overrides none of WindowProc,
+    // OnWndMsg and DefWindowProc. A wrapper may then call its control
+    // directly instead of sending the message.
+    BOOL WouldPassStraightTo(WNDPROC procedure, UINT message) const;
 
     // --- Reflection ---
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -349,6 +351,45 @@ TEST_F(ListViewGeometryTest, AColumnWithoutAWidthIsTenAverageCharactersWide)
     DeleteObject(large);
 }
 
+// Small icons and the list put the state image before the icon: in the
+// item's bounds, outside its selection, and hit as the state icon.
+class ListViewSmallStateTest : public ListViewGeometryTest, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(ListViewSmallStateTest, TheStateImageStandsBeforeTheIcon)
+{
+    createList(GetParam());
+    send(LVM_SETIMAGELIST, LVSIL_SMALL, images(16));
+    addItems(2);
+    QApplication::processEvents();
+    const RECT plainIcon = itemPart(0, LVIR_ICON);
+    const LRESULT plainSpacing = send(LVM_GETITEMSPACING, TRUE);
+    send(LVM_SETIMAGELIST, LVSIL_STATE, images(12));
+    QApplication::processEvents();
+    const RECT icon = itemPart(0, LVIR_ICON);
+    const RECT bounds = itemPart(0, LVIR_BOUNDS);
+    const RECT select = itemPart(0, LVIR_SELECTBOUNDS);
+    const RECT label = itemPart(0, LVIR_LABEL);
+    EXPECT_EQ(icon.right - icon.left, 16);
+    EXPECT_EQ(bounds.left, icon.left - 12);
+    EXPECT_EQ(select.left, icon.left);
+    EXPECT_EQ(label.left, icon.right + 2);
+    EXPECT_EQ(LOWORD(send(LVM_GETITEMSPACING, TRUE)), LOWORD(plainSpacing) + 12) << "the cell makes room";
+    EXPECT_EQ(icon.left, plainIcon.left + 12);
+
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{bounds.left + 3, (icon.top + icon.bottom) / 2};
+    EXPECT_EQ(send(LVM_HITTEST, 0, &hit), 0);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMSTATEICON);
+    hit.pt = POINT{icon.left + 3, (icon.top + icon.bottom) / 2};
+    EXPECT_EQ(send(LVM_HITTEST, 0, &hit), 0);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMICON);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ListViewSmallStateTest, ::testing::Values(DWORD(LVS_SMALLICON), DWORD(LVS_LIST)),
+                         [](const auto& testCase) {
+                             return std::string(testCase.param == LVS_LIST ? "List" : "SmallIcon");
+                         });
+
 // --- The icon modes ---
 
 TEST_F(ListViewGeometryTest, IconSpacingIsSetAndAnswersTheOldOne)
@@ -432,6 +473,126 @@ TEST_F(ListViewGeometryTest, ApproximateViewRectangle)
     const LRESULT report = send(LVM_APPROXIMATEVIEWRECT, WPARAM(-1), MAKELPARAM(-1, -1));
     EXPECT_EQ(LOWORD(report), 160);
     EXPECT_EQ(HIWORD(report), 10 * (row.bottom - row.top) + (head.bottom - head.top));
+}
+
+// --- Items the program places ---
+
+POINT positionOf(HWND list, int item)
+{
+    POINT at{-99, -99};
+    EXPECT_TRUE(SendMessage(list, LVM_GETITEMPOSITION, WPARAM(item), reinterpret_cast<LPARAM>(&at)));
+    return at;
+}
+
+std::vector<LONG> xy(POINT p) { return {p.x, p.y}; }
+
+// Whether the window shows anything but its background in the rectangle.
+bool drawnIn(HWND list, const RECT& r)
+{
+    const QImage shown = win::nativeWidget(list)->grab().toImage();
+    const QColor background = shown.pixelColor(shown.width() - 2, shown.height() - 2);
+    for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x)
+            if (shown.pixelColor(int(x), int(y)) != background)
+                return true;
+    return false;
+}
+
+struct PlacingCase {
+    const char* name;
+    std::function<LRESULT(HWND list, int item, POINT at)> place;
+};
+
+void PrintTo(const PlacingCase& c, std::ostream* os) { *os << c.name; }
+
+class ListViewPlacingTest : public ListViewGeometryTest, public ::testing::WithParamInterface<PlacingCase> {};
+
+TEST_P(ListViewPlacingTest, APlacedItemStaysWhereItWasPut)
+{
+    auto place = [&](int item, POINT at) { return GetParam().place(list, item, at); };
+    createList(LVS_ICON);
+    addItems(5);
+    QApplication::processEvents();
+    const POINT arranged[] = {positionOf(list, 0), positionOf(list, 1), positionOf(list, 2)};
+    const RECT arrangedLabel = itemPart(1, LVIR_LABEL);
+
+    ASSERT_TRUE(place(1, POINT{210, 150}));
+    QApplication::processEvents();
+    EXPECT_EQ(xy(positionOf(list, 1)), (std::vector<LONG>{210, 150}));
+    const RECT bounds = itemPart(1, LVIR_BOUNDS);
+    EXPECT_EQ((std::vector<LONG>{bounds.left, bounds.top}), (std::vector<LONG>{210, 150}));
+    EXPECT_EQ(xy(positionOf(list, 0)), xy(arranged[0])) << "the others keep their places";
+    EXPECT_EQ(xy(positionOf(list, 2)), xy(arranged[2]));
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+    EXPECT_EQ(send(LVM_HITTEST, 0, &hit), 1);
+    EXPECT_TRUE(drawnIn(list, itemPart(1, LVIR_LABEL))) << "drawn where it was put";
+    EXPECT_FALSE(drawnIn(list, arrangedLabel)) << "and no longer where it stood";
+
+    // A new layout, an insert above and a removal above keep the place.
+    SetWindowPos(list, nullptr, 0, 0, 350, 280, SWP_NOZORDER | SWP_NOMOVE);
+    QApplication::processEvents();
+    EXPECT_EQ(xy(positionOf(list, 1)), (std::vector<LONG>{210, 150}));
+    LVITEM it{};
+    it.mask = LVIF_TEXT;
+    it.pszText = const_cast<char*>("first");
+    ASSERT_EQ(send(LVM_INSERTITEM, 0, &it), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(xy(positionOf(list, 2)), (std::vector<LONG>{210, 150}));
+    send(LVM_DELETEITEM, 0);
+    send(LVM_DELETEITEM, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(xy(positionOf(list, 0)), (std::vector<LONG>{210, 150}));
+
+    // -1, -1 and an arrangement give items back to the layout.
+    ASSERT_TRUE(place(0, POINT{-1, -1}));
+    QApplication::processEvents();
+    EXPECT_EQ(xy(positionOf(list, 0)), xy(arranged[0]));
+    ASSERT_TRUE(place(0, POINT{180, 120}));
+    send(LVM_ARRANGE, LVA_DEFAULT);
+    QApplication::processEvents();
+    EXPECT_EQ(xy(positionOf(list, 0)), xy(arranged[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ListViewPlacingTest,
+    ::testing::Values(PlacingCase{"SetItemPosition",
+                                  [](HWND listWindow, int item, POINT at) {
+                                      return SendMessage(listWindow, LVM_SETITEMPOSITION, WPARAM(item),
+                                                         MAKELPARAM(WORD(at.x), WORD(at.y)));
+                                  }},
+                      PlacingCase{"SetItemPosition32",
+                                  [](HWND listWindow, int item, POINT at) {
+                                      return SendMessage(listWindow, LVM_SETITEMPOSITION32, WPARAM(item),
+                                                         reinterpret_cast<LPARAM>(&at));
+                                  }}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(ListViewGeometryTest, ItemsArePlacedOnlyInTheIconModesWithoutAutoArrange)
+{
+    createList(LVS_SMALLICON);
+    addItems(3);
+    QApplication::processEvents();
+    ASSERT_TRUE(send(LVM_SETITEMPOSITION, 2, MAKELPARAM(150, 100)));
+    QApplication::processEvents();
+    EXPECT_EQ(xy(positionOf(list, 2)), (std::vector<LONG>{150, 100})) << "small icons";
+    send(LVM_SETVIEW, LV_VIEW_ICON);
+    QApplication::processEvents();
+    EXPECT_NE(xy(positionOf(list, 2)), (std::vector<LONG>{150, 100})) << "a new mode arranges again";
+    EXPECT_FALSE(send(LVM_SETITEMPOSITION, 9, MAKELPARAM(10, 10)));
+    for (DWORD mode : {LV_VIEW_LIST, LV_VIEW_DETAILS}) {
+        send(LVM_SETVIEW, mode);
+        EXPECT_FALSE(send(LVM_SETITEMPOSITION, 0, MAKELPARAM(150, 100))) << mode;
+    }
+
+    DestroyWindow(list);
+    createList(LVS_ICON | LVS_AUTOARRANGE);
+    addItems(3);
+    QApplication::processEvents();
+    const POINT arranged = positionOf(list, 1);
+    EXPECT_TRUE(send(LVM_SETITEMPOSITION, 1, MAKELPARAM(200, 150)));
+    QApplication::processEvents();
+    EXPECT_EQ(xy(positionOf(list, 1)), xy(arranged)) << "auto-arranged items stay arranged";
 }
 
 }  // namespace

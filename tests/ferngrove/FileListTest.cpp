@@ -1,7 +1,8 @@
 // The file list through the real view of a running Ferngrove: folders
 // first then files, each group in the finder's order, dots left out, the
 // four cells of each row, empty and missing folders, refills, trailing
-// slashes, and the borrowed system image lists.
+// slashes, the borrowed system image lists, and the header window, row
+// parts and label editor the list control gives it.
 #include "FerngroveRun.h"
 
 #include "browse/FerngroveView.h"
@@ -205,6 +206,68 @@ TEST_F(FileList, ViewBorrowsTheSystemImageLists)
     EXPECT_TRUE(win::isImageList(large));
     small.Detach();
     large.Detach();
+}
+
+// The list's header window carries the four columns; a row's icon stands
+// 2 pixels into the name column, the name after it, and the row's bounds
+// cover the four columns.
+TEST_F(FileList, TheHeaderWindowAndTheRowPartsAreTheListControls)
+{
+    const std::string folder = makeFolder("parts");
+    makeFile("parts/one.txt");
+    view()->FillFileList(folder.c_str());
+
+    HWND header = reinterpret_cast<HWND>(list().SendMessage(LVM_GETHEADER));
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), 4);
+    std::vector<std::string> titles;
+    for (int i = 0; i < 4; ++i) {
+        char text[32] = {};
+        HDITEM item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = int(sizeof(text));
+        SendMessage(header, HDM_GETITEM, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+        titles.push_back(text);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Name", "Size", "Type", "Modified"}));
+
+    int iconWidth = 0;
+    int iconHeight = 0;
+    ImageList_GetIconSize(HIMAGELIST(list().SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL)), &iconWidth, &iconHeight);
+    RECT icon{}, label{}, bounds{};
+    ASSERT_TRUE(list().GetItemRect(0, &icon, LVIR_ICON));
+    ASSERT_TRUE(list().GetItemRect(0, &label, LVIR_LABEL));
+    ASSERT_TRUE(list().GetItemRect(0, &bounds, LVIR_BOUNDS));
+    EXPECT_EQ((std::vector<LONG>{icon.left, icon.right}), (std::vector<LONG>{2, 2 + iconWidth}));
+    EXPECT_EQ((std::vector<LONG>{label.left, label.right}), (std::vector<LONG>{2 + iconWidth, 150}));
+    EXPECT_EQ((std::vector<LONG>{bounds.left, bounds.right}), (std::vector<LONG>{0, 150 + 80 + 125 + 150}));
+}
+
+// Renaming opens the list's editor window over the name; Ferngrove does not
+// take the new name (it answers no LVN_ENDLABELEDIT), so the name stays.
+TEST_F(FileList, ARenameOpensTheEditorWindowAndKeepsTheName)
+{
+    const std::string folder = makeFolder("rename");
+    makeFile("rename/kept.txt");
+    view()->FillFileList(folder.c_str());
+
+    HWND edit = reinterpret_cast<HWND>(list().SendMessage(LVM_EDITLABEL, 0));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(reinterpret_cast<HWND>(list().SendMessage(LVM_GETEDITCONTROL)), edit);
+    EXPECT_EQ(GetFocus(), edit);
+    RECT label{};
+    ASSERT_TRUE(list().GetItemRect(0, &label, LVIR_LABEL));
+    RECT placed{};
+    GetWindowRect(edit, &placed);
+    POINT corner{placed.left, placed.top};
+    ScreenToClient(list().m_hWnd, &corner);
+    EXPECT_EQ((std::vector<LONG>{corner.x, corner.y}), (std::vector<LONG>{label.left, label.top}));
+
+    SetWindowText(edit, "other.txt");
+    SendMessage(edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept.txt"}));
 }
 
 }  // namespace
