@@ -172,6 +172,8 @@ private:
     // moving the caret.
     void setDropTarget(TreeNode* node);
 
+    // The tooltip (TreeViewTips.cpp).
+    bool cutsItem(const TreeNode* node) const;
     void createTooltip();
     void relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
     void setTipItem(HTREEITEM item);
