@@ -1189,6 +1189,8 @@ constexpr UINT TVGN_PREVIOUSVISIBLE = 0x0007;
 constexpr UINT TVGN_DROPHILITE = 0x0008;
 constexpr UINT TVGN_CARET = 0x0009;
 constexpr UINT TVGN_LASTVISIBLE = 0x000A;
+// With TVGN_CARET: a single-expand tree does not open the item.
+constexpr UINT TVSI_NOSINGLEEXPAND = 0x8000;
 
 // TVM_EXPAND actions; NMTREEVIEW::action of TVN_ITEMEXPANDING/ED.
 constexpr UINT TVE_COLLAPSE = 0x0001;

@@ -564,8 +564,16 @@ void TreeView::onCurrentChanged(const QModelIndex& current)
     TreeNode* node = m->model->nodeAt(current);
     if (node == m->caret)
         return;
-    if (!changeSelection(node, m->inputAction) && alive())
-        showSelection();
+    HTREEITEM old = m->caret ? m->caret->handle : nullptr;
+    if (!changeSelection(node, m->inputAction)) {
+        if (alive())
+            showSelection();
+        return;
+    }
+    // A key that moved the selection opens the item in a single-expand
+    // tree; the mouse's clicks do so once the click is complete.
+    if (m->inKeyDown && node && alive() && resolve(node->handle) == node)
+        singleExpand(old, node, false);
 }
 
 bool TreeView::changeSelection(TreeNode* node, UINT action)

@@ -167,6 +167,8 @@ private:
     void leftDragMoved(POINT point);
     void beginDrag(UINT code, HTREEITEM item, POINT press);
     void clickSelected();
+    void selectByKey(TreeNode* node);
+    void keyToView();
     void singleExpand(HTREEITEM oldItem, TreeNode* node, bool keepOld);
     // Drop highlight (TVGN_DROPHILITE): drawn as the selection, without
     // moving the caret.

@@ -284,7 +284,7 @@ LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
         if (!(caret->state & TVIS_EXPANDED))
             expandNode(caret, TVE_EXPAND);
         else if (key == VK_RIGHT && !caret->children.empty())
-            changeSelection(caret->children.front(), TVC_BYKEYBOARD);
+            selectByKey(caret->children.front());
         return 0;
     case VK_LEFT:
     case VK_SUBTRACT:
@@ -293,7 +293,7 @@ LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
         if (caret->state & TVIS_EXPANDED)
             expandNode(caret, TVE_COLLAPSE);
         else if (key == VK_LEFT && caret->parent != m->model->root())
-            changeSelection(caret->parent, TVC_BYKEYBOARD);
+            selectByKey(caret->parent);
         return 0;
     case VK_F2:
         if ((m->style & TVS_EDITLABELS) && caret)
@@ -304,8 +304,32 @@ LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
             return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
         toggleCheckBox(caret);
         return 0;
-    default: return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
+    default: keyToView(); return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
     }
+}
+
+// The view handles the key once the procedure has passed it on; until that
+// is done a selection it makes is the key's.
+void TreeView::keyToView()
+{
+    m->inKeyDown = true;
+    if (m->view)
+        QMetaObject::invokeMethod(
+            m->view,
+            [hwnd = m->hwnd] {
+                if (TreeView* tree = fromHandle(hwnd))
+                    tree->m->inKeyDown = false;
+            },
+            Qt::QueuedConnection);
+}
+
+void TreeView::selectByKey(TreeNode* node)
+{
+    HTREEITEM old = m->caret ? m->caret->handle : nullptr;
+    HTREEITEM handle = node->handle;
+    if (changeSelection(node, TVC_BYKEYBOARD) && alive())
+        if (TreeNode* now = resolve(handle))
+            singleExpand(old, now, false);
 }
 
 }  // namespace win

@@ -35,6 +35,7 @@ struct TreeView::State {
     int itemHeight = -1;                    // TVM_SETITEMHEIGHT; -1 follows the font
     UINT scrollTime = 300;                  // TVM_SETSCROLLTIME; kept for the caller only
     UINT inputAction = TVC_UNKNOWN;         // what the latest input was, for changes the view makes
+    bool inKeyDown = false;                 // a key the tree passed on is the view's, until the loop turns
     bool syncing = false;                   // the view is being aligned with the tree: ignore its signals
     bool destroying = false;                // WM_DESTROY arrived: no more selection notifications
     TreeNode* editing = nullptr;            // the item whose label is being edited

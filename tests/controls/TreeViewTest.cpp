@@ -706,12 +706,16 @@ TEST_F(TreeViewTest, DropHighlightIsDrawnAsTheSelectionWithoutMovingTheCaret)
     EXPECT_TRUE(selection->isSelected(view()->model()->index(0, 0)));
 }
 
-// TVS_SINGLEEXPAND: "A" (with "a1" under it) is open and selected; a click
-// on another item sends TVN_SINGLEEXPAND, opens that item and closes the
-// branch it left, as the parent's answer and Ctrl allow.
+// TVS_SINGLEEXPAND: "A" (with "a1" under it) is open and selected;
+// selecting another item (a click, TVM_SELECTITEM, a key) sends
+// TVN_SINGLEEXPAND, opens that item and closes the branch it left, as the
+// parent's answer, Ctrl and TVSI_NOSINGLEEXPAND allow.
+enum class SelectBy { Click, Message, MessageNoExpand, DownKey };
+
 struct SingleExpandCase {
     const char* name;
     const char* target;  // "B" or "a1"
+    SelectBy by;
     LRESULT answer;
     Qt::KeyboardModifiers modifiers;
     bool aOpen;
@@ -735,9 +739,22 @@ TEST_P(TreeSingleExpandTest, ClickOpensTheItemAndClosesTheBranchLeft)
     log.notices.clear();
     log.answer = [&c](NMHDR* h) -> LRESULT { return h->code == TVN_SINGLEEXPAND ? c.answer : 0; };
     HTREEITEM target = std::string(c.target) == "B" ? itemB : a1;
-    click(center(target), Qt::LeftButton, c.modifiers);
+    switch (c.by) {
+    case SelectBy::Click: click(center(target), Qt::LeftButton, c.modifiers); break;
+    case SelectBy::Message: send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(target)); break;
+    case SelectBy::MessageNoExpand:
+        send(TVM_SELECTITEM, TVGN_CARET | TVSI_NOSINGLEEXPAND, reinterpret_cast<LPARAM>(target));
+        break;
+    case SelectBy::DownKey: key(Qt::Key_Down); break;
+    }
     EXPECT_EQ(next(nullptr, TVGN_CARET), target);
     auto single = log.withCode(TVN_SINGLEEXPAND);
+    if (c.by == SelectBy::MessageNoExpand) {
+        EXPECT_TRUE(single.empty());
+        EXPECT_TRUE(state(itemA, TVIS_EXPANDED));
+        EXPECT_FALSE(state(target, TVIS_EXPANDED));
+        return;
+    }
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].oldItem, itemA);
     EXPECT_EQ(single[0].newItem, target);
@@ -747,11 +764,16 @@ TEST_P(TreeSingleExpandTest, ClickOpensTheItemAndClosesTheBranchLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TreeSingleExpandTest,
-    ::testing::Values(SingleExpandCase{"Default", "B", TVNRET_DEFAULT, Qt::NoModifier, false, true},
-                      SingleExpandCase{"SkipOld", "B", TVNRET_SKIPOLD, Qt::NoModifier, true, true},
-                      SingleExpandCase{"SkipNew", "B", TVNRET_SKIPNEW, Qt::NoModifier, false, false},
-                      SingleExpandCase{"CtrlKeepsTheOld", "B", TVNRET_DEFAULT, Qt::ControlModifier, true, true},
-                      SingleExpandCase{"IntoTheOpenBranch", "a1", TVNRET_DEFAULT, Qt::NoModifier, true, true}),
+    ::testing::Values(
+        SingleExpandCase{"Default", "B", SelectBy::Click, TVNRET_DEFAULT, Qt::NoModifier, false, true},
+        SingleExpandCase{"SkipOld", "B", SelectBy::Click, TVNRET_SKIPOLD, Qt::NoModifier, true, true},
+        SingleExpandCase{"SkipNew", "B", SelectBy::Click, TVNRET_SKIPNEW, Qt::NoModifier, false, false},
+        SingleExpandCase{"CtrlKeepsTheOld", "B", SelectBy::Click, TVNRET_DEFAULT, Qt::ControlModifier, true, true},
+        SingleExpandCase{"IntoTheOpenBranch", "a1", SelectBy::Click, TVNRET_DEFAULT, Qt::NoModifier, true, true},
+        SingleExpandCase{"ByMessage", "B", SelectBy::Message, TVNRET_DEFAULT, Qt::NoModifier, false, true},
+        SingleExpandCase{"ByMessageWithout", "B", SelectBy::MessageNoExpand, TVNRET_DEFAULT, Qt::NoModifier, true,
+                         false},
+        SingleExpandCase{"ByKey", "a1", SelectBy::DownKey, TVNRET_DEFAULT, Qt::NoModifier, true, true}),
     [](const ::testing::TestParamInfo<SingleExpandCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TreeViewTest, SingleExpandOpensTheSelectedItemWhenClickedAgain)
