@@ -12,11 +12,11 @@ set(PLATFORM_PCH_STANDARD
   <optional> <set> <string> <string_view> <utility> <vector>)
 
 # What the window layer and the controls include most. The tests use the
-# same headers and GoogleTest's on top.
+# same headers, the file ones their fixtures use and GoogleTest's on top.
 set(PLATFORM_PCH_QT
   ${PLATFORM_PCH_STANDARD}
   <QApplication> <QFontMetrics> <QHeaderView> <QIcon> <QImage> <QJsonArray>
   <QJsonObject> <QKeyEvent> <QMouseEvent> <QPainter> <QPalette> <QPixmap>
   <QScreen> <QStyle> <QTimer> <QWidget>)
 
-set(PLATFORM_PCH_TESTS ${PLATFORM_PCH_QT} <gtest/gtest.h>)
+set(PLATFORM_PCH_TESTS ${PLATFORM_PCH_QT} <QDir> <QFile> <QTemporaryDir> <gtest/gtest.h>)

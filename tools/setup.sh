@@ -9,8 +9,9 @@ build=${BUILD_DIR:-$root/build}
 
 # The icon theme gives file icons per type; FreeSans draws the stand-ins
 # shown for control characters in names (U+2409, U+240A); Liberation Sans
-# stands in for the dialog templates' "MS Sans Serif".
-packages=(cmake g++ make ninja-build qt6-base-dev libgl-dev binutils-mingw-w64-x86-64 googletest libgtest-dev libgmock-dev
+# stands in for the dialog templates' "MS Sans Serif". lld is the faster
+# linker (the build falls back to the default one without it).
+packages=(cmake g++ make ninja-build lld qt6-base-dev libgl-dev binutils-mingw-w64-x86-64 googletest libgtest-dev libgmock-dev
   libbenchmark-dev desktop-file-utils appstream adwaita-icon-theme libqt6printsupport6 poppler-utils
   fonts-freefont-ttf fonts-liberation)
 

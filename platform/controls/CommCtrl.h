@@ -536,8 +536,9 @@ using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
 // ===========================================================================
 // Header ("SysHeader32"): the list view's column header window. It answers
-// the reading messages below about the list's columns; the list view
-// reports column clicks as LVN_COLUMNCLICK.
+// the messages below about the list's columns and sends HDN_ITEMCLICK and
+// HDN_ITEMCHANGING / HDN_ITEMCHANGED to the list, which passes them on to
+// its parent (and reports a click as LVN_COLUMNCLICK first).
 // ===========================================================================
 
 inline constexpr const char WC_HEADER[] = "SysHeader32";
@@ -593,6 +594,16 @@ struct HDITEM {
     UINT state;
 };
 using LPHDITEM = HDITEM*;
+
+// HDN_* notifications.
+struct NMHEADER {
+    NMHDR hdr;
+    int iItem;
+    int iButton;   // 0 left, 1 right, 2 middle
+    HDITEM* pitem;
+};
+using LPNMHEADER = NMHEADER*;
+using HD_NOTIFY = NMHEADER;
 
 // HDM_HITTEST.
 constexpr UINT HHT_NOWHERE = 0x0001;

@@ -1,6 +1,7 @@
 #include "controls/Header.h"
 
 #include "controls/ControlClass.h"
+#include "controls/FlagGuard.h"
 #include "win/Win32.h"
 #include "win/WindowHost.h"
 
@@ -14,13 +15,18 @@
 namespace win {
 namespace {
 
-// Tells the header window when the Qt header moves, resizes, shows or hides.
+// Tells the header window when the Qt header moves, resizes, shows or
+// hides, and whether a mouse button is down on it (its resizes are then
+// the user's).
 class ViewWatcher : public QObject {
 public:
-    ViewWatcher(QObject* view, std::function<void()> changed) : QObject(view), m_changed(std::move(changed))
+    ViewWatcher(QHeaderView* view, std::function<void()> changed) : QObject(view), m_changed(std::move(changed))
     {
         view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
     }
+
+    bool pressed() const { return m_pressed; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -30,6 +36,8 @@ protected:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide: m_changed(); break;
+        case QEvent::MouseButtonPress: m_pressed = true; break;
+        case QEvent::MouseButtonRelease: m_pressed = false; break;
         default: break;
         }
         return false;
@@ -37,6 +45,7 @@ protected:
 
 private:
     std::function<void()> m_changed;
+    bool m_pressed = false;
 };
 
 int formatFor(const QVariant& alignment)
@@ -56,6 +65,8 @@ struct Header::State {
     QPointer<QHeaderView> view;        // the list's Qt header; the list's panel owns it
     QPointer<ViewWatcher> watcher;     // on view, while this window wraps it
     std::function<int()> columns;      // the number of items
+    bool settingWidth = false;         // HDM_SETITEM is changing a width: it is reported
+    bool restoringWidth = false;       // a refused width is being put back: not reported
 };
 
 void Header::registerClass() { registerControlClass(WC_HEADER, &Header::procedure, CS_DBLCLKS | CS_GLOBALCLASS, nullptr); }
@@ -70,16 +81,83 @@ Header::Header(HWND hwnd, const CREATESTRUCT&) : m(std::make_unique<State>())
         host->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-Header::~Header() { delete m->watcher.data(); }
+Header::~Header() { dropWatcher(); }
+
+// The watcher goes later, as this may run inside one of its own calls; its
+// links to the Qt header are cut now.
+void Header::dropWatcher()
+{
+    ViewWatcher* watcher = m->watcher;
+    if (!watcher)
+        return;
+    m->watcher = nullptr;
+    if (QHeaderView* view = m->view) {
+        view->removeEventFilter(watcher);
+        view->viewport()->removeEventFilter(watcher);
+        QObject::disconnect(view, nullptr, watcher, nullptr);
+    }
+    watcher->deleteLater();
+}
+
+bool Header::alive() const { return fromHandle(m->hwnd) == this; }
 
 void Header::wrap(QHeaderView* view, std::function<int()> columns)
 {
-    delete m->watcher.data();
+    dropWatcher();
     m->view = view;
     m->columns = std::move(columns);
     if (view)
-        m->watcher = new ViewWatcher(view, [this] { followView(); });
+        connectView();
     followView();
+}
+
+// The watcher carries the connections, so they end with this window.
+void Header::connectView()
+{
+    QHeaderView* view = m->view;
+    m->watcher = new ViewWatcher(view, [this] { followView(); });
+    QObject::connect(view, &QHeaderView::sectionClicked, m->watcher, [this](int index) {
+        ControlCall<Header> call(this);
+        notify(HDN_ITEMCLICK, index, nullptr);
+    });
+    QObject::connect(view, &QHeaderView::sectionResized, m->watcher, [this](int index, int oldWidth, int newWidth) {
+        ControlCall<Header> call(this);
+        sectionResized(index, oldWidth, newWidth);
+    });
+}
+
+LRESULT Header::notify(UINT code, int index, HDITEM* item) const
+{
+    HWND parent = GetParent(m->hwnd);
+    if (!parent)
+        return 0;
+    NMHEADER nm{};
+    nm.hdr.hwndFrom = m->hwnd;
+    nm.hdr.idFrom = UINT_PTR(GetDlgCtrlID(m->hwnd));
+    nm.hdr.code = code;
+    nm.iItem = index;
+    nm.pitem = item;
+    return SendMessage(parent, WM_NOTIFY, WPARAM(nm.hdr.idFrom), reinterpret_cast<LPARAM>(&nm));
+}
+
+// The Qt header has already taken the width the user dragged it to; a
+// parent that refuses it at HDN_ITEMCHANGING gets the old width back.
+void Header::sectionResized(int index, int oldWidth, int newWidth)
+{
+    if (m->restoringWidth || !(m->settingWidth || (m->watcher && m->watcher->pressed())) || index >= itemCount())
+        return;
+    HDITEM item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = newWidth;
+    const bool refused = notify(HDN_ITEMCHANGING, index, &item) != 0;
+    if (!alive() || !m->view)
+        return;
+    if (refused) {
+        FlagGuard restoring(m->restoringWidth);
+        m->view->resizeSection(index, oldWidth);
+        return;
+    }
+    notify(HDN_ITEMCHANGED, index, &item);
 }
 
 void Header::followView()
@@ -136,8 +214,10 @@ BOOL Header::setItem(int index, const HDITEM& item)
 {
     if (index < 0 || index >= itemCount())
         return FALSE;
-    if (item.mask & HDI_WIDTH)
+    if (item.mask & HDI_WIDTH) {
+        FlagGuard setting(m->settingWidth);
         m->view->resizeSection(index, std::max(0, item.cxy));
+    }
     return TRUE;
 }
 
@@ -212,6 +292,7 @@ LRESULT Header::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Header* header = fromHandle(hwnd);
     if (!header)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    ControlCall<Header> call(header);
     const int index = int(LONG_PTR(wParam));
     switch (message) {
     case WM_NCDESTROY:

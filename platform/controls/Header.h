@@ -4,11 +4,14 @@
 // (the Qt header takes the input and paints), and answers the header
 // messages about the columns: HDM_GETITEMCOUNT, HDM_GETITEM,
 // HDM_GETITEMRECT, HDM_HITTEST, HDM_ORDERTOINDEX, HDM_GETORDERARRAY, and
-// HDM_SETITEM for widths. A header window that wraps no Qt header answers
-// as an empty header.
+// HDM_SETITEM for widths. It tells its parent of clicks (HDN_ITEMCLICK)
+// and of widths the user or HDM_SETITEM changes (HDN_ITEMCHANGING, which
+// may refuse the width, then HDN_ITEMCHANGED). A header window that wraps
+// no Qt header answers as an empty header.
 #pragma once
 
 #include "controls/CommCtrl.h"
+#include "controls/ControlLifetime.h"
 
 #include <functional>
 #include <memory>
@@ -23,6 +26,8 @@ public:
     static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The control behind a window of this class; null for any other window.
     static Header* fromHandle(HWND hwnd);
+    // Keeps the object while its code runs (see ControlLifetime).
+    ControlLifetime& lifetime() { return m_lifetime; }
 
     Header(HWND hwnd, const CREATESTRUCT& cs);
     ~Header();
@@ -46,7 +51,15 @@ public:
 
 private:
     struct State;
+
+    void connectView();
+    void dropWatcher();
+    LRESULT notify(UINT code, int index, HDITEM* item) const;
+    void sectionResized(int index, int oldWidth, int newWidth);
+    bool alive() const;
+
     std::unique_ptr<State> m;
+    ControlLifetime m_lifetime;
 };
 
 }  // namespace win

@@ -118,13 +118,6 @@ bool ListView::alive() const { return fromHandle(m->hwnd) == this; }
 void ListView::connectViews()
 {
     ListViewPanel* panel = m->panel;
-    panel->onColumnClick = [this](int column) {
-        ControlCall<ListView> call(this);
-        NMLISTVIEW nm{};
-        nm.iItem = -1;
-        nm.iSubItem = column;
-        notify(nm.hdr, LVN_COLUMNCLICK);
-    };
     panel->onColumnResized = [this](int column, int width) {
         if (ListColumn* c = m->store.column(column))
             c->width = width;
@@ -180,6 +173,7 @@ LRESULT ListView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CREATE: view->created(); return 0;
     case WM_DESTROY: view->m->destroying = true; return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NOTIFY: return lParam ? view->childNotify(*reinterpret_cast<NMHDR*>(lParam)) : 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == EN_CHANGE)
             view->editorChanged(reinterpret_cast<HWND>(lParam));

@@ -137,6 +137,8 @@ private:
     void created();
     void ensureHeader();
     void followHeader();
+    // A notification from a child window: the header's go on to the parent.
+    LRESULT childNotify(NMHDR& header);
     int defaultColumnWidth() const;
     void applyColors();
     void applyColumnWidths();

@@ -43,6 +43,27 @@ void ListView::ensureHeader()
         h->wrap(m->panel->header(), [this] { return m->store.columnCount(); });
 }
 
+// The header's notifications go on to the parent as they are (from the
+// header window); a click is first a column click, after any label edit
+// ends.
+LRESULT ListView::childNotify(NMHDR& nm)
+{
+    if (!nm.hwndFrom || nm.hwndFrom != header())
+        return 0;
+    if (nm.code == HDN_ITEMCLICK) {
+        endEditLabelNow(false);
+        NMLISTVIEW click{};
+        click.iItem = -1;
+        click.iSubItem = reinterpret_cast<const NMHEADER&>(nm).iItem;
+        if (alive())
+            notify(click.hdr, LVN_COLUMNCLICK);
+        if (!alive())
+            return 0;
+    }
+    HWND parent = GetParent(m->hwnd);
+    return parent ? SendMessage(parent, WM_NOTIFY, WPARAM(nm.idFrom), reinterpret_cast<LPARAM>(&nm)) : 0;
+}
+
 void ListView::followHeader()
 {
     if (Header* h = Header::fromHandle(header()))

@@ -452,10 +452,6 @@ void ListViewPanel::buildReportView()
     head->setHighlightSections(false);
     head->setSectionsMovable(false);
     head->setSectionResizeMode(QHeaderView::Interactive);
-    QObject::connect(head, &QHeaderView::sectionClicked, this, [this](int column) {
-        if (onColumnClick)
-            onColumnClick(column);
-    });
     QObject::connect(head, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (!m_applyingWidth && onColumnResized)
             onColumnResized(column, width);
@@ -505,7 +501,6 @@ void ListViewPanel::changeEvent(QEvent* event)
 
 void ListViewPanel::detach()
 {
-    onColumnClick = nullptr;
     onColumnResized = nullptr;
     onEditRequest = nullptr;
     onPaintView = nullptr;

@@ -2,8 +2,9 @@
 // a column header) and an icon view (a list view in icon or list layout),
 // both over the control's one model and one selection model, one of them
 // shown at a time. It answers the control's geometry questions in the
-// window's client coordinates and reports header clicks, column resizing
-// and requests for in-place label editing through callbacks.
+// window's client coordinates and reports column resizing and requests for
+// in-place label editing through callbacks (header clicks go through the
+// list's header window).
 #pragma once
 
 #include "win/WinTypes.h"
@@ -84,7 +85,6 @@ public:
     // Scrolls to an item about to be edited and makes it the current one.
     void showForEditing(int row);
 
-    std::function<void(int column)> onColumnClick;
     std::function<void(int column, int width)> onColumnResized;
     // The user asked to edit an item's label (a click on the selected item).
     std::function<void(int row)> onEditRequest;

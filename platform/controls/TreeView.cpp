@@ -19,7 +19,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScrollBar>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace win {
@@ -64,6 +66,7 @@ public:
     {
         setItemDelegate(new TreeItemDelegate(this));
         setModel(model);
+        followItemChanges();
         setHeaderHidden(true);
         header()->setStretchLastSection(false);
         setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -146,6 +149,15 @@ protected:
             QPainter after(viewport());
             onPaintView(&after, true);
         }
+        if (wholeFitDue())
+            queueWholeFit();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            noteItemsChanged();
+        QTreeView::changeEvent(event);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -201,22 +213,82 @@ private:
     }
 
     // The column is as wide as the widest item shown, and never narrower
-    // than the window.
+    // than the window. Measuring an item takes microseconds, so while the
+    // tree is on screen the rows in the window are measured at once and the
+    // column only grows then; the whole fit over the items shown (as many
+    // as the header's precision) follows the next paint, so a level of
+    // thousands of items shows without waiting for it.
     void fitColumnToItems()
     {
         if (m_fitting || !model() || model()->columnCount() == 0)
             return;
-        m_fitting = true;
-        int width = std::max(viewport()->width(), sizeHintForColumn(0));
-        if (header()->sectionSize(0) != width)
-            header()->resizeSection(0, width);
-        m_fitting = false;
+        if (!isVisible()) {
+            fitColumn(true);
+            m_fittedChanges = m_itemChanges;
+            return;
+        }
+        fitColumn(false);
+    }
+
+    // The items or what is shown of them changed: the whole fit is due.
+    void noteItemsChanged() { ++m_itemChanges; }
+    bool wholeFitDue() const { return m_itemChanges != m_fittedChanges; }
+
+    void fitColumn(bool whole)
+    {
+        FlagGuard guard(m_fitting);
+        QHeaderView* columns = header();
+        const int precision = columns->resizeContentsPrecision();
+        if (!whole)
+            columns->setResizeContentsPrecision(0);  // the rows in the window only
+        const int items = sizeHintForColumn(0);
+        if (whole) {
+            m_wholeWidth = items;
+        } else {
+            columns->setResizeContentsPrecision(precision);
+        }
+        const int width = std::max({viewport()->width(), items, m_wholeWidth});
+        if (columns->sectionSize(0) != width)
+            columns->resizeSection(0, width);
+    }
+
+    // After the paint: a change since then waits for its own paint.
+    void queueWholeFit()
+    {
+        if (m_wholeFitQueued)
+            return;
+        m_wholeFitQueued = true;
+        QTimer::singleShot(0, this, [this, painted = m_itemChanges] {
+            m_wholeFitQueued = false;
+            if (painted != m_itemChanges || !wholeFitDue() || !model() || model()->columnCount() == 0)
+                return;
+            fitColumn(true);
+            m_fittedChanges = painted;
+            updateGeometries();  // the scroll bars follow now, not a turn later
+        });
+    }
+
+    void followItemChanges()
+    {
+        const auto note = [this] { noteItemsChanged(); };
+        QObject::connect(model(), &QAbstractItemModel::rowsInserted, this, note);
+        QObject::connect(model(), &QAbstractItemModel::rowsRemoved, this, note);
+        QObject::connect(model(), &QAbstractItemModel::rowsMoved, this, note);
+        QObject::connect(model(), &QAbstractItemModel::modelReset, this, note);
+        QObject::connect(model(), &QAbstractItemModel::dataChanged, this, note);
+        QObject::connect(model(), &QAbstractItemModel::layoutChanged, this, note);
+        QObject::connect(this, &QTreeView::expanded, this, note);
+        QObject::connect(this, &QTreeView::collapsed, this, note);
     }
 
     TreeViewModel* m_model;
     TreeViewBranches m_branches;
-    bool m_fitting = false;  // the column is being fitted: the geometry updates it causes are ours
-    int m_rowHeight = 0;     // TVM_SETITEMHEIGHT, or 0 for the font's
+    bool m_fitting = false;         // the column is being fitted: the geometry updates it causes are ours
+    int m_wholeWidth = 0;           // the widest item at the last whole fit
+    unsigned m_itemChanges = 0;     // changes to the items shown, counted
+    unsigned m_fittedChanges = 0;   // ... as of the last whole fit
+    bool m_wholeFitQueued = false;  // the whole fit waits on the event loop
+    int m_rowHeight = 0;            // TVM_SETITEMHEIGHT, or 0 for the font's
 };
 
 TreeItemDelegate::TreeItemDelegate(TreeViewWidget* view) : CustomDrawDelegate(view), m_view(view) {}

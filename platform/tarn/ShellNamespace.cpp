@@ -3,10 +3,11 @@
 #include "win/StandardPaths.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace tarn {
@@ -49,17 +50,56 @@ std::string unescapeMountPoint(const std::string& field)
     return out;
 }
 
-bool lessWithoutCase(const ShellFolder& a, const ShellFolder& b)
+char foldedAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// A name's place in the order: the name without ASCII case, a 0 byte (no
+// name holds one, so a name sorts before any longer name it begins), then
+// the name itself, so names equal but for case keep a fixed order: by
+// their bytes. The first eight bytes, big-endian in one word, settle most
+// comparisons without reaching the text.
+struct SortKey {
+    std::uint64_t head = 0;
+    std::string_view key;
+    std::uint32_t index = 0;
+
+    bool operator<(const SortKey& other) const
+    {
+        if (head != other.head)
+            return head < other.head;
+        return key < other.key;
+    }
+};
+
+// Puts folders in name order without regard to ASCII case. Sorting small
+// keys over one block of text costs a fraction of comparing the names
+// through tolower and moving the folders at each step.
+void sortByName(std::vector<ShellFolder>& folders)
 {
-    const auto lower = [](unsigned char c) { return std::tolower(c); };
-    const bool less = std::lexicographical_compare(
-        a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
-    const bool greater = std::lexicographical_compare(
-        b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
-        [&](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
-    // Names equal but for case keep a fixed order: by their bytes.
-    return less || (!greater && a.name < b.name);
+    std::size_t total = 0;
+    for (const ShellFolder& folder : folders)
+        total += 2 * folder.name.size() + 1;
+    std::string text(total, '\0');
+    std::vector<SortKey> keys(folders.size());
+    char* out = text.data();
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string& name = folders[i].name;
+        char* start = out;
+        for (char c : name)
+            *out++ = foldedAscii(c);
+        *out++ = '\0';
+        out = std::copy(name.begin(), name.end(), out);
+        SortKey& key = keys[i];
+        key.key = std::string_view(start, std::size_t(out - start));
+        for (std::size_t b = 0; b < 8; ++b)
+            key.head = (key.head << 8) | (b < key.key.size() ? std::uint8_t(key.key[b]) : 0);
+        key.index = std::uint32_t(i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<ShellFolder> sorted;
+    sorted.reserve(folders.size());
+    for (const SortKey& key : keys)
+        sorted.push_back(std::move(folders[key.index]));
+    folders = std::move(sorted);
 }
 
 }  // namespace
@@ -89,23 +129,55 @@ std::vector<ShellFolder> ShellNamespace::roots() const
     return result;
 }
 
-std::vector<ShellFolder> ShellNamespace::subfolders(const std::string& path)
+int ShellNamespace::statEntry(int folder, const char* name, struct stat* info)
+{
+    return ::fstatat(folder, name, info, 0);
+}
+
+Subfolders ShellNamespace::subfoldersFromLinkCount(nlink_t links)
+{
+    if (links == 2)
+        return Subfolders::None;
+    return links > 2 ? Subfolders::Some : Subfolders::Unknown;
+}
+
+Subfolders ShellNamespace::subfoldersOf(const std::string& path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return Subfolders::Unknown;
+    return subfoldersFromLinkCount(info.st_nlink);
+}
+
+std::vector<ShellFolder> ShellNamespace::subfolders(const std::string& path, EntryStat stat)
 {
     std::vector<ShellFolder> result;
     DIR* dir = ::opendir(path.c_str());
     if (!dir)
         return result;
+    const int fd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.')
+        const char* name = entry->d_name;
+        if (name[0] == '\0' || name[0] == '.')
             continue;
-        std::string child = childPath(path, name);
-        // The entry type says nothing about where a link points; stat does.
-        if (entry->d_type == DT_DIR || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && isFolder(child)))
-            result.push_back({name, std::move(child), true, {}});
+        // The entry type says nothing about where a link points; stat does,
+        // and its link count tells whether the folder has subfolders.
+        const unsigned char type = entry->d_type;
+        if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
+            continue;
+        struct stat info {};
+        Subfolders below = Subfolders::Unknown;
+        if (stat(fd, name, &info) == 0) {
+            if (!S_ISDIR(info.st_mode))
+                continue;
+            below = subfoldersFromLinkCount(info.st_nlink);
+        } else if (type != DT_DIR) {
+            continue;  // a dangling link, or one that cannot be followed
+        }
+        result.push_back({name, childPath(path, name), true, {}, below});
     }
     ::closedir(dir);
-    std::sort(result.begin(), result.end(), lessWithoutCase);
+    sortByName(result);
     return result;
 }
 

@@ -6,9 +6,19 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
+struct stat;
+
 namespace tarn {
+
+// What is known of a folder's subfolders without reading its entries.
+enum class Subfolders {
+    Unknown,  // the file system does not tell: only reading the folder can
+    None,
+    Some,
+};
 
 // One folder of the namespace. A virtual folder has no path and holds its
 // children here; a file-system folder's children are found on demand.
@@ -17,6 +27,7 @@ struct ShellFolder {
     std::string path;                  // empty for a virtual folder
     bool isFileSystemFolder = true;
     std::vector<ShellFolder> children;  // only a virtual folder's
+    Subfolders subfolders = Subfolders::Unknown;
 };
 
 class ShellNamespace {
@@ -33,10 +44,26 @@ public:
 
     std::vector<ShellFolder> roots() const;
 
+    // How an entry of an open folder is stat'ed (following links): ::fstatat
+    // by default; tests put in file systems that count links otherwise.
+    using EntryStat = int (*)(int folder, const char* name, struct stat* info);
+    static int statEntry(int folder, const char* name, struct stat* info);
+
     // The subfolders of a folder (symbolic links to folders count), hidden
-    // ones ('.' first) left out, sorted by name without regard to case.
-    // An unreadable or missing folder has none.
-    static std::vector<ShellFolder> subfolders(const std::string& path);
+    // ones ('.' first) left out, sorted by name without regard to ASCII
+    // case. An unreadable or missing folder has none. Each is stat'ed once
+    // and what its link count says of its own subfolders is kept; nothing
+    // reads a subfolder's entries.
+    static std::vector<ShellFolder> subfolders(const std::string& path, EntryStat stat = &statEntry);
+
+    // What a folder's link count says of its subfolders. Each subfolder's
+    // ".." links to it, so the usual Linux file systems count 2 for a
+    // folder without subfolders and more for one with them; those that do
+    // not count folder links report 1.
+    static Subfolders subfoldersFromLinkCount(nlink_t links);
+    // The same for a folder by path (following links); Unknown when it
+    // cannot be stat'ed.
+    static Subfolders subfoldersOf(const std::string& path);
 
     // Mount points below /media, /mnt and /run/media listed in a mounts
     // file, in the file's order, each once.

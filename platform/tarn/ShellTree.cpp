@@ -25,6 +25,7 @@ struct CShellTree::ShellItem {
     bool childrenLoaded = false;
     bool fresh = false;              // the children are as read, and no change can have been missed since
     bool watched = false;            // holds a use of the folder watcher
+    tarn::Subfolders subfolders = tarn::Subfolders::Unknown;  // as last stat'ed, until the children are read
 };
 
 CShellTree::CShellTree() = default;
@@ -51,19 +52,23 @@ void CShellTree::PopulateTree()
 {
     DeleteAllItems();
     for (const tarn::ShellFolder& root : tarn::ShellNamespace::fromEnvironment().roots()) {
-        HTREEITEM item = insertFolder(root.name, root.path, root.isFileSystemFolder, TVI_ROOT);
+        // No open level above the top-level folders would correct their
+        // expanders, so each keeps one until it is opened.
+        HTREEITEM item = insertFolder(root.name, root.path, root.isFileSystemFolder, tarn::Subfolders::Unknown,
+                                      TVI_ROOT);
         for (const tarn::ShellFolder& child : root.children)
-            insertFolder(child.name, child.path, child.isFileSystemFolder, item);
+            insertFolder(child.name, child.path, child.isFileSystemFolder, tarn::Subfolders::Unknown, item);
     }
 }
 
-HTREEITEM CShellTree::insertFolder(const std::string& name, const std::string& path, bool isFileSystemFolder,
-                                   HTREEITEM parent, HTREEITEM after)
+HTREEITEM CShellTree::insertFolder(const std::string& name, std::string path, bool isFileSystemFolder,
+                                   tarn::Subfolders subfolders, HTREEITEM parent, HTREEITEM after)
 {
     auto record = std::make_unique<ShellItem>();
-    record->path = path;
+    record->path = std::move(path);
     record->isFileSystemFolder = isFileSystemFolder;
     record->childrenLoaded = !isFileSystemFolder;
+    record->subfolders = subfolders;
 
     TVINSERTSTRUCT insert{};
     insert.hParent = parent;
@@ -73,9 +78,11 @@ HTREEITEM CShellTree::insertFolder(const std::string& name, const std::string& p
     insert.item.iImage = m_nFolderImage;
     insert.item.iSelectedImage = m_nFolderImage;
     insert.item.lParam = reinterpret_cast<LPARAM>(record.get());
-    // A folder may have subfolders until it is opened; reading them all
-    // now would read every folder of the level below.
-    insert.item.cChildren = 1;
+    // The folder's link count, from the stat its level was read with, tells
+    // whether it has subfolders; where it says nothing the expander shows
+    // and the first expansion settles it. Reading the folders of the level
+    // below to be sure would read every one of them.
+    insert.item.cChildren = subfolders == tarn::Subfolders::None ? 0 : 1;
     HTREEITEM item = InsertItem(&insert);
     if (item) {
         record->item = item;
@@ -102,16 +109,23 @@ void CShellTree::loadChildren(HTREEITEM item)
         return;
     record->childrenLoaded = true;
     record->fresh = true;
-    const std::vector<tarn::ShellFolder> children = tarn::ShellNamespace::subfolders(record->path);
-    for (const tarn::ShellFolder& child : children)
-        insertFolder(child.name, child.path, true, item);
-    if (children.empty()) {
-        TVITEM tv{};
-        tv.mask = TVIF_HANDLE | TVIF_CHILDREN;
-        tv.hItem = item;
-        tv.cChildren = 0;
-        SetItem(&tv);
-    }
+    std::vector<tarn::ShellFolder> children = tarn::ShellNamespace::subfolders(record->path, m_entryStat);
+    for (tarn::ShellFolder& child : children)
+        insertFolder(child.name, std::move(child.path), true, child.subfolders, item);
+    if (children.empty())
+        setHasChildren(item, false);
+}
+
+// A folder not read yet shows an expander unless its link count says it
+// has no subfolders.
+void CShellTree::showSubfolders(ShellItem& record, tarn::Subfolders subfolders)
+{
+    if (record.childrenLoaded || record.subfolders == subfolders)
+        return;
+    const bool before = record.subfolders != tarn::Subfolders::None;
+    record.subfolders = subfolders;
+    if (before != (subfolders != tarn::Subfolders::None))
+        setHasChildren(record.item, subfolders != tarn::Subfolders::None);
 }
 
 void CShellTree::setHasChildren(HTREEITEM item, bool hasChildren)
@@ -144,7 +158,7 @@ void CShellTree::refreshChildren(HTREEITEM item)
     if (!record || !record->isFileSystemFolder || !record->childrenLoaded)
         return;
     record->fresh = true;
-    const std::vector<tarn::ShellFolder> now = tarn::ShellNamespace::subfolders(record->path);
+    std::vector<tarn::ShellFolder> now = tarn::ShellNamespace::subfolders(record->path, m_entryStat);
     std::set<std::string> stays;
     for (const tarn::ShellFolder& folder : now)
         stays.insert(folder.path);
@@ -162,12 +176,16 @@ void CShellTree::refreshChildren(HTREEITEM item)
     if (!IsWindow(m_hWnd) || recordOf(item) != record)
         return;
     HTREEITEM previous = TVI_FIRST;
-    for (const tarn::ShellFolder& folder : now) {
+    for (tarn::ShellFolder& folder : now) {
         auto found = present.find(folder.path);
-        if (found != present.end())
+        if (found != present.end()) {
             previous = found->second;
-        else if (HTREEITEM added = insertFolder(folder.name, folder.path, true, item, previous))
+            if (ShellItem* stayed = recordOf(previous))
+                showSubfolders(*stayed, folder.subfolders);
+        } else if (HTREEITEM added =
+                       insertFolder(folder.name, std::move(folder.path), true, folder.subfolders, item, previous)) {
             previous = added;
+        }
     }
     setHasChildren(item, !now.empty());
 }
@@ -193,12 +211,17 @@ win::FolderWatcher& CShellTree::watcher()
 // open, and the same for the open levels below, which show again with it.
 void CShellTree::openLevel(HTREEITEM item)
 {
-    readLevel(item);
     ShellItem* record = recordOf(item);
+    // Children read just now are all closed.
+    const bool firstRead = record && !record->childrenLoaded;
+    readLevel(item);
+    record = recordOf(item);
     if (!record)
         return;
     if (record->isFileSystemFolder && !record->watched)
         record->watched = watcher().watch(record->path);
+    if (firstRead)
+        return;
     for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
         if (GetItemState(child, TVIS_EXPANDED) & TVIS_EXPANDED)
             openLevel(child);
@@ -256,9 +279,12 @@ BOOL CShellTree::OnFolderSelected(NMHDR* pNMHDR, LRESULT* pResult, CString& strP
 {
     const auto* tv = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
     *pResult = 0;
-    const ShellItem* record = recordOf(tv->itemNew.hItem);
+    ShellItem* record = recordOf(tv->itemNew.hItem);
     if (!record || !record->isFileSystemFolder)
         return FALSE;
+    // A subfolder made in a folder not read yet does not reach the watch
+    // on its parent; the folder being looked at is stat'ed again.
+    showSubfolders(*record, tarn::ShellNamespace::subfoldersOf(record->path));
     strPath = record->path.c_str();
     return TRUE;
 }

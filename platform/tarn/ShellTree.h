@@ -8,6 +8,7 @@
 
 #include "framework/CImageList.h"
 #include "framework/CTreeCtrl.h"
+#include "tarn/ShellNamespace.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +53,9 @@ public:
     size_t GetShellItemCount() const { return m_records.size(); }
     // Folders watched now: those of the open levels.
     size_t GetWatchedFolderCount() const;
+    // How the entries of a level being read are stat'ed; a test puts in a
+    // file system that does not count folder links.
+    void SetEntryStat(tarn::ShellNamespace::EntryStat stat) { m_entryStat = stat; }
 
     // The context menu's commands.
     static constexpr UINT ID_SHELLTREE_OPEN = 1;
@@ -60,8 +64,9 @@ public:
 private:
     struct ShellItem;
 
-    HTREEITEM insertFolder(const std::string& name, const std::string& path, bool isFileSystemFolder,
-                           HTREEITEM parent, HTREEITEM after = TVI_LAST);
+    HTREEITEM insertFolder(const std::string& name, std::string path, bool isFileSystemFolder,
+                           tarn::Subfolders subfolders, HTREEITEM parent, HTREEITEM after = TVI_LAST);
+    void showSubfolders(ShellItem& record, tarn::Subfolders subfolders);
     ShellItem* recordOf(HTREEITEM item) const;
     ShellItem* recordOfParam(LPARAM param) const;
     void loadChildren(HTREEITEM item);
@@ -84,4 +89,5 @@ private:
     std::unique_ptr<win::FolderWatcher> m_watcher;  // the open levels' watches, made on first use
     CImageList m_smallImages;   // the shared system list, borrowed
     int m_nFolderImage = 0;     // the folder icon in that list
+    tarn::ShellNamespace::EntryStat m_entryStat = &tarn::ShellNamespace::statEntry;
 };

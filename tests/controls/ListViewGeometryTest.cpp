@@ -169,6 +169,17 @@ TEST_F(ListViewGeometryTest, OtherViewsGetTheHeaderWithAColumnOrTheReportStyle)
     EXPECT_FALSE(IsWindowVisible(header()));
 }
 
+TEST_F(ListViewGeometryTest, AListWithoutColumnHeaderHasAHiddenHeader)
+{
+    ASSERT_NE(createList(LVS_REPORT | LVS_NOCOLUMNHEADER), nullptr);
+    addColumn(0, "Name", 100);
+    HWND head = header();
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(GetWindowLong(head, GWL_STYLE) & HDS_HIDDEN);
+    EXPECT_FALSE(IsWindowVisible(head));
+    EXPECT_EQ(SendMessage(head, HDM_GETITEMCOUNT, 0, 0), 1);
+}
+
 TEST_F(ListViewGeometryTest, AStyleChangedDuringCreateIsHonoured)
 {
     ASSERT_NE(createList(LVS_ICON, reportOnCreateClass()), nullptr);

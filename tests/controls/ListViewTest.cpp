@@ -45,6 +45,8 @@ struct Notice {
     UINT oldState;
     std::string text;      // LVN_ENDLABELEDIT's text; "<null>" for a cancelled edit
     UINT changed = 0;      // NMLISTVIEW::uChanged
+    HWND from = nullptr;   // NMHDR::hwndFrom
+    int width = -1;        // an HDN_ notice's new width, when it has one
 };
 
 struct ParentLog : testing_support::NoticeLog<Notice> {
@@ -52,6 +54,7 @@ struct ParentLog : testing_support::NoticeLog<Notice> {
     LRESULT answerDeleteAll = 0;
     LRESULT answerEndLabelEdit = 0;
     std::function<LRESULT(NMHDR*)> answerBeginLabelEdit;
+    LRESULT answerItemChanging = 0;  // to HDN_ITEMCHANGING
     std::function<LRESULT(NMLVCUSTOMDRAW*)> customDraw;
 };
 
@@ -62,7 +65,18 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_NOTIFY && g_log) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         Notice n{header->code, -1, 0, 0, 0, {}};
+        n.from = header->hwndFrom;
         switch (header->code) {
+        case HDN_ITEMCLICK:
+        case HDN_ITEMCHANGING:
+        case HDN_ITEMCHANGED: {
+            auto* nm = reinterpret_cast<NMHEADER*>(lParam);
+            n.item = nm->iItem;
+            if (nm->pitem && (nm->pitem->mask & HDI_WIDTH))
+                n.width = nm->pitem->cxy;
+            g_log->notices.push_back(n);
+            return header->code == HDN_ITEMCHANGING ? g_log->answerItemChanging : 0;
+        }
         case LVN_ITEMCHANGED:
         case LVN_ITEMCHANGING:
         case LVN_COLUMNCLICK:
@@ -407,9 +421,71 @@ TEST_F(ListViewTest, HeaderClickReachesTheParentWithoutReordering)
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].subItem, 1);
     EXPECT_EQ(clicks[0].item, -1);
+    EXPECT_EQ(clicks[0].from, list);
     EXPECT_TRUE(log.withCode(NM_CLICK).empty());
     EXPECT_EQ(names(), (std::vector<std::string>{"b", "c", "a"}));
+
+    // The header's own notice follows, passed on from the header window.
+    auto headerClicks = log.withCode(HDN_ITEMCLICK);
+    ASSERT_EQ(headerClicks.size(), 1u);
+    EXPECT_EQ(headerClicks[0].item, 1);
+    EXPECT_EQ(headerClicks[0].from, reinterpret_cast<HWND>(send(LVM_GETHEADER)));
+    std::vector<UINT> order;
+    for (const Notice& n : log.notices)
+        if (n.code == LVN_COLUMNCLICK || n.code == HDN_ITEMCLICK)
+            order.push_back(n.code);
+    EXPECT_EQ(order, (std::vector<UINT>{LVN_COLUMNCLICK, HDN_ITEMCLICK}));
 }
+
+// Dragging a divider tells the parent through the header window; a parent
+// that refuses the width at HDN_ITEMCHANGING keeps the old one.
+struct DividerCase {
+    const char* name;
+    LRESULT answer;  // to HDN_ITEMCHANGING
+    int width;       // of the first column afterwards
+};
+
+void PrintTo(const DividerCase& c, std::ostream* os) { *os << c.name; }
+
+class ListViewDividerTest : public ListViewTest, public ::testing::WithParamInterface<DividerCase> {};
+
+TEST_P(ListViewDividerTest, DraggingADividerAsksTheParent)
+{
+    addColumn(0, "Name", 100);
+    addColumn(1, "Size", 80);
+    QApplication::processEvents();
+    log.answerItemChanging = GetParam().answer;
+    QHeaderView* header = reportView()->header();
+    QWidget* port = header->viewport();
+    const QPoint grip(header->sectionSize(0) - 1, header->height() / 2);
+    const QPoint dropped = grip + QPoint(30, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, grip, port->mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    QMouseEvent move(QEvent::MouseMove, dropped, port->mapToGlobal(dropped), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(port, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, dropped, port->mapToGlobal(dropped), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &release);
+
+    auto changing = log.withCode(HDN_ITEMCHANGING);
+    ASSERT_FALSE(changing.empty());
+    EXPECT_EQ(changing[0].item, 0);
+    EXPECT_EQ(changing[0].width, 130);
+    EXPECT_EQ(changing[0].from, reinterpret_cast<HWND>(send(LVM_GETHEADER)));
+    EXPECT_EQ(log.withCode(HDN_ITEMCHANGED).empty(), GetParam().answer != 0);
+    EXPECT_EQ(send(LVM_GETCOLUMNWIDTH, 0), GetParam().width);
+    EXPECT_EQ(header->sectionSize(0), GetParam().width);
+
+    log.notices.clear();
+    send(LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(90, 0));
+    EXPECT_TRUE(log.withCode(HDN_ITEMCHANGING).empty()) << "only the user's and HDM_SETITEM's widths are told";
+}
+
+INSTANTIATE_TEST_SUITE_P(ParentAnswers, ListViewDividerTest,
+                         ::testing::Values(DividerCase{"Taken", FALSE, 130}, DividerCase{"Refused", TRUE, 100}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ListViewTest, ClickingAnItemSelectsItAndTellsTheParent)
 {

@@ -186,6 +186,27 @@ TEST_F(TreeViewLooksTest, AWideItemScrollsTheTreeSideways)
     EXPECT_GT(rowRect(wide, true).right, 150);
 }
 
+// Many rows at once: the rows in the window are measured before the first
+// paint, the rest after it, so a wide item far below still widens the
+// column once the tree has painted, and the column narrows again when it
+// goes.
+TEST_F(TreeViewLooksTest, AWideItemBelowTheWindowWidensTheColumnAfterThePaint)
+{
+    createTree(kClassicStyle, 150, 150);
+    for (int i = 0; i < 200; ++i)
+        insert(TVI_ROOT, "item " + std::to_string(i));
+    HTREEITEM wide = insert(TVI_ROOT, std::string(80, 'W'));
+    picture(1);
+    QApplication::processEvents();
+    EXPECT_GT(view()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(rowRect(wide, true).right, 150);
+
+    SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(wide));
+    picture(1);
+    QApplication::processEvents();
+    EXPECT_EQ(view()->horizontalScrollBar()->maximum(), 0);
+}
+
 // The tree's own tooltip window shows the whole name of an item the
 // window cuts, and nothing over an item shown whole.
 TEST_F(TreeViewLooksTest, TooltipShowsTheWholeNameOfACutItemOnly)

@@ -1,6 +1,7 @@
 // The shell namespace on a generated folder tree: which entries count as
-// subfolders and in what order, unreadable folders, the top level for a
-// given home and desktop, volumes from a mounts file, and path prefixes.
+// subfolders and in what order, what their link counts tell of their own
+// subfolders (without reading them), unreadable folders, the top level for
+// a given home and desktop, volumes from a mounts file, and path prefixes.
 #include "support/AsUnprivilegedUser.h"
 #include "tarn/ShellNamespace.h"
 
@@ -9,7 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +45,27 @@ protected:
     QTemporaryDir dir;
 };
 
+// A file system that does not count folder links: every folder reports 1.
+int statWithoutFolderLinks(int folder, const char* name, struct stat* info)
+{
+    const int result = ::fstatat(folder, name, info, 0);
+    if (result == 0 && S_ISDIR(info->st_mode))
+        info->st_nlink = 1;
+    return result;
+}
+
+bool setAccessTimeLongAgo(const std::string& path)
+{
+    const timespec times[2] = {{946684800, 0}, {0, UTIME_OMIT}};  // 2000-01-01, modification time kept
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+::time_t accessTime(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_atim.tv_sec : 0;
+}
+
 TEST_F(ShellNamespaceTest, SubfoldersAreVisibleFoldersAndLinksToFoldersSortedWithoutCase)
 {
     for (const char* name : {"d", "C", "b", ".hidden", "a folder/inner"})
@@ -60,6 +84,71 @@ TEST_F(ShellNamespaceTest, SubfoldersAreVisibleFoldersAndLinksToFoldersSortedWit
     }
     // Children are one level deep only.
     EXPECT_EQ(names(ShellNamespace::subfolders(path("a folder"))), std::vector<std::string>{"inner"});
+}
+
+TEST_F(ShellNamespaceTest, NamesEqualButForCaseAndLongCommonStartsKeepAFixedOrder)
+{
+    const std::vector<std::string> made{"b", "B", "ab", "AB", "a", "A b", "a_", "folder 10", "Folder 1", "folder 2",
+                                        "FOLDER 100", "Folder 10", "abcdefgh", "ABCDEFGHi", "abcdefgh1", "abcdefgZ"};
+    for (const std::string& name : made)
+        makeFolder(name);
+    // '_' sorts before letters: case is folded down, not up.
+    EXPECT_EQ(names(ShellNamespace::subfolders(dir.path().toStdString())),
+              (std::vector<std::string>{"a", "A b", "a_", "AB", "ab", "abcdefgh", "abcdefgh1", "ABCDEFGHi", "abcdefgZ",
+                                        "B", "b", "Folder 1", "Folder 10", "folder 10", "FOLDER 100", "folder 2"}));
+}
+
+// Each subfolder's link count tells whether it has subfolders of its own:
+// 2 none, more some. Files and hidden folders inside do not count as
+// subfolders to show, but a hidden folder raises the count (the expander
+// then goes when the folder is opened).
+TEST_F(ShellNamespaceTest, LinkCountsTellWhichSubfoldersHaveSubfolders)
+{
+    for (const char* name : {"empty", "nested/inner", "files", "two/x", "two/y", "hiding/.git", "target/inside"})
+        makeFolder(name);
+    makeFile("files/a.txt");
+    makeFile("files/b.txt");
+    ASSERT_EQ(::symlink(path("target").c_str(), path("via link").c_str()), 0);
+
+    std::vector<std::pair<std::string, tarn::Subfolders>> got;
+    for (const ShellFolder& folder : ShellNamespace::subfolders(dir.path().toStdString()))
+        got.emplace_back(folder.name, folder.subfolders);
+    using S = tarn::Subfolders;
+    const std::vector<std::pair<std::string, tarn::Subfolders>> expected{
+        {"empty", S::None}, {"files", S::None}, {"hiding", S::Some}, {"nested", S::Some},
+        {"target", S::Some}, {"two", S::Some},   {"via link", S::Some}};
+    EXPECT_EQ(got, expected);
+
+    // Where the file system does not count them, nothing is known.
+    for (const ShellFolder& folder : ShellNamespace::subfolders(dir.path().toStdString(), &statWithoutFolderLinks))
+        EXPECT_EQ(folder.subfolders, S::Unknown) << folder.name;
+
+    EXPECT_EQ(ShellNamespace::subfoldersOf(path("nested")), S::Some);
+    EXPECT_EQ(ShellNamespace::subfoldersOf(path("empty")), S::None);
+    EXPECT_EQ(ShellNamespace::subfoldersOf(path("files/a.txt")), S::Unknown);
+    EXPECT_EQ(ShellNamespace::subfoldersOf(path("missing")), S::Unknown);
+}
+
+// Reading a level stats its subfolders and reads none of them: a big
+// folder below costs nothing. Seen in the access times, where the file
+// system keeps them (a relatime mount updates one older than the folder's
+// modification).
+TEST_F(ShellNamespaceTest, ReadingALevelReadsNoSubfolder)
+{
+    makeFolder("level/big");
+    makeFolder("level/nested/inner");
+    makeFolder("control");
+    makeFile("level/big/one.txt");
+    makeFile("control/one.txt");
+    for (const char* name : {"level/big", "level/nested", "control"})
+        ASSERT_TRUE(setAccessTimeLongAgo(path(name)));
+    ShellNamespace::subfolders(path("control"));
+    if (accessTime(path("control")) == 946684800)
+        GTEST_SKIP() << "this file system keeps no access times";
+
+    EXPECT_EQ(ShellNamespace::subfolders(path("level")).size(), 2u);
+    EXPECT_EQ(accessTime(path("level/big")), 946684800);
+    EXPECT_EQ(accessTime(path("level/nested")), 946684800);
 }
 
 TEST_F(ShellNamespaceTest, MissingEmptyAndUnreadableFoldersHaveNoSubfolders)

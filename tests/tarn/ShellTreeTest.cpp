@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -198,12 +199,67 @@ TEST_F(ShellTreeTest, ExpandingAFolderInsertsItsSubfoldersOnce)
     tree.Expand(homeItem, TVE_EXPAND);
     EXPECT_EQ(texts(homeItem).size(), 4u);
 
-    // A folder without subfolders loses its expander once opened.
+}
+
+// The stat that read a level tells which of its folders have subfolders:
+// those show an expander, the others none, and nothing below is read.
+TEST_F(ShellTreeTest, ExpandersFollowTheLinkCounts)
+{
+    HTREEITEM homeItem = child(TVI_ROOT, "Home");
+    tree.Expand(homeItem, TVE_EXPAND);
+    for (const char* name : {"a", "C"}) {
+        EXPECT_TRUE(tree.ItemHasChildren(child(homeItem, name))) << name;
+        EXPECT_EQ(tree.GetChildItem(child(homeItem, name)), nullptr) << name;
+    }
+    for (const char* name : {"b", "Desktop"})
+        EXPECT_FALSE(tree.ItemHasChildren(child(homeItem, name))) << name;
+    EXPECT_EQ(tree.GetShellItemCount(), size_t(tree.GetCount()));
+}
+
+// Where the file system does not count folder links every folder shows an
+// expander, and opening one settles it.
+TEST_F(ShellTreeTest, WhereLinkCountsSayNothingOpeningSettlesTheExpander)
+{
+    tree.SetEntryStat([](int folder, const char* name, struct stat* info) {
+        const int result = ::fstatat(folder, name, info, 0);
+        if (result == 0 && S_ISDIR(info->st_mode))
+            info->st_nlink = 1;
+        return result;
+    });
+    HTREEITEM homeItem = child(TVI_ROOT, "Home");
+    tree.Expand(homeItem, TVE_EXPAND);
+    for (const std::string& name : texts(homeItem))
+        EXPECT_TRUE(tree.ItemHasChildren(child(homeItem, name))) << name;
+
     HTREEITEM b = child(homeItem, "b");
-    ASSERT_TRUE(tree.ItemHasChildren(b));
     tree.Expand(b, TVE_EXPAND);
     EXPECT_EQ(tree.GetChildItem(b), nullptr);
     EXPECT_FALSE(tree.ItemHasChildren(b));
+    HTREEITEM a = child(homeItem, "a");
+    tree.Expand(a, TVE_EXPAND);
+    EXPECT_EQ(texts(a), std::vector<std::string>{"x"});
+    EXPECT_TRUE(tree.ItemHasChildren(child(a, "x")));
+}
+
+// A folder read as empty gains its expander when it gets a subfolder: when
+// its level is read again on a change there, or when it is selected.
+TEST_F(ShellTreeTest, ExpandersCatchUpWithFoldersGainingSubfolders)
+{
+    HTREEITEM homeItem = child(TVI_ROOT, "Home");
+    userExpand(homeItem, true);
+    HTREEITEM b = child(homeItem, "b");
+    HTREEITEM desktop = child(homeItem, "Desktop");
+    ASSERT_FALSE(tree.ItemHasChildren(b));
+    ASSERT_FALSE(tree.ItemHasChildren(desktop));
+
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("home/b/new")));
+    tree.SelectItem(b);
+    EXPECT_TRUE(tree.ItemHasChildren(b));
+
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("home/Desktop/new")));
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("home/made")));
+    EXPECT_TRUE(eventually([&] { return tree.ItemHasChildren(desktop) != FALSE; }));
+    EXPECT_FALSE(tree.ItemHasChildren(child(homeItem, "made")));
 }
 
 TEST_F(ShellTreeTest, SelectionReportsFileSystemFoldersOnly)

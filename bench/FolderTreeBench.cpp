@@ -1,0 +1,337 @@
+// Expanding folders in the "All Folders" tree of an in-process Ferngrove.
+//
+// First a folder of many subfolders (most empty, some with a subfolder of
+// their own, a few holding many files), against the floor: a plain
+// readdir + fstatat loop over the same folder, in the same run, alternated
+// with the expansion so that load from elsewhere on the machine hits both
+// alike. The expansion is timed from TVM_EXPAND until the children are
+// inserted, laid out and the tree painted, and until it has settled: what
+// the tree leaves for after the paint (fitting its column to every item)
+// done too. It prints the medians and their ratios.
+//
+// Then a folder whose one child holds many files (sizes from --huge): the
+// time to expand that parent, which must not depend on the child's size,
+// since nothing reads the child to tell whether it has subfolders.
+//
+//   FolderTreeBench [--runs N] [--folders N] [--huge SIZE...]
+//
+// Defaults: 5 runs, 10000 folders, huge sizes 0 1000000. The folders are
+// made under TMPDIR; put TMPDIR on a tmpfs (/dev/shm) to measure the
+// program and not the disk.
+#include "app/Ferngrove.h"
+#include "mainframe/MainFrm.h"
+#include "win/WindowHost.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Options {
+    int runs = 5;
+    int folders = 10000;
+    std::vector<int> hugeSizes;
+};
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    bool huge = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) {
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--folders" && i + 1 < argc) {
+            options.folders = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--huge") {
+            huge = true;
+        } else if (huge && (arg == "0" || std::atoi(arg.c_str()) > 0)) {
+            options.hugeSizes.push_back(std::atoi(arg.c_str()));
+        } else {
+            return false;
+        }
+    }
+    if (options.hugeSizes.empty())
+        options.hugeSizes = {0, 1000000};
+    std::sort(options.hugeSizes.begin(), options.hugeSizes.end());
+    return true;
+}
+
+bool makeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
+
+bool makeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// Adds files named fileNNNNNNN.txt to a folder until it holds 'to' of them.
+bool fillWithFiles(const std::string& folder, int from, int to)
+{
+    char name[32];
+    for (int i = from; i < to; ++i) {
+        std::snprintf(name, sizeof name, "/file%07d.txt", i);
+        if (!makeFile(folder + name))
+            return false;
+    }
+    return true;
+}
+
+// n subfolders with names of mixed case and length, made in a scrambled
+// order: every tenth has a subfolder of its own, every 2000th holds 2000
+// files, the rest are empty.
+bool makeWideFolder(const std::string& root, int n)
+{
+    static constexpr const char* stems[] = {"alpha", "Beta", "GAMMA", "delta", "Epsilon", "zeta", "Eta", "theta",
+                                           "Iota", "kappa", "Lambda", "mu", "Photos", "src", "Build output",
+                                           "notes", "Archive", "tmp"};
+    for (int k = 0; k < n; ++k) {
+        const int i = int((std::int64_t(k) * 7919) % n);  // 7919 is prime: a permutation when n is not a multiple
+        char name[64];
+        std::snprintf(name, sizeof name, "/%s %05d", stems[i % std::size(stems)], i);
+        const std::string folder = root + name;
+        if (!makeFolder(folder))
+            return false;
+        if (i % 10 == 3 && !makeFolder(folder + "/inner"))
+            return false;
+        if (i % 2000 == 7 && !fillWithFiles(folder, 0, 2000))
+            return false;
+    }
+    return true;
+}
+
+// The floor: every entry read and stat'ed once, nothing else.
+int listFloor(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    const int fd = ::dirfd(dir);
+    int count = 0;
+    struct stat info;
+    while (const dirent* entry = ::readdir(dir))
+        if (::fstatat(fd, entry->d_name, &info, 0) == 0)
+            ++count;
+    ::closedir(dir);
+    return count;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
+double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+class TreeRun {
+public:
+    explicit TreeRun(CShellTree& tree) : m_tree(tree) {}
+
+    HTREEITEM home() const { return m_tree.GetRootItem(); }
+
+    HTREEITEM child(HTREEITEM parent, const char* text) const
+    {
+        for (HTREEITEM item = m_tree.GetChildItem(parent); item; item = m_tree.GetNextSiblingItem(item))
+            if (m_tree.GetItemText(item) == text)
+                return item;
+        return nullptr;
+    }
+
+    int childCount(HTREEITEM parent) const
+    {
+        int n = 0;
+        for (HTREEITEM item = m_tree.GetChildItem(parent); item; item = m_tree.GetNextSiblingItem(item))
+            ++n;
+        return n;
+    }
+
+    // What the screen would do next: the posted layout and a paint.
+    void paint() const
+    {
+        QCoreApplication::processEvents();
+        if (QWidget* widget = win::nativeWidget(m_tree.GetSafeHwnd()))
+            widget->grab();
+    }
+
+    struct Expansion {
+        double shown = 0;    // until the expanded level is painted
+        double settled = 0;  // until what the tree left for later is done as well
+    };
+
+    Expansion timeExpand(HTREEITEM item) const
+    {
+        Expansion times;
+        QElapsedTimer timer;
+        timer.start();
+        m_tree.Expand(item, TVE_EXPAND);
+        paint();
+        times.shown = msSince(timer);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        times.settled = msSince(timer);
+        return times;
+    }
+
+    // Home closed with its children deleted, so the next expansion below
+    // it reads every level anew, as a first one does.
+    void resetHome() const
+    {
+        m_tree.Expand(home(), TVE_COLLAPSE | TVE_COLLAPSERESET);
+        paint();
+    }
+
+    HTREEITEM openHomeChild(const char* text) const
+    {
+        m_tree.Expand(home(), TVE_EXPAND);
+        paint();
+        return child(home(), text);
+    }
+
+    bool hasExpander(HTREEITEM item) const { return item && m_tree.ItemHasChildren(item) != FALSE; }
+
+    int childrenWithExpander(HTREEITEM parent) const
+    {
+        int n = 0;
+        for (HTREEITEM item = m_tree.GetChildItem(parent); item; item = m_tree.GetNextSiblingItem(item))
+            n += hasExpander(item) ? 1 : 0;
+        return n;
+    }
+
+private:
+    CShellTree& m_tree;
+};
+
+int benchWide(const TreeRun& run, const std::string& root, const Options& options)
+{
+    const std::string wide = root + "/wide";
+    if (!makeFolder(wide) || !makeWideFolder(wide, options.folders)) {
+        std::fprintf(stderr, "could not make %d folders in %s\n", options.folders, wide.c_str());
+        return 1;
+    }
+    listFloor(wide);  // warm the cache for both
+    std::vector<double> floors, expansions, settled;
+    int shown = 0;
+    int expanders = 0;
+    for (int r = 0; r < options.runs; ++r) {
+        HTREEITEM item = run.openHomeChild("wide");
+        if (!item) {
+            std::fprintf(stderr, "no item for %s\n", wide.c_str());
+            return 1;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        listFloor(wide);
+        floors.push_back(msSince(timer));
+        const TreeRun::Expansion times = run.timeExpand(item);
+        expansions.push_back(times.shown);
+        settled.push_back(times.settled);
+        shown = run.childCount(item);
+        expanders = run.childrenWithExpander(item);
+        run.resetHome();
+    }
+    const double floor = median(floors);
+    const double expansion = median(expansions);
+    std::printf("median of %d runs, times in ms\n\n", options.runs);
+    const double done = median(settled);
+    std::printf("| folders   | items     | expanders | floor      | expansion    | ratio | settled    | ratio |\n");
+    std::printf("|-----------|-----------|-----------|------------|--------------|-------|------------|-------|\n");
+    std::printf("| %9d | %9d | %9d | %10.1f | %12.1f | %5.2f | %10.1f | %5.2f |\n\n", options.folders, shown,
+                expanders, floor, expansion, expansion / floor, done, done / floor);
+    std::fflush(stdout);
+    return 0;
+}
+
+// A parent of three folders, one of which ("huge") holds ever more files.
+int benchHugeChild(const TreeRun& run, const std::string& root, const Options& options)
+{
+    const std::string parent = root + "/parent";
+    const std::string huge = parent + "/huge";
+    if (!makeFolder(parent) || !makeFolder(huge) || !makeFolder(parent + "/empty") ||
+        !makeFolder(parent + "/nested") || !makeFolder(parent + "/nested/inner")) {
+        std::fprintf(stderr, "could not make the folders in %s\n", parent.c_str());
+        return 1;
+    }
+    std::printf("| files in huge | expanding its parent, ms | huge shows an expander |\n");
+    std::printf("|---------------|--------------------------|------------------------|\n");
+    int files = 0;
+    for (int size : options.hugeSizes) {
+        if (!fillWithFiles(huge, files, size)) {
+            std::fprintf(stderr, "could not make %d files in %s\n", size, huge.c_str());
+            return 1;
+        }
+        files = std::max(files, size);
+        std::vector<double> times;
+        bool expander = false;
+        for (int r = 0; r < options.runs; ++r) {
+            HTREEITEM item = run.openHomeChild("parent");
+            times.push_back(run.timeExpand(item).shown);
+            expander = run.hasExpander(run.child(item, "huge"));
+            run.resetHome();
+        }
+        std::printf("| %13d | %24.2f | %-22s |\n", files, median(times), expander ? "yes" : "no");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--folders N] [--huge SIZE...]\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir config;
+    QTemporaryDir home;
+    if (!config.isValid() || !home.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("HOME", home.path().toUtf8());
+    const std::string root = home.path().toStdString();
+
+    char program[] = "Ferngrove";
+    char* args[] = {program, nullptr};
+    CWinApp::SetCommandLine(1, args);
+    if (!theApp.InitInstance()) {
+        std::fprintf(stderr, "Ferngrove did not start\n");
+        return 1;
+    }
+    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    const TreeRun run(frame->m_wndFileViewBar.m_wndShellTree);
+    run.paint();
+
+    int status = benchWide(run, root, options);
+    if (status == 0)
+        status = benchHugeChild(run, root, options);
+
+    frame->DestroyWindow();
+    theApp.m_pMainWnd = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    theApp.ExitInstance();
+    return status;
+}
