@@ -324,6 +324,7 @@ TEST_F(ListViewGeometryTest, SubItemRectangles)
         {1, LVIR_LABEL, {100, 160}},
         {1, LVIR_ICON, {100, 100}},
         {2, LVIR_BOUNDS, {}},
+        {-1, LVIR_BOUNDS, {}},
         {1, 7, {}},
     };
     for (const Case& c : cases) {

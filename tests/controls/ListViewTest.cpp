@@ -824,6 +824,23 @@ TEST_F(ListViewEditTest, EditLabelOpensAnEditWindowTheParentCanSubclass)
     EXPECT_EQ(GetFocus(), list);
 }
 
+// Under a large icon the editor lies centred on the label, its text centred.
+TEST_F(ListViewEditTest, TheLargeIconEditorIsCentredOnTheLabel)
+{
+    send(LVM_SETVIEW, LV_VIEW_ICON);
+    QApplication::processEvents();
+    HWND edit = editLabel(1);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(GetWindowLong(edit, GWL_STYLE) & 0x3, LONG(ES_CENTER));
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    ASSERT_TRUE(send(LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label)));
+    RECT placed{};
+    GetWindowRect(edit, &placed);
+    MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_NEAR((placed.left + placed.right) / 2, (label.left + label.right) / 2, 1);
+    EXPECT_EQ(placed.top, label.top);
+}
+
 // How an edit ends, what LVN_ENDLABELEDIT carries ("<null>" when cancelled)
 // and the label afterwards, for each answer of the parent.
 struct EditEnding {
