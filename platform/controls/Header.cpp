@@ -62,14 +62,17 @@ int formatFor(const QVariant& alignment)
 
 struct Header::State {
     HWND hwnd = nullptr;
-    QPointer<QHeaderView> view;        // the list's Qt header; the list's panel owns it
-    QPointer<ViewWatcher> watcher;     // on view, while this window wraps it
-    std::function<int()> columns;      // the number of items
-    bool settingWidth = false;         // HDM_SETITEM is changing a width: it is reported
-    bool restoringWidth = false;       // a refused width is being put back: not reported
+    QPointer<QHeaderView> view;     // the list's Qt header; the list's panel owns it
+    QPointer<ViewWatcher> watcher;  // on view, while this window wraps it
+    std::function<int()> columns;   // the number of items
+    bool settingWidth = false;      // HDM_SETITEM is changing a width: it is reported
+    bool restoringWidth = false;    // a refused width is being put back: not reported
 };
 
-void Header::registerClass() { registerControlClass(WC_HEADER, &Header::procedure, CS_DBLCLKS | CS_GLOBALCLASS, nullptr); }
+void Header::registerClass()
+{
+    registerControlClass(WC_HEADER, &Header::procedure, CS_DBLCLKS | CS_GLOBALCLASS, nullptr);
+}
 
 Header* Header::fromHandle(HWND hwnd) { return attachedControl<Header>(hwnd, &Header::procedure); }
 
@@ -172,8 +175,7 @@ void Header::followView()
     const bool shown = view->isVisibleTo(client);
     const QPoint at = view->mapTo(client, QPoint(0, 0));
     const UINT show = shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
-    SetWindowPos(m->hwnd, nullptr, at.x(), at.y(), view->width(), view->height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE | show);
+    SetWindowPos(m->hwnd, nullptr, at.x(), at.y(), view->width(), view->height(), SWP_NOZORDER | SWP_NOACTIVATE | show);
 }
 
 int Header::itemCount() const
@@ -192,8 +194,8 @@ BOOL Header::getItem(int index, HDITEM& item) const
     if (item.mask & HDI_WIDTH)
         item.cxy = view->sectionSize(index);
     if ((item.mask & HDI_TEXT) && item.pszText && item.cchTextMax > 0) {
-        const QByteArray text = model ? model->headerData(index, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8()
-                                      : QByteArray();
+        const QByteArray text =
+            model ? model->headerData(index, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8() : QByteArray();
         const int n = std::min(int(text.size()), item.cchTextMax - 1);
         std::memcpy(item.pszText, text.constData(), std::size_t(n));
         item.pszText[n] = '\0';

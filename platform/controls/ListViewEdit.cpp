@@ -20,8 +20,8 @@
 namespace win {
 namespace {
 
-constexpr int kLabelLength = 260;   // the longest label the editor takes, with its terminator
-constexpr int kEditorSlack = 16;    // room right of the text, so typing does not scroll at once
+constexpr int kLabelLength = 260;  // the longest label the editor takes, with its terminator
+constexpr int kEditorSlack = 16;   // room right of the text, so typing does not scroll at once
 
 std::string windowText(HWND hwnd)
 {

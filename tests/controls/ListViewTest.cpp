@@ -882,8 +882,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditEnding{"FocusLoss", [](HWND listWindow, HWND) { SetFocus(listWindow); }, TRUE, "new", "new"},
         EditEnding{"CancelMessage", [](HWND listWindow, HWND) { SendMessage(listWindow, LVM_CANCELEDITLABEL, 0, 0); },
                    TRUE, "<null>", "old"},
-        EditEnding{"EditLabelMinusOne", [](HWND listWindow, HWND) { SendMessage(listWindow, LVM_EDITLABEL, WPARAM(-1), 0); },
-                   TRUE, "<null>", "old"}),
+        EditEnding{"EditLabelMinusOne",
+                   [](HWND listWindow, HWND) { SendMessage(listWindow, LVM_EDITLABEL, WPARAM(-1), 0); }, TRUE, "<null>",
+                   "old"}),
     [](const ::testing::TestParamInfo<EditEnding>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ListViewEditTest, RefusedBeginLabelEditDestroysTheEditor)
