@@ -91,11 +91,17 @@ void ListItemStore::rebuildSizes()
     m_work += n;
 }
 
-void ListItemStore::splitBlock(int block)
+void ListItemStore::splitBlock(int block, int insertedAt)
 {
     forgetBlock();
     Block& full = m_blocks[std::size_t(block)];
-    std::size_t half = full.size() / 2;
+    // In half, or right after the item just inserted when that leaves
+    // neither part small: inserts that keep coming at the same place (the
+    // end of the folders) then land at a block's end and shift nothing.
+    constexpr int kSmallPart = int(kMaxBlock / 8);
+    const int after = insertedAt + 1;
+    const bool atInsert = after >= kSmallPart && int(full.size()) - after >= kSmallPart;
+    std::size_t half = atInsert ? std::size_t(after) : full.size() / 2;
     Block tail;
     tail.reserve(kMaxBlock + 1);
     tail.insert(tail.end(), std::make_move_iterator(full.begin() + std::ptrdiff_t(half)),
@@ -127,6 +133,12 @@ int ListItemStore::insert(int position, ListItem item)
         offset = int(m_blocks.back().size());
     } else {
         std::tie(block, offset) = locate(position);
+        // The start of a block is also the end of the one before: an insert
+        // there goes on that end and moves nothing.
+        if (offset == 0 && block > 0) {
+            --block;
+            offset = int(m_blocks[std::size_t(block)].size());
+        }
     }
     m_selectedCount += int(isSelected(item.state));
     m_focusedCount += int(isFocused(item.state));
@@ -138,7 +150,7 @@ int ListItemStore::insert(int position, ListItem item)
     // The later blocks moved up by one: only this one's start is still known.
     rememberBlock(block, position - offset);
     if (target.size() > kMaxBlock)
-        splitBlock(block);
+        splitBlock(block, offset);
     return position;
 }
 

@@ -98,7 +98,8 @@ private:
     void compactTextsIfWasteful();
     void addToBlockSize(int block, int delta);
     void rebuildSizes();
-    void splitBlock(int block);
+    // Splits a block that has grown past the limit by the insert at insertedAt.
+    void splitBlock(int block, int insertedAt);
     void eraseBlock(int block);
     ListItem* mutableItem(int index);
 

@@ -25,7 +25,7 @@ char* allocate(std::size_t size, ListTextArena* arena)
 
 }  // namespace
 
-ListItemTexts::ListItemTexts(const ListItemTexts& other) : m_count(other.m_count), m_bytes(other.m_bytes)
+ListItemTexts::ListItemTexts(const ListItemTexts& other) : m_countAndArena(other.count()), m_bytes(other.m_bytes)
 {
     if (!other.m_block)
         return;
@@ -36,12 +36,9 @@ ListItemTexts::ListItemTexts(const ListItemTexts& other) : m_count(other.m_count
 
 ListItemTexts::ListItemTexts(ListItemTexts&& other) noexcept
     : m_block(std::exchange(other.m_block, nullptr)),
-      m_count(std::exchange(other.m_count, 0)),
-      m_bytes(other.m_bytes),
-      m_inArena(other.m_inArena)
+      m_countAndArena(std::exchange(other.m_countAndArena, 0)),
+      m_bytes(std::exchange(other.m_bytes, 0))
 {
-    other.m_bytes = 0;
-    other.m_inArena = 0;
 }
 
 ListItemTexts& ListItemTexts::operator=(const ListItemTexts& other)
@@ -53,24 +50,24 @@ ListItemTexts& ListItemTexts::operator=(const ListItemTexts& other)
     return *this;
 }
 
-// A swap: the source takes the old texts and frees them in its own time.
-// Items move this way in bulk when an insert shifts a block.
+// Takes the other's texts and leaves it empty. Items move this way in bulk
+// when an insert shifts a block, always into a moved-from item, so the
+// release of the old block is rare.
 ListItemTexts& ListItemTexts::operator=(ListItemTexts&& other) noexcept
 {
-    std::swap(m_block, other.m_block);
-    std::swap(m_count, other.m_count);
-    const std::uint32_t bytes = m_bytes;
-    m_bytes = other.m_bytes;
-    other.m_bytes = bytes;
-    const std::uint32_t inArena = m_inArena;
-    m_inArena = other.m_inArena;
-    other.m_inArena = inArena;
+    if (this != &other) {
+        if (m_block && !inArena())
+            std::free(m_block);
+        m_block = std::exchange(other.m_block, nullptr);
+        m_countAndArena = std::exchange(other.m_countAndArena, 0);
+        m_bytes = std::exchange(other.m_bytes, 0);
+    }
     return *this;
 }
 
 ListItemTexts::~ListItemTexts()
 {
-    if (!m_inArena)
+    if (!inArena())
         std::free(m_block);
 }
 
@@ -81,11 +78,11 @@ std::uint32_t ListItemTexts::endOf(std::size_t i) const
     return end;
 }
 
-const char* ListItemTexts::bytes() const { return m_block + m_count * endSize; }
+const char* ListItemTexts::bytes() const { return m_block + count() * endSize; }
 
 std::string_view ListItemTexts::operator[](std::size_t i) const
 {
-    if (i >= m_count)
+    if (i >= count())
         return {};
     const std::uint32_t start = startOf(i);
     return std::string_view(bytes() + start, endOf(i) - start);
@@ -94,53 +91,54 @@ std::string_view ListItemTexts::operator[](std::size_t i) const
 void ListItemTexts::set(std::size_t i, std::string_view text, ListTextArena* arena)
 {
     const std::size_t oldSize = blockSize();
+    const std::size_t n = count();
     const bool fromThisBlock = text.data() >= m_block && text.data() < m_block + oldSize;
-    if (i == m_count && !fromThisBlock) {
+    if (i == n && !fromThisBlock) {
         // Appending, as a listing does column by column: the block grows
         // in place where the heap or the arena allows, the texts move up by
         // one end.
         const std::size_t newSize = oldSize + endSize + text.size();
-        if (arena && (m_inArena || !m_block)) {
+        if (arena && (inArena() || !m_block)) {
             m_block = arena->resize(m_block, oldSize, newSize);
-            m_inArena = 1;
+            setInArena(true);
         } else if (arena) {
             char* moved = arena->allocate(newSize);
             std::memcpy(moved, m_block, oldSize);
             std::free(m_block);
             m_block = moved;
-            m_inArena = 1;
+            setInArena(true);
         } else {
             // Without an arena an arena's block is copied out, never freed.
-            void* grown = m_inArena ? std::malloc(newSize) : std::realloc(m_block, newSize);
+            void* grown = inArena() ? std::malloc(newSize) : std::realloc(m_block, newSize);
             if (!grown)
                 throw std::bad_alloc();
-            if (m_inArena && oldSize)
+            if (inArena() && oldSize)
                 std::memcpy(grown, m_block, oldSize);
             m_block = static_cast<char*>(grown);
-            m_inArena = 0;
+            setInArena(false);
         }
-        std::memmove(m_block + (m_count + 1) * endSize, m_block + m_count * endSize, m_bytes);
+        std::memmove(m_block + (n + 1) * endSize, m_block + n * endSize, m_bytes);
         const std::uint32_t end = m_bytes + std::uint32_t(text.size());
-        std::memcpy(m_block + m_count * endSize, &end, endSize);
-        ++m_count;
+        std::memcpy(m_block + n * endSize, &end, endSize);
+        setCount(n + 1);
         if (!text.empty())
-            std::memcpy(m_block + m_count * endSize + m_bytes, text.data(), text.size());
+            std::memcpy(m_block + (n + 1) * endSize + m_bytes, text.data(), text.size());
         m_bytes = end;
         return;
     }
-    rebuild(i < m_count ? m_count : i + 1, i, text, 0, arena);
+    rebuild(i < n ? n : i + 1, i, text, 0, arena);
 }
 
 void ListItemTexts::insertEmpty(std::size_t i, ListTextArena* arena)
 {
-    if (i < m_count)
-        rebuild(m_count + 1, i, {}, +1, arena);
+    if (i < count())
+        rebuild(count() + 1, i, {}, +1, arena);
 }
 
 void ListItemTexts::erase(std::size_t i, ListTextArena* arena)
 {
-    if (i < m_count)
-        rebuild(m_count - 1, i, {}, -1, arena);
+    if (i < count())
+        rebuild(count() - 1, i, {}, -1, arena);
 }
 
 void ListItemTexts::moveTo(ListTextArena& arena)
@@ -152,21 +150,20 @@ void ListItemTexts::moveTo(ListTextArena& arena)
     std::memcpy(moved, m_block, size);
     dropBlock(nullptr);
     m_block = moved;
-    m_inArena = 1;
+    setInArena(true);
 }
 
 void ListItemTexts::release(ListTextArena* arena)
 {
     dropBlock(arena);
     m_block = nullptr;
-    m_count = 0;
+    m_countAndArena = 0;
     m_bytes = 0;
-    m_inArena = 0;
 }
 
 void ListItemTexts::dropBlock(ListTextArena* arena)
 {
-    if (!m_inArena)
+    if (!inArena())
         std::free(m_block);
     else if (arena)
         arena->release(m_block, blockSize());
@@ -196,8 +193,7 @@ void ListItemTexts::rebuild(std::size_t count, std::size_t i, std::string_view t
     }
     dropBlock(arena);
     m_block = block;
-    m_inArena = block && arena ? 1 : 0;
-    m_count = std::uint32_t(count);
+    m_countAndArena = std::uint32_t(count) | (block && arena ? kArenaBit : 0);
     m_bytes = end;
 }
 

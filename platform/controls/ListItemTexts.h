@@ -25,8 +25,8 @@ public:
     ListItemTexts& operator=(ListItemTexts&& other) noexcept;
     ~ListItemTexts();
 
-    std::size_t size() const { return m_count; }
-    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return count(); }
+    bool empty() const { return count() == 0; }
     // Text i, or an empty text past the end. Valid until the next change.
     std::string_view operator[](std::size_t i) const;
 
@@ -35,7 +35,7 @@ public:
 
     // Sets text i; texts between the old end and i become empty.
     void set(std::size_t i, std::string_view text, ListTextArena* arena = nullptr);
-    void push_back(std::string_view text, ListTextArena* arena = nullptr) { set(m_count, text, arena); }
+    void push_back(std::string_view text, ListTextArena* arena = nullptr) { set(count(), text, arena); }
     // An empty text before text i (nothing when i is past the end).
     void insertEmpty(std::size_t i, ListTextArena* arena = nullptr);
     // Drops text i; the later texts move down by one.
@@ -45,23 +45,28 @@ public:
     void moveTo(ListTextArena& arena);
     // Gives the block back (to arena when it came from there) and empties.
     void release(ListTextArena* arena);
-    bool inArena() const { return m_inArena != 0; }
+    bool inArena() const { return (m_countAndArena & kArenaBit) != 0; }
 
 private:
     std::uint32_t endOf(std::size_t i) const;
     std::uint32_t startOf(std::size_t i) const { return i == 0 ? 0 : endOf(i - 1); }
     const char* bytes() const;
-    std::size_t blockSize() const { return m_count * sizeof(std::uint32_t) + m_bytes; }
+    static constexpr std::uint32_t kArenaBit = 0x80000000u;
+    std::uint32_t count() const { return m_countAndArena & ~kArenaBit; }
+    void setCount(std::size_t count) { m_countAndArena = std::uint32_t(count) | (m_countAndArena & kArenaBit); }
+    void setInArena(bool inArena) { m_countAndArena = count() | (inArena ? kArenaBit : 0); }
+    std::size_t blockSize() const { return count() * sizeof(std::uint32_t) + m_bytes; }
     // Rebuilds the block with count texts, text i replaced by 'text' (or
     // dropped, or inserted empty), the rest as they were.
     void rebuild(std::size_t count, std::size_t i, std::string_view text, int change, ListTextArena* arena);
     // The old block given back after a rebuild moved the texts elsewhere.
     void dropBlock(ListTextArena* arena);
 
+    // Plain words, so that moving an item (which a block shift does for
+    // hundreds at a time) is a few stores.
     char* m_block = nullptr;
-    std::uint32_t m_count = 0;
-    std::uint32_t m_bytes : 31 = 0;   // of all texts together
-    std::uint32_t m_inArena : 1 = 0;  // the block belongs to an arena, not the heap
+    std::uint32_t m_countAndArena = 0;  // the text count; kArenaBit: the block is an arena's
+    std::uint32_t m_bytes = 0;          // of all texts together
 };
 
 }  // namespace win

@@ -39,15 +39,24 @@ struct ChainLookup {
     const AFX_MSGMAP_ENTRY* entry = nullptr;
 };
 
-constexpr std::size_t kChainCacheSize = 1024;  // a power of two
+constexpr int kChainCacheBits = 10;
+constexpr std::size_t kChainCacheSize = std::size_t(1) << kChainCacheBits;  // in pairs of slots
 
-std::size_t chainSlot(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
+// Each look-up has a pair of slots (an even slot and the one after it),
+// chosen by a multiplicative hash of the whole key, so that the few keys a
+// burst of notifications needs (one per command target) stay side by side.
+std::size_t chainPair(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
 {
-    std::size_t h = reinterpret_cast<std::uintptr_t>(map) >> 4;
-    h = h * 31 + message;
-    h = h * 31 + code;
-    h = h * 31 + id;
-    return (h ^ (h >> 11)) & (kChainCacheSize - 1);
+    std::uint64_t h = std::uint64_t(reinterpret_cast<std::uintptr_t>(map)) * 0x9E3779B97F4A7C15ull;
+    h ^= ((std::uint64_t(message) << 32) | code) * 0xC2B2AE3D27D4EB4Full;
+    h ^= std::uint64_t(id) * 0x165667B19E3779F9ull;
+    h *= 0x9E3779B97F4A7C15ull;
+    return std::size_t(h >> (64 - kChainCacheBits)) & ~std::size_t(1);
+}
+
+bool sameKey(const ChainLookup& slot, const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
+{
+    return slot.map == map && slot.message == message && slot.code == code && slot.id == id;
 }
 
 }  // namespace
@@ -55,13 +64,19 @@ std::size_t chainSlot(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntryInChain(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
 {
     thread_local std::array<ChainLookup, kChainCacheSize> cache{};
-    ChainLookup& slot = cache[chainSlot(map, message, code, id)];
-    if (slot.map == map && slot.message == message && slot.code == code && slot.id == id)
-        return slot.entry;
+    const std::size_t pair = chainPair(map, message, code, id);
+    ChainLookup& first = cache[pair];
+    if (sameKey(first, map, message, code, id))
+        return first.entry;
+    ChainLookup& second = cache[pair + 1];
+    if (sameKey(second, map, message, code, id))
+        return second.entry;
     const AFX_MSGMAP_ENTRY* found = nullptr;
     for (const AFX_MSGMAP* m = map; m && !found; m = BaseMap(m))
         found = FindMessageEntry(m->lpEntries, message, code, id);
-    slot = ChainLookup{map, message, code, id, found};
+    // The newest answer goes first; the one it displaces keeps the second slot.
+    second = first;
+    first = ChainLookup{map, message, code, id, found};
     return found;
 }
 

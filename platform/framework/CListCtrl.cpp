@@ -3,6 +3,7 @@
 #include "controls/ListView.h"
 #include "framework/CImageList.h"
 
+#include <iterator>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
@@ -35,11 +36,39 @@ int CListCtrl::InsertColumn(int column, LPCTSTR heading, int format, int width, 
     return InsertColumn(column, &info);
 }
 
+namespace {
+
+// The messages a fill sends per row, each with its bit in Route::direct.
+constexpr UINT kDirectMessages[] = {LVM_INSERTITEM, LVM_SETITEM, LVM_GETITEMCOUNT};
+
+unsigned directBit(UINT message)
+{
+    for (unsigned i = 0; i < std::size(kDirectMessages); ++i)
+        if (kDirectMessages[i] == message)
+            return 1u << i;
+    return 0;
+}
+
+}  // namespace
+
 win::ListView* CListCtrl::directControl(UINT message) const
 {
-    if (!WouldPassStraightTo(&win::ListView::procedure, message))
+    const auto head = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC));
+    if (!head)
         return nullptr;
-    return win::ListView::fromHandle(m_hWnd);
+    if (m_route.hwnd != m_hWnd || m_route.head != head)
+        refreshRoute(head);
+    return (m_route.direct & directBit(message)) ? m_route.control : nullptr;
+}
+
+void CListCtrl::refreshRoute(WNDPROC head) const
+{
+    m_route = Route{m_hWnd, head, win::ListView::fromHandle(m_hWnd), 0};
+    if (!m_route.control)
+        return;
+    for (UINT message : kDirectMessages)
+        if (WouldPassStraightTo(&win::ListView::procedure, message))
+            m_route.direct |= directBit(message);
 }
 
 int CListCtrl::InsertItem(const LVITEM* item)

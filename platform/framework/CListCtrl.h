@@ -89,4 +89,16 @@ public:
 private:
     // The control, when message would reach it untouched; null otherwise.
     win::ListView* directControl(UINT message) const;
+    void refreshRoute(WNDPROC head) const;
+
+    // What the last look at the window found, good while the window and
+    // the head of its procedure chain stay the same (subclassing changes
+    // the head; a destroyed window has none).
+    struct Route {
+        HWND hwnd = nullptr;
+        WNDPROC head = nullptr;
+        win::ListView* control = nullptr;
+        unsigned direct = 0;  // a bit per message that may go straight to the control
+    };
+    mutable Route m_route;
 };

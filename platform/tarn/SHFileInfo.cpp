@@ -80,11 +80,11 @@ int CSHFileInfo::GetIconIndex()
     return m_iconIndex;
 }
 
-CString CSHFileInfo::GetDisplayName() const { return m_name; }
+const CString& CSHFileInfo::GetDisplayName() const { return m_name; }
 
 CString CSHFileInfo::GetFileSize() const { return FormatKilobytes(m_size); }
 
-CString CSHFileInfo::GetDescription()
+const CString& CSHFileInfo::GetDescription()
 {
     resolveType();
     return *m_description;

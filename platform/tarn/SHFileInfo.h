@@ -28,13 +28,14 @@ public:
     // The entry's icon in those lists; one image per file type, added the
     // first time the type is seen.
     int GetIconIndex();
-    // The file name, bytes as they are.
-    CString GetDisplayName() const;
+    // The file name, bytes as they are; valid while this object lives.
+    const CString& GetDisplayName() const;
     // The size as "n KB", rounded up to whole kilobytes, grouped by locale.
     CString GetFileSize() const;
     // The file type's description ("File Folder" for folders), by the
-    // name and the mode alone (see FileType).
-    CString GetDescription();
+    // name and the mode alone (see FileType); the text lives as long as the
+    // program, so a listing copies nothing per row.
+    const CString& GetDescription();
     // The modified time in the locale's short date and time; empty when the
     // entry has no time that the framework's time types can hold.
     CString GetLastWriteTime() const;

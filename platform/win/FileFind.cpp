@@ -57,15 +57,31 @@ struct Credentials {
     }
 };
 
+// An entry read and described ahead of its FindNextFile.
+struct DescribedEntry {
+    std::size_t nameStart = 0;   // in FindContext::aheadNames
+    std::size_t nameLength = 0;
+    struct stat info{};
+    bool writable = false;
+};
+
 // One open search: the folder stream, the mask its names must match, who
 // is asking, and the folder's file system (its device and whether it is
-// mounted read-only), read once.
+// mounted read-only), read once. Entries are read and stat'ed a run at a
+// time: the kernel serves a run of calls back to back from warm caches,
+// where the same calls spread between a listing's rows find the caller's
+// work has pushed its data out.
 struct FindContext {
+    static constexpr std::size_t kReadAhead = 64;
+
     DIR* dir = nullptr;
     std::string mask;
     Credentials credentials;
     dev_t device = 0;
     bool readOnlyMount = false;
+    std::vector<DescribedEntry> ahead;  // the run read ahead
+    std::string aheadNames;             // their names, each with its terminator
+    std::size_t nextAhead = 0;          // the next one to hand out
 
     void readFileSystem()
     {
@@ -161,26 +177,54 @@ void fillFindData(const char* name, std::size_t nameLength, const struct stat& i
     data->cAlternateFileName[0] = '\0';
 }
 
-// Describes one entry of the folder. A dangling symbolic link cannot be
+// Stats one entry of the folder. A dangling symbolic link cannot be
 // followed, so it is described by the link itself.
-bool describeEntry(const FindContext& context, const char* name, WIN32_FIND_DATA* data)
+bool statEntry(const FindContext& context, const char* name, struct stat& info)
 {
     const int dirFd = ::dirfd(context.dir);
+    return ::fstatat(dirFd, name, &info, 0) == 0 || ::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool describeEntry(const FindContext& context, const char* name, WIN32_FIND_DATA* data)
+{
     struct stat info;
-    if (::fstatat(dirFd, name, &info, 0) != 0 && ::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!statEntry(context, name, info))
         return false;
     fillFindData(name, std::strlen(name), info, context.mayWrite(name, info), data);
     return true;
 }
 
-// Reads on to the next entry that matches the mask and can be described.
+// Reads the next run of entries that match the mask and can be described;
+// false when the folder has no more.
+bool readAhead(FindContext& context)
+{
+    context.ahead.clear();
+    context.aheadNames.clear();
+    context.nextAhead = 0;
+    DescribedEntry described;
+    while (context.ahead.size() < FindContext::kReadAhead) {
+        const dirent* entry = ::readdir(context.dir);
+        if (!entry)
+            break;
+        if (!win::matchesFindMask(context.mask, entry->d_name) || !statEntry(context, entry->d_name, described.info))
+            continue;
+        described.nameStart = context.aheadNames.size();
+        described.nameLength = std::strlen(entry->d_name);
+        described.writable = context.mayWrite(entry->d_name, described.info);
+        context.aheadNames.append(entry->d_name, described.nameLength + 1);
+        context.ahead.push_back(described);
+    }
+    return !context.ahead.empty();
+}
+
+// The next entry that matches the mask and can be described.
 bool nextMatch(FindContext& context, WIN32_FIND_DATA* data)
 {
-    while (const dirent* entry = ::readdir(context.dir)) {
-        if (win::matchesFindMask(context.mask, entry->d_name) && describeEntry(context, entry->d_name, data))
-            return true;
-    }
-    return false;
+    if (context.nextAhead == context.ahead.size() && !readAhead(context))
+        return false;
+    const DescribedEntry& entry = context.ahead[context.nextAhead++];
+    fillFindData(context.aheadNames.data() + entry.nameStart, entry.nameLength, entry.info, entry.writable, data);
+    return true;
 }
 
 DWORD errorForOpenDir(int error)

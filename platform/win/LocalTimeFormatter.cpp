@@ -6,6 +6,8 @@
 #include <ctime>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace win {
 
 namespace {
@@ -181,9 +183,40 @@ bool LocalTimeFormatter::parsePattern(const QString& pattern)
     return true;
 }
 
+bool LocalTimeFormatter::environmentUnchanged() const
+{
+    char** env = environ;
+    if (!env || env != m_envArray)
+        return false;
+    if (m_envSlot > 0 && env[m_envSlot - 1] != m_envBefore)
+        return false;
+    return env[m_envSlot] == m_envEntry;
+}
+
+const char* LocalTimeFormatter::zoneVariable()
+{
+    constexpr std::size_t kPrefix = 3;  // "TZ="
+    if (environmentUnchanged())
+        return m_envEntry ? m_envEntry + kPrefix : nullptr;
+    char** env = environ;
+    m_envArray = env;
+    m_envSlot = 0;
+    m_envEntry = nullptr;
+    m_envBefore = nullptr;
+    if (!env)
+        return nullptr;
+    std::size_t i = 0;
+    while (env[i] && std::strncmp(env[i], "TZ=", kPrefix) != 0)
+        ++i;
+    m_envSlot = i;
+    m_envEntry = env[i];
+    m_envBefore = i > 0 ? env[i - 1] : nullptr;
+    return m_envEntry ? m_envEntry + kPrefix : nullptr;
+}
+
 void LocalTimeFormatter::followZoneChanges()
 {
-    const char* tz = std::getenv("TZ");
+    const char* tz = zoneVariable();
     const bool tzChanged = (tz != nullptr) != m_tzWasSet || (tz && m_tz != tz);
     const std::int64_t now = monotonicMs();
     // With TZ unset, tzset() looks at /etc/localtime again (one stat, and a
@@ -195,6 +228,7 @@ void LocalTimeFormatter::followZoneChanges()
     ::tzset();
     for (Day& day : m_days)
         day.valid = false;
+    m_lastTextValid = false;
     m_lastZoneCheckMs = now;
     m_tzWasSet = tz != nullptr;
     m_tz = tz ? tz : "";
@@ -254,6 +288,8 @@ std::string LocalTimeFormatter::format(std::int64_t secondsSince1970)
     if (!m_fast)
         return slowFormat(secondsSince1970);
     followZoneChanges();
+    if (m_lastTextValid && secondsSince1970 == m_lastSeconds)
+        return m_lastText;
     std::tm local{};
     if (!localTime(secondsSince1970, local))
         return {};
@@ -285,6 +321,9 @@ std::string LocalTimeFormatter::format(std::int64_t secondsSince1970)
         case Field::AmPm: out += local.tm_hour < 12 ? m_am : m_pm; break;
         }
     }
+    m_lastTextValid = true;
+    m_lastSeconds = secondsSince1970;
+    m_lastText = out;
     return out;
 }
 

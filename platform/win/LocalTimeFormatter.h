@@ -51,6 +51,10 @@ private:
 
     bool parsePattern(const QString& pattern);
     void followZoneChanges();
+    // TZ's value, as getenv gives it; the environment is searched again
+    // only when it may have changed since the last look.
+    const char* zoneVariable();
+    bool environmentUnchanged() const;
     bool localTime(std::int64_t secondsSince1970, std::tm& out);
     std::string slowFormat(std::int64_t secondsSince1970) const;
 
@@ -63,8 +67,20 @@ private:
     std::int64_t m_lastZoneCheckMs = -1;
     bool m_tzWasSet = false;           // TZ as seen at the last check
     std::string m_tz;
+    // Where the last search of the environment stood: the array, TZ's slot
+    // (the terminator's when there was none), what that slot and the one
+    // before it held. setenv, putenv and unsetenv change one of them.
+    char** m_envArray = nullptr;
+    std::size_t m_envSlot = 0;
+    const char* m_envEntry = nullptr;
+    const char* m_envBefore = nullptr;
     Day m_days[kDays];
     long m_lastOffset = 0;             // UTC offset of the last time converted
+    // The last time formatted and its text: a folder's entries often come
+    // in runs of one second. Forgotten when the zone is read again.
+    bool m_lastTextValid = false;
+    std::int64_t m_lastSeconds = 0;
+    std::string m_lastText;
 };
 
 }  // namespace win

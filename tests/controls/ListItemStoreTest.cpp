@@ -298,18 +298,31 @@ TEST(ListItemStore, RandomChangesMatchAVectorOfRows)
 
 // The work of an interleaved fill, counted by the store: element moves and
 // tree steps. A flat array would move about n*n/4 items for this pattern.
-std::uint64_t interleavedFillWork(int n)
+// Every folderEvery-th entry is a folder.
+std::uint64_t interleavedFillWork(int n, int folderEvery = 2)
 {
     ListItemStore store;
     int folders = 0;
     for (int i = 0; i < n; ++i) {
-        if (i % 2 == 0)
+        if (i % folderEvery == 0)
             store.insert(folders++, ListItem{});
         else
             store.insert(store.count(), ListItem{});
     }
     EXPECT_EQ(store.count(), n);
     return store.work();
+}
+
+// Folders keep going in at the same place, the end of the folders: once
+// that place is a block's end, an insert there shifts no files, whatever
+// share of the entries the folders are.
+TEST(ListItemStore, FolderFirstFillShiftsAlmostNothing)
+{
+    constexpr int n = 100000;
+    for (int folderEvery : {2, 10, 100, 1000}) {
+        const std::uint64_t work = interleavedFillWork(n, folderEvery);
+        EXPECT_LT(work / std::uint64_t(n), 40u) << "one folder in " << folderEvery;
+    }
 }
 
 TEST(ListItemStore, InterleavedFillCostGrowsNearlyLinearly)

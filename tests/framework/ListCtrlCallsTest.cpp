@@ -312,6 +312,8 @@ TEST_F(ListCtrlCalls, MessageMapEntriesAndSubclassesStillSeeWrapperCalls)
     EXPECT_FALSE(list.WouldPassStraightTo(&win::ListView::procedure, LVM_INSERTITEM));
     EXPECT_TRUE(list.WouldPassStraightTo(&win::ListView::procedure, LVM_SETITEM)) << "no entry for it";
 
+    EXPECT_TRUE(list.SetItem(0, 2, LVIF_TEXT, "direct", 0, 0, 0, 0));
+    EXPECT_EQ(list.GetItemCount(), 1);
     CountingSubclass::seen() = 0;
     CountingSubclass::previous() = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
         list.GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingSubclass::procedure)));

@@ -206,6 +206,49 @@ TEST_F(FileFindTest, DescribesAttributesSizeAndTime)
     EXPECT_STREQ(find("dangling").cFileName, "dangling");
 }
 
+// A folder of several hundred entries is read a run at a time: each entry
+// that matches the mask comes once, described as a search for its own
+// name describes it, across the runs' ends, with non-matching names and
+// dangling links among them.
+TEST_F(FileFindTest, LongFoldersListEveryEntryAsItsOwnSearchDescribesIt)
+{
+    std::set<std::string> texts;
+    for (int i = 0; i < 300; ++i) {
+        const std::string stem = "entry" + std::to_string(i);
+        if (i % 10 == 0) {
+            makeFolder(stem + ".txt");
+        } else if (i % 37 == 0) {
+            ASSERT_EQ(::symlink(path("gone").c_str(), path(stem + ".txt").c_str()), 0);
+        } else if (i % 3 == 0) {
+            makeFile(stem + ".bin", std::size_t(i));
+            continue;  // never matches "*.txt"
+        } else {
+            makeFile(stem + ".txt", std::size_t(i) * 10);
+        }
+        texts.insert(stem + ".txt");
+    }
+    const std::set<std::string> found = namesFound("*.txt");
+    EXPECT_EQ(found, texts);
+
+    WIN32_FIND_DATA data;
+    HANDLE find = FindFirstFile(path("*.txt").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    int described = 0;
+    do {
+        WIN32_FIND_DATA alone{};
+        HANDLE single = FindFirstFile(path(data.cFileName).c_str(), &alone);
+        ASSERT_NE(single, INVALID_HANDLE_VALUE) << data.cFileName;
+        FindClose(single);
+        EXPECT_EQ(data.dwFileAttributes, alone.dwFileAttributes) << data.cFileName;
+        EXPECT_EQ(data.nFileSizeLow, alone.nFileSizeLow) << data.cFileName;
+        EXPECT_EQ(data.dwReserved0, alone.dwReserved0) << data.cFileName << " mode";
+        EXPECT_EQ(win::fileTimeToUnixTime(data.ftLastWriteTime), win::fileTimeToUnixTime(alone.ftLastWriteTime));
+        ++described;
+    } while (FindNextFile(find, &data));
+    EXPECT_TRUE(FindClose(find));
+    EXPECT_EQ(described, int(texts.size()));
+}
+
 // The flag comes from the one stat the search makes (mode and owner), and
 // says what the kernel's own access check says, for the owner's, the
 // group's and the others' bits; as root the table runs as "nobody", with

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -130,6 +131,66 @@ TEST(LocalTimeFormatterTest, FollowsAZoneChangeWhileRunning)
     EXPECT_NE(kolkata, berlin);
     zone.set("Europe/Berlin");
     EXPECT_EQ(formatter.format(summer), berlin);
+}
+
+// The formatter searches the environment again only when it may have
+// changed: every way a program changes TZ must still be noticed, and the
+// last text it keeps must go with the old zone.
+TEST(LocalTimeFormatterTest, NoticesEveryWayTheEnvironmentChanges)
+{
+    ZoneScope zone;
+    ::unsetenv("TARN_TEST_BEFORE");
+    ::unsetenv("TARN_TEST_LAST");
+    static char putBuffer[64] = "TZ=Europe/Berlin";
+    struct Change {
+        const char* name;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"SetTZ", [] { ::setenv("TZ", "Europe/Berlin", 1); }},
+        {"ReplaceTZ", [] { ::setenv("TZ", "Asia/Kolkata", 1); }},
+        {"UnsetTZ", [] { ::unsetenv("TZ"); }},
+        {"PutTZ", [] { ::putenv(putBuffer); }},
+        {"EditThePutBuffer", [] { std::strcpy(putBuffer, "TZ=Asia/Tokyo"); }},
+        {"TZAfterAnotherVariable",
+         [] {
+             ::unsetenv("TZ");
+             ::setenv("TARN_TEST_BEFORE", "1", 1);
+             ::setenv("TZ", "America/New_York", 1);
+         }},
+        {"EarlierVariableGoneThenTZChanged",
+         [] {
+             ::unsetenv("TARN_TEST_BEFORE");
+             ::setenv("TZ", "Pacific/Chatham", 1);
+         }},
+        {"NoTZAndALastVariable",
+         [] {
+             ::unsetenv("TZ");
+             ::setenv("TARN_TEST_LAST", "1", 1);
+         }},
+        {"LastVariableGoneThenTZAdded",
+         [] {
+             ::unsetenv("TARN_TEST_LAST");
+             ::setenv("TZ", "Australia/Lord_Howe", 1);
+         }},
+    };
+    const QLocale locale(QLocale::English, QLocale::UnitedKingdom);
+    // Never looks at the zone file on its own: only what it sees of TZ
+    // makes it read the zone again.
+    LocalTimeFormatter formatter(locale, 3600 * 1000);
+    const std::int64_t summer = 1784563200;
+    std::string previous = formatter.format(summer);
+    for (const Change& change : changes) {
+        change.apply();
+        const std::string text = formatter.format(summer);
+        LocalTimeFormatter fresh(locale, 0);
+        EXPECT_EQ(text, fresh.format(summer)) << change.name;
+        if (&change != &changes[0]) {
+            EXPECT_NE(text, previous) << change.name << " changes the zone";
+        }
+        previous = text;
+    }
+    ::unsetenv("TZ");  // drops the put buffer before the scope puts the old TZ back
 }
 
 }  // namespace
