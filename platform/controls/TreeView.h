@@ -67,6 +67,7 @@ public:
     BOOL itemRect(HTREEITEM item, bool textOnly, RECT& rect) const;
     HTREEITEM hitTest(TVHITTESTINFO& info) const;
     int visibleCount() const;
+    int searchString(LPSTR buffer) const;
     int indent() const;
     void setIndent(int pixels);
     int itemHeight() const;

@@ -11,6 +11,7 @@
 #include "win/WindowHost.h"
 #include "TreeViewFixture.h"
 #include "support/NoticeLog.h"
+#include "support/Pump.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -1001,6 +1002,37 @@ TEST_F(TreeViewTest, LargeRefillReachesTheViewInABatch)
     EXPECT_TRUE(view()->isExpanded(folderIndex));
     EXPECT_EQ(send(TVM_GETCOUNT), kChildren + 1);
     EXPECT_EQ(text(next(folder, TVGN_CHILD)), "child 0");
+}
+
+// Typing names selects by the typed beginning; TVM_GETISEARCHSTRING
+// answers what was typed until the time between keys runs out.
+TEST_F(TreeViewTest, IncrementalSearchStringIsAnswered)
+{
+    insert("alpha");
+    insert("beta");
+    HTREEITEM bravo = insert("bravo");
+    SetFocus(tree);
+    QApplication::processEvents();
+    const int interval = QApplication::keyboardInputInterval();
+    auto type = [this](Qt::Key k, const char* text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(view(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(view(), &release);
+    };
+    EXPECT_EQ(send(TVM_GETISEARCHSTRING, 0, 0), 0);
+    type(Qt::Key_B, "b");
+    type(Qt::Key_R, "r");
+    char buffer[16] = "unchanged";
+    EXPECT_EQ(send(TVM_GETISEARCHSTRING, 0, reinterpret_cast<LPARAM>(buffer)), 2);
+    EXPECT_STREQ(buffer, "br");
+    EXPECT_EQ(next(nullptr, TVGN_CARET), bravo);
+    EXPECT_EQ(log.withCode(TVN_SELCHANGED).back().action, TVC_BYKEYBOARD);
+    QApplication::setKeyboardInputInterval(30);
+    testing_support::pumpFor(60);
+    EXPECT_EQ(send(TVM_GETISEARCHSTRING, 0, reinterpret_cast<LPARAM>(buffer)), 0);
+    EXPECT_STREQ(buffer, "");
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 // --- Dump ---
