@@ -523,7 +523,7 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_GETVISIBLECOUNT: return tree->visibleCount();
     case TVM_HITTEST:
         return lParam ? reinterpret_cast<LRESULT>(tree->hitTest(*reinterpret_cast<TVHITTESTINFO*>(lParam))) : 0;
-    case TVM_CREATEDRAGIMAGE: return 0;
+    case TVM_CREATEDRAGIMAGE: return reinterpret_cast<LRESULT>(tree->createDragImage(handle));
     case TVM_SORTCHILDREN: return tree->sortChildren(handle, wParam != 0);
     case TVM_ENSUREVISIBLE: return tree->ensureVisible(handle);
     case TVM_SORTCHILDRENCB:

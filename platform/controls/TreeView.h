@@ -62,6 +62,7 @@ public:
     // Images (borrowed lists).
     HIMAGELIST setImageList(int kind, HIMAGELIST list);
     HIMAGELIST imageList(int kind) const;
+    HIMAGELIST createDragImage(HTREEITEM item);
 
     // Geometry, in client coordinates.
     BOOL itemRect(HTREEITEM item, bool textOnly, RECT& rect) const;

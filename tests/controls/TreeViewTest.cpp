@@ -965,6 +965,42 @@ TEST_F(TreeViewTest, OverlaysAndStateImagesAreDrawn)
     ImageList_Destroy(states);
 }
 
+// TVM_CREATEDRAGIMAGE: a new list of one image, the item's picture and
+// label, as wide as both; the caller destroys it.
+TEST_F(TreeViewTest, DragImageShowsThePictureAndTheLabel)
+{
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 1, 0);
+    addImage(images, filledSquare(QColor(0, 0, 255)));
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+    HTREEITEM item = insert("dragged");
+    QApplication::processEvents();
+    auto drag = reinterpret_cast<HIMAGELIST>(send(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(item)));
+    ASSERT_NE(drag, nullptr);
+    EXPECT_NE(drag, images);
+    EXPECT_EQ(ImageList_GetImageCount(drag), 1);
+    RECT label{};
+    std::memcpy(&label, &item, sizeof(item));
+    ASSERT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+    int cx = 0;
+    int cy = 0;
+    ImageList_GetIconSize(drag, &cx, &cy);
+    EXPECT_EQ(cx, 16 + 4 + (label.right - label.left));
+    QImage picture = win::imageListPixmap(drag, 0).toImage();
+    EXPECT_EQ(picture.pixelColor(4, cy / 2), QColor(0, 0, 255)) << "the item's picture";
+    QColor text = view()->palette().color(QPalette::Text);
+    bool written = false;
+    for (int x = 20; x < cx && !written; ++x)
+        for (int y = 0; y < cy && !written; ++y)
+            written = picture.pixelColor(x, y) == text;
+    EXPECT_TRUE(written) << "the label";
+    ImageList_Destroy(drag);
+
+    send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(send(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(item)), 0);
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
+    ImageList_Destroy(images);
+}
+
 TEST_F(TreeViewTest, SortChildrenOrdersByTextOrByCallback)
 {
     HTREEITEM top = insert("top");
