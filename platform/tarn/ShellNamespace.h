@@ -45,7 +45,8 @@ public:
     std::vector<ShellFolder> roots() const;
 
     // How an entry of an open folder is stat'ed (following links): ::fstatat
-    // by default; tests put in file systems that count links otherwise.
+    // by default; tests put in file systems that count links otherwise. A
+    // big folder's entries are stat'ed from several threads at once.
     using EntryStat = int (*)(int folder, const char* name, struct stat* info);
     static int statEntry(int folder, const char* name, struct stat* info);
 

@@ -66,6 +66,15 @@ std::vector<ShellFolder> SubfolderReader::read(const std::string& path)
         addCandidate(entry->d_name, entry->d_type);
     const int fd = ::dirfd(dir);
     std::vector<std::thread> helpers;
+    struct JoinOnExit {
+        std::vector<std::thread>& threads;
+        ~JoinOnExit()
+        {
+            for (std::thread& thread : threads)
+                if (thread.joinable())
+                    thread.join();
+        }
+    } joinOnExit{helpers};
     const std::size_t left = startHelpers(fd, helpers);
 
     // The order needs the names only: it is made while the helpers stat.
@@ -79,6 +88,7 @@ std::vector<ShellFolder> SubfolderReader::read(const std::string& path)
     statEntries(fd, left, m_entries.size());
     for (std::thread& helper : helpers)
         helper.join();
+    helpers.clear();
     ::closedir(dir);
     keepFolders(order, folders);
     return folders;

@@ -4,9 +4,9 @@
 // without regard to ASCII case. The stat's link count tells each folder's
 // own subfolders; no subfolder is opened. A big folder's stats run on a
 // few threads while this one sorts the names, so the stat function must be
-// safe to call from several. The names are kept in one block
-// until the order is known, so a level of many thousands of folders costs
-// little beyond the system calls.
+// safe to call from several. The names are kept in one block until the
+// order is known, so a level of many thousands of folders costs little
+// beyond the system calls.
 #pragma once
 
 #include "tarn/ShellNamespace.h"
