@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,70 @@ TEST_F(DestroyInNotification, ListViewFinishesASetItemStateWhoseChangingNoticeDe
     SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
     EXPECT_FALSE(IsWindow(list));
 }
+
+// The list's label editor and its header window: the list is destroyed
+// from the notice, with the editor or the header window in the middle of
+// their own work.
+struct ListChildCase {
+    const char* name;
+    UINT code;
+    void (*act)(HWND list);
+};
+
+void PrintTo(const ListChildCase& c, std::ostream* os) { *os << c.name; }
+
+void clickFirstColumn(HWND list)
+{
+    QHeaderView* header = win::nativeWidget(list)->findChild<QHeaderView*>();
+    ASSERT_NE(header, nullptr);
+    emit header->sectionClicked(0);
+}
+
+const ListChildCase kListChildCases[] = {
+    {"BeginLabelEdit", LVN_BEGINLABELEDIT,
+     [](HWND list) { EXPECT_EQ(SendMessage(list, LVM_EDITLABEL, 0, 0), 0); }},
+    {"EndLabelEdit", LVN_ENDLABELEDIT,
+     [](HWND list) {
+         const Victim waiting = std::exchange(g_victim, {});
+         auto edit = reinterpret_cast<HWND>(SendMessage(list, LVM_EDITLABEL, 0, 0));
+         ASSERT_NE(edit, nullptr);
+         g_victim = waiting;
+         SendMessage(edit, WM_KEYDOWN, VK_RETURN, 0);
+     }},
+    {"ColumnClick", LVN_COLUMNCLICK, &clickFirstColumn},
+    {"HeaderItemClick", HDN_ITEMCLICK, &clickFirstColumn},
+    {"HeaderItemChanging", HDN_ITEMCHANGING,
+     [](HWND list) {
+         HDITEM item{};
+         item.mask = HDI_WIDTH;
+         item.cxy = 120;
+         auto header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+         SendMessage(header, HDM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+     }},
+};
+
+class DestroyListInChildNotice : public DestroyInNotification, public ::testing::WithParamInterface<ListChildCase> {};
+
+TEST_P(DestroyListInChildNotice, FinishesTheMessageAndIsGone)
+{
+    HWND list = child(WC_LISTVIEW, LVS_REPORT | LVS_EDITLABELS);
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 80;
+    column.pszText = const_cast<char*>("Name");
+    SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+    LVITEM item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<char*>("a");
+    SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    g_victim = {list, GetParam().code};
+    GetParam().act(list);
+    EXPECT_FALSE(IsWindow(list));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notices, DestroyListInChildNotice, ::testing::ValuesIn(kListChildCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(DestroyInNotification, TreeViewFinishesASelectWhoseChangingNoticeDestroysIt)
 {
