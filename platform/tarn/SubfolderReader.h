@@ -49,6 +49,8 @@ private:
     const char* nameOf(const Entry& entry) const { return m_names.data() + entry.name; }
 
     ShellNamespace::EntryStat m_stat;
+    bool m_countsLinks = false;  // the folder's file system counts folder links
+    dev_t m_device = 0;          // ... and is this device
     std::string m_names;          // every candidate's name, each followed by a 0 byte
     std::vector<Entry> m_entries;  // the entries that may be folders, in readdir order
 };
