@@ -536,9 +536,10 @@ using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
 // ===========================================================================
 // Header ("SysHeader32"): the list view's column header window. It answers
-// the messages below about the list's columns and sends HDN_ITEMCLICK and
-// HDN_ITEMCHANGING / HDN_ITEMCHANGED to the list, which passes them on to
-// its parent (and reports a click as LVN_COLUMNCLICK first).
+// the messages below about the list's columns and sends HDN_ITEMCLICK,
+// HDN_BEGINTRACK / HDN_ENDTRACK, HDN_DIVIDERDBLCLICK and HDN_ITEMCHANGING /
+// HDN_ITEMCHANGED to the list, which passes them on to its parent (and
+// reports a click as LVN_COLUMNCLICK first).
 // ===========================================================================
 
 inline constexpr const char WC_HEADER[] = "SysHeader32";
@@ -1200,6 +1201,8 @@ constexpr UINT TVGN_PREVIOUSVISIBLE = 0x0007;
 constexpr UINT TVGN_DROPHILITE = 0x0008;
 constexpr UINT TVGN_CARET = 0x0009;
 constexpr UINT TVGN_LASTVISIBLE = 0x000A;
+// With TVGN_CARET: a single-expand tree does not open the item.
+constexpr UINT TVSI_NOSINGLEEXPAND = 0x8000;
 
 // TVM_EXPAND actions; NMTREEVIEW::action of TVN_ITEMEXPANDING/ED.
 constexpr UINT TVE_COLLAPSE = 0x0001;
@@ -1269,6 +1272,7 @@ constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;
 constexpr UINT TVM_GETTEXTCOLOR = TV_FIRST + 32;
 constexpr UINT TVM_GETITEMSTATE = TV_FIRST + 39;
 constexpr UINT TVM_SETLINECOLOR = TV_FIRST + 40;
+constexpr UINT TVM_GETLINECOLOR = TV_FIRST + 41;
 
 // Notifications (single-byte-character forms).
 constexpr UINT TVN_SELCHANGING = TVN_FIRST - 1;
@@ -1283,6 +1287,7 @@ constexpr UINT TVN_DELETEITEM = TVN_FIRST - 9;
 constexpr UINT TVN_BEGINLABELEDIT = TVN_FIRST - 10;
 constexpr UINT TVN_ENDLABELEDIT = TVN_FIRST - 11;
 constexpr UINT TVN_KEYDOWN = TVN_FIRST - 12;
+constexpr UINT TVN_GETINFOTIP = TVN_FIRST - 13;
 constexpr UINT TVN_SINGLEEXPAND = TVN_FIRST - 15;
 
 // Answers to TVN_SINGLEEXPAND.
@@ -1362,6 +1367,17 @@ struct NMTVKEYDOWN {
     UINT flags;
 };
 using LPNMTVKEYDOWN = NMTVKEYDOWN*;
+
+// TVN_GETINFOTIP (TVS_INFOTIP): pszText holds the item's text; the parent
+// may write the tip there, cchTextMax bytes with the terminator.
+struct NMTVGETINFOTIP {
+    NMHDR hdr;
+    LPSTR pszText;
+    int cchTextMax;
+    HTREEITEM hItem;
+    LPARAM lParam;
+};
+using LPNMTVGETINFOTIP = NMTVGETINFOTIP*;
 
 // TVM_HITTEST: pt in client coordinates in; flags and hItem out.
 struct TVHITTESTINFO {

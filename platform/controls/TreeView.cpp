@@ -6,10 +6,13 @@
 #include "controls/TreeViewBranches.h"
 #include "controls/TreeViewState.h"
 #include "controls/ViewWork.h"
+#include "win/GdiObjects.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -47,6 +50,8 @@ class TreeViewWidget;
 class TreeItemDelegate : public CustomDrawDelegate {
 public:
     explicit TreeItemDelegate(TreeViewWidget* view);
+    // Rows are as high as TVM_SETITEMHEIGHT says, when it said.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     bool drawsCustom() const override;
@@ -89,12 +94,44 @@ public:
         m_model = nullptr;
     }
 
+    void setLineColour(const QColor& colour)
+    {
+        m_branches.setLineColour(colour);
+        viewport()->update();
+    }
+
+    // A fixed row height, or 0 for the font's.
+    int rowHeight() const { return m_rowHeight; }
+    void setRowHeight(int height)
+    {
+        if (height == m_rowHeight)
+            return;
+        m_rowHeight = height;
+        scheduleDelayedItemsLayout();
+    }
+
     void setBranchParts(bool lines, bool buttons)
     {
         if (lines == m_branches.lines() && buttons == m_branches.buttons())
             return;
         m_branches.setParts(lines, buttons);
         viewport()->update();
+    }
+
+    // The incremental search typed so far, empty once the time between
+    // keys has run out (the view's own rule).
+    QString searchText() const
+    {
+        if (!m_searchClock.isValid() || m_searchClock.elapsed() > QApplication::keyboardInputInterval())
+            return {};
+        return m_search;
+    }
+
+    void keyboardSearch(const QString& text) override
+    {
+        m_search = searchText() + text;
+        m_searchClock.start();
+        QTreeView::keyboardSearch(text);
     }
 
     // Whether the window cuts an item (scrolled sideways, or wider than
@@ -269,9 +306,20 @@ private:
     unsigned m_itemChanges = 0;     // changes to the items shown, counted
     unsigned m_fittedChanges = 0;   // ... as of the last whole fit
     bool m_wholeFitQueued = false;  // the whole fit waits on the event loop
+    int m_rowHeight = 0;            // TVM_SETITEMHEIGHT, or 0 for the font's
+    QString m_search;               // the incremental search typed so far
+    QElapsedTimer m_searchClock;    // since its last key
 };
 
 TreeItemDelegate::TreeItemDelegate(TreeViewWidget* view) : CustomDrawDelegate(view), m_view(view) {}
+
+QSize TreeItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = CustomDrawDelegate::sizeHint(option, index);
+    if (m_view->rowHeight() > 0)
+        size.setHeight(m_view->rowHeight());
+    return size;
+}
 
 bool TreeItemDelegate::drawsCustom() const { return bool(m_view->onPaintItem); }
 
@@ -346,6 +394,23 @@ void TreeView::applyBranchParts()
 }
 
 TreeNode* TreeView::resolve(HTREEITEM item) const { return m->model->node(item); }
+
+// CLR_DEFAULT goes back to the palette's colour; the answer is the old one.
+COLORREF TreeView::setLineColor(COLORREF color)
+{
+    COLORREF previous = std::exchange(m->lineColor, color);
+    if (TreeViewWidget* widget = widgetOf(m->view))
+        widget->setLineColour(color == CLR_DEFAULT ? QColor() : qColor(color));
+    return previous;
+}
+
+COLORREF TreeView::lineColor() const { return m->lineColor; }
+
+void TreeView::applyRowHeight()
+{
+    if (TreeViewWidget* widget = widgetOf(m->view))
+        widget->setRowHeight(std::max(0, m->itemHeight));
+}
 
 void TreeView::connectView()
 {
@@ -458,13 +523,13 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_GETVISIBLECOUNT: return tree->visibleCount();
     case TVM_HITTEST:
         return lParam ? reinterpret_cast<LRESULT>(tree->hitTest(*reinterpret_cast<TVHITTESTINFO*>(lParam))) : 0;
-    case TVM_CREATEDRAGIMAGE: return 0;
+    case TVM_CREATEDRAGIMAGE: return reinterpret_cast<LRESULT>(tree->createDragImage(handle));
     case TVM_SORTCHILDREN: return tree->sortChildren(handle, wParam != 0);
     case TVM_ENSUREVISIBLE: return tree->ensureVisible(handle);
     case TVM_SORTCHILDRENCB:
         return lParam ? tree->sortChildrenCB(*reinterpret_cast<const TVSORTCB*>(lParam), wParam != 0) : FALSE;
     case TVM_ENDEDITLABELNOW: return tree->endEditLabelNow(wParam != 0);
-    case TVM_GETISEARCHSTRING: return 0;
+    case TVM_GETISEARCHSTRING: return tree->searchString(reinterpret_cast<LPSTR>(lParam));
     case TVM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(tree->tooltips());
     case TVM_SETTOOLTIPS: return reinterpret_cast<LRESULT>(tree->setTooltips(reinterpret_cast<HWND>(wParam)));
     case TVM_SETITEMHEIGHT: return tree->setItemHeight(int(SHORT(LOWORD(wParam))));
@@ -476,7 +541,8 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_SETTEXTCOLOR: return LRESULT(tree->setTextColor(COLORREF(lParam)));
     case TVM_GETTEXTCOLOR: return LRESULT(tree->textColor());
     case TVM_GETITEMSTATE: return LRESULT(tree->itemState(reinterpret_cast<HTREEITEM>(wParam), UINT(lParam)));
-    case TVM_SETLINECOLOR: return LRESULT(CLR_DEFAULT);
+    case TVM_SETLINECOLOR: return LRESULT(tree->setLineColor(COLORREF(lParam)));
+    case TVM_GETLINECOLOR: return LRESULT(tree->lineColor());
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
@@ -590,8 +656,16 @@ void TreeView::onCurrentChanged(const QModelIndex& current)
     TreeNode* node = m->model->nodeAt(current);
     if (node == m->caret)
         return;
-    if (!changeSelection(node, m->inputAction) && alive())
-        showSelection();
+    HTREEITEM old = m->caret ? m->caret->handle : nullptr;
+    if (!changeSelection(node, m->inputAction)) {
+        if (alive())
+            showSelection();
+        return;
+    }
+    // A key that moved the selection opens the item in a single-expand
+    // tree; the mouse's clicks do so once the click is complete.
+    if (m->inKeyDown && node && alive() && resolve(node->handle) == node)
+        singleExpand(old, node, false);
 }
 
 bool TreeView::changeSelection(TreeNode* node, UINT action)
@@ -659,95 +733,6 @@ void TreeView::setDropTarget(TreeNode* node)
     showSelection();
 }
 
-// --- The tooltip ---
-
-namespace {
-
-// The tooltip's tool for an item: a rectangle of the tree named by the
-// item's handle, so moving to another item is moving to another tool.
-TOOLINFO itemTool(HWND tree, HTREEITEM item)
-{
-    TOOLINFO ti{};
-    ti.cbSize = sizeof(TOOLINFO);
-    ti.hwnd = tree;
-    ti.uId = reinterpret_cast<UINT_PTR>(item);
-    ti.lpszText = LPSTR_TEXTCALLBACK;
-    return ti;
-}
-
-}  // namespace
-
-void TreeView::createTooltip()
-{
-    if (m->style & TVS_NOTOOLTIPS)
-        return;
-    HWND tip = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m->hwnd, nullptr,
-                              nullptr, nullptr);
-    m->tooltip = m->ownTooltip = tip;
-}
-
-HWND TreeView::tooltips() const { return IsWindow(m->tooltip) ? m->tooltip : nullptr; }
-
-HWND TreeView::setTooltips(HWND tooltip)
-{
-    setTipItem(nullptr);
-    return std::exchange(m->tooltip, tooltip);
-}
-
-void TreeView::relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!IsWindow(m->tooltip))
-        return;
-    if (message == WM_MOUSEMOVE) {
-        TVHITTESTINFO hit{};
-        hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        HTREEITEM item = hitTest(hit);
-        setTipItem((hit.flags & TVHT_ONITEM) ? item : nullptr);
-    } else if (message == WM_MOUSELEAVE) {
-        setTipItem(nullptr);
-    }
-    MSG msg{m->hwnd, message, wParam, lParam, GetMessageTime(), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}};
-    ClientToScreen(m->hwnd, &msg.pt);
-    SendMessage(m->tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
-}
-
-// The tooltip has a tool only for the item under the mouse, and only
-// when the window cuts that item.
-void TreeView::setTipItem(HTREEITEM item)
-{
-    TreeViewWidget* widget = widgetOf(m->view);
-    TreeNode* node = resolve(item);
-    if (node && (!widget || !widget->cuts(m->model->indexOf(node))))
-        item = nullptr;
-    if (item == m->tipItem || !IsWindow(m->tooltip))
-        return;
-    if (m->tipItem) {
-        TOOLINFO old = itemTool(m->hwnd, m->tipItem);
-        SendMessage(m->tooltip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
-    }
-    m->tipItem = item;
-    RECT row{};
-    if (!item || !itemRect(item, false, row))
-        return;
-    TOOLINFO ti = itemTool(m->hwnd, item);
-    ti.rect = row;
-    SendMessage(m->tooltip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
-}
-
-// The tip's text is the item's whole name.
-LRESULT TreeView::tooltipNotify(NMHDR& header)
-{
-    if (header.code != TTN_GETDISPINFO)
-        return 0;
-    auto& info = reinterpret_cast<NMTTDISPINFO&>(header);
-    TreeNode* node = resolve(reinterpret_cast<HTREEITEM>(header.idFrom));
-    if (!node)
-        return 0;
-    m->tipText = node->textCallback ? callbackText(node) : node->text;
-    info.lpszText = m->tipText.data();
-    return 0;
-}
-
 void TreeView::showExpanded(TreeNode* node, bool expanded)
 {
     if (!m->view || m->model->batchOpen())
@@ -773,6 +758,26 @@ void TreeView::syncViewFromTree()
         }
     }
     showSelection();
+}
+
+// TVM_GETISEARCHSTRING: the incremental search into a buffer the caller
+// made large enough; the answer is its length, 0 when none is going on.
+int TreeView::searchString(LPSTR buffer) const
+{
+    TreeViewWidget* widget = widgetOf(m->view);
+    QByteArray text = widget ? widget->searchText().toUtf8() : QByteArray();
+    if (buffer) {
+        std::memcpy(buffer, text.constData(), std::size_t(text.size()));
+        buffer[text.size()] = '\0';
+    }
+    return int(text.size());
+}
+
+// Whether the window cuts an item's name, so its tooltip should show it.
+bool TreeView::cutsItem(const TreeNode* node) const
+{
+    TreeViewWidget* widget = widgetOf(m->view);
+    return widget && node && widget->cuts(m->model->indexOf(node));
 }
 
 // --- Dump ---

@@ -62,11 +62,13 @@ public:
     // Images (borrowed lists).
     HIMAGELIST setImageList(int kind, HIMAGELIST list);
     HIMAGELIST imageList(int kind) const;
+    HIMAGELIST createDragImage(HTREEITEM item);
 
     // Geometry, in client coordinates.
     BOOL itemRect(HTREEITEM item, bool textOnly, RECT& rect) const;
     HTREEITEM hitTest(TVHITTESTINFO& info) const;
     int visibleCount() const;
+    int searchString(LPSTR buffer) const;
     int indent() const;
     void setIndent(int pixels);
     int itemHeight() const;
@@ -89,6 +91,8 @@ public:
     COLORREF bkColor() const;
     COLORREF setTextColor(COLORREF color);
     COLORREF textColor() const;
+    COLORREF setLineColor(COLORREF color);
+    COLORREF lineColor() const;
     void setFont(HFONT font, BOOL redraw);
     HFONT font() const;
     void styleChanged(const STYLESTRUCT& styles);
@@ -113,6 +117,7 @@ private:
 
     void applyStyle(DWORD style);
     void applyBranchParts();
+    void applyRowHeight();
     void applyColors();
     void connectView();
     void syncViewFromTree();
@@ -161,12 +166,18 @@ private:
     void beginRightTrack(HTREEITEM item, POINT point);
     void endRightTrack(bool clicked);
     void rightTrackMoved(POINT point);
+    void leftDragMoved(POINT point);
+    void beginDrag(UINT code, HTREEITEM item, POINT press);
     void clickSelected();
+    void selectByKey(TreeNode* node);
+    void keyToView();
     void singleExpand(HTREEITEM oldItem, TreeNode* node, bool keepOld);
     // Drop highlight (TVGN_DROPHILITE): drawn as the selection, without
     // moving the caret.
     void setDropTarget(TreeNode* node);
 
+    // The tooltip (TreeViewTips.cpp).
+    bool cutsItem(const TreeNode* node) const;
     void createTooltip();
     void relayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
     void setTipItem(HTREEITEM item);

@@ -31,7 +31,7 @@ void TreeViewBranches::paint(QPainter& painter, const TreeBranchRow& row, const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette.color(QPalette::Mid));
+    painter.setBrush(m_lineColour.isValid() ? m_lineColour : palette.color(QPalette::Mid));
     // The item's own level is the rightmost column of the area; the
     // ancestors' levels stand left of it, the innermost nearest.
     QRect own(row.area.right() + 1 - row.indent, row.area.top(), row.indent, row.area.height());

@@ -1,11 +1,13 @@
 // The branch area of one tree row, drawn the classic way: dotted lines
 // joining each item to its parent and its siblings (TVS_HASLINES) and
 // square plus/minus buttons on items with children (TVS_HASBUTTONS), each
-// switched on its own. Lines use the palette's mid colour; each dot is one
+// switched on its own. Lines use the palette's mid colour unless given one
+// (TVM_SETLINECOLOR); each dot is one
 // whole pixel of the content on every other position, so the lines stay
 // crisp at any scale and keep their pattern while the tree scrolls.
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 
@@ -35,6 +37,8 @@ public:
     void setParts(bool lines, bool buttons);
     bool lines() const { return m_lines; }
     bool buttons() const { return m_buttons; }
+    // The lines' colour; an invalid colour is the palette's mid colour.
+    void setLineColour(const QColor& colour) { m_lineColour = colour; }
 
     void paint(QPainter& painter, const TreeBranchRow& row, const QPalette& palette) const;
 
@@ -48,6 +52,7 @@ private:
 
     bool m_lines = true;
     bool m_buttons = true;
+    QColor m_lineColour;
 };
 
 }  // namespace win

@@ -2,7 +2,8 @@
 // the Qt view acts on them. The right button is tracked as on the classic
 // control: the press captures the mouse and drop-highlights the item under
 // it; the release sends NM_RCLICK (and WM_CONTEXTMENU when the parent
-// answers 0), a drag beyond the drag distance TVN_BEGINRDRAG instead.
+// answers 0), a drag beyond the drag distance TVN_BEGINRDRAG instead. A
+// left drag from an item sends TVN_BEGINDRAG and never moves the selection.
 #include "controls/TreeView.h"
 
 #include "controls/TreeViewState.h"
@@ -14,6 +15,11 @@
 
 namespace win {
 namespace {
+
+bool beyondDragDistance(POINT from, POINT to)
+{
+    return std::abs(to.x - from.x) > GetSystemMetrics(SM_CXDRAG) || std::abs(to.y - from.y) > GetSystemMetrics(SM_CYDRAG);
+}
 
 bool isWithin(const TreeNode* node, const TreeNode* ancestor)
 {
@@ -40,6 +46,7 @@ LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_LBUTTONDOWN: {
         m->checkPress = nullptr;
+        m->leftItem = nullptr;
         // A press on a check box takes the focus and leaves the selection.
         if (item && (hit.flags & TVHT_ONITEMSTATEICON) && (m->style & TVS_CHECKBOXES)) {
             m->checkPress = item;
@@ -60,6 +67,9 @@ LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // tree then opens the item and closes the branch left behind.
         m->clickFrom = m->caret ? m->caret->handle : nullptr;
         m->clickItem = (hit.flags & TVHT_ONITEM) ? item : nullptr;
+        m->leftItem = m->clickItem;
+        m->leftPress = hit.pt;
+        m->leftDragged = false;
         m->clickControl = (wParam & MK_CONTROL) != 0;
         LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
         if (alive())
@@ -74,6 +84,16 @@ LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         relayToTooltip(message, wParam, lParam);
+        if (!alive())
+            return 0;
+        // With the left button down the view does not drag the selection
+        // along; from an item, far enough, it is the parent's drag.
+        if (wParam & MK_LBUTTON) {
+            if (m->leftItem)
+                leftDragMoved(hit.pt);
+            return 0;
+        }
+        m->leftItem = nullptr;
         break;
     case WM_MOUSELEAVE: relayToTooltip(message, wParam, lParam); return 0;
     case WM_CAPTURECHANGED:
@@ -84,6 +104,12 @@ LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // The check box turns once the parent has heard the click, unless
         // it answered nonzero.
         HTREEITEM checked = std::exchange(m->checkPress, nullptr);
+        m->leftItem = nullptr;
+        // A drag is no click.
+        if (std::exchange(m->leftDragged, false)) {
+            m->clickItem = nullptr;
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        }
         bool handled = notify(nm, NM_CLICK) != 0;
         if (!alive())
             return 0;
@@ -152,24 +178,37 @@ void TreeView::endRightTrack(bool clicked)
 
 void TreeView::rightTrackMoved(POINT point)
 {
-    bool far = std::abs(point.x - m->rightPress.x) > GetSystemMetrics(SM_CXDRAG) ||
-               std::abs(point.y - m->rightPress.y) > GetSystemMetrics(SM_CYDRAG);
-    if (!far)
+    if (!beyondDragDistance(m->rightPress, point))
         return;
     HTREEITEM item = m->rightItem;
     POINT press = m->rightPress;
     endRightTrack(false);
+    if (alive())
+        beginDrag(TVN_BEGINRDRAG, item, press);
+}
+
+void TreeView::leftDragMoved(POINT point)
+{
+    if (m->leftDragged || !beyondDragDistance(m->leftPress, point))
+        return;
+    m->leftDragged = true;
+    beginDrag(TVN_BEGINDRAG, m->leftItem, m->leftPress);
+}
+
+// TVN_BEGINDRAG / TVN_BEGINRDRAG with the item and where the press was;
+// the parent runs the drag from there. None with TVS_DISABLEDRAGDROP.
+void TreeView::beginDrag(UINT code, HTREEITEM item, POINT press)
+{
     TreeNode* node = resolve(item);
-    if (!node || !alive() || (m->style & TVS_DISABLEDRAGDROP))
+    if (!node || (m->style & TVS_DISABLEDRAGDROP))
         return;
     NMTREEVIEW nm{};
-    nm.action = TVC_BYMOUSE;
     nm.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
     nm.itemNew.hItem = node->handle;
     nm.itemNew.state = node->state;
     nm.itemNew.lParam = node->param;
     nm.ptDrag = press;
-    notify(nm.hdr, TVN_BEGINRDRAG);
+    notify(nm.hdr, code);
 }
 
 // --- Single expand ---
@@ -245,7 +284,7 @@ LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
         if (!(caret->state & TVIS_EXPANDED))
             expandNode(caret, TVE_EXPAND);
         else if (key == VK_RIGHT && !caret->children.empty())
-            changeSelection(caret->children.front(), TVC_BYKEYBOARD);
+            selectByKey(caret->children.front());
         return 0;
     case VK_LEFT:
     case VK_SUBTRACT:
@@ -254,7 +293,7 @@ LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
         if (caret->state & TVIS_EXPANDED)
             expandNode(caret, TVE_COLLAPSE);
         else if (key == VK_LEFT && caret->parent != m->model->root())
-            changeSelection(caret->parent, TVC_BYKEYBOARD);
+            selectByKey(caret->parent);
         return 0;
     case VK_F2:
         if ((m->style & TVS_EDITLABELS) && caret)
@@ -265,8 +304,32 @@ LRESULT TreeView::keyDown(WPARAM key, LPARAM lParam)
             return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
         toggleCheckBox(caret);
         return 0;
-    default: return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
+    default: keyToView(); return DefWindowProc(hwnd, WM_KEYDOWN, key, lParam);
     }
+}
+
+// The view handles the key once the procedure has passed it on; until that
+// is done a selection it makes is the key's.
+void TreeView::keyToView()
+{
+    m->inKeyDown = true;
+    if (m->view)
+        QMetaObject::invokeMethod(
+            m->view,
+            [hwnd = m->hwnd] {
+                if (TreeView* tree = fromHandle(hwnd))
+                    tree->m->inKeyDown = false;
+            },
+            Qt::QueuedConnection);
+}
+
+void TreeView::selectByKey(TreeNode* node)
+{
+    HTREEITEM old = m->caret ? m->caret->handle : nullptr;
+    HTREEITEM handle = node->handle;
+    if (changeSelection(node, TVC_BYKEYBOARD) && alive())
+        if (TreeNode* now = resolve(handle))
+            singleExpand(old, now, false);
 }
 
 }  // namespace win

@@ -448,11 +448,16 @@ BOOL TreeView::selectItem(UINT code, HTREEITEM item)
     TreeNode* node = (item && item != TVI_ROOT) ? resolve(item) : nullptr;
     if (item && item != TVI_ROOT && !node)
         return FALSE;
+    const bool noSingleExpand = (code & TVSI_NOSINGLEEXPAND) != 0;
+    code &= ~TVSI_NOSINGLEEXPAND;
+    HTREEITEM old = m->caret ? m->caret->handle : nullptr;
     switch (code) {
     case TVGN_CARET:
         if (!changeSelection(node, TVC_UNKNOWN))
             return FALSE;
-        if (node && alive())
+        if (node && alive() && !noSingleExpand && old != item)
+            singleExpand(old, node, false);
+        if (node && alive() && resolve(item))
             ensureVisible(item);
         return TRUE;
     case TVGN_DROPHILITE: setDropTarget(node); return TRUE;
@@ -623,6 +628,7 @@ int TreeView::setItemHeight(int height)
             --height;
         m->itemHeight = height;
     }
+    applyRowHeight();
     return previous;
 }
 

@@ -31,9 +31,11 @@ struct TreeView::State {
     HFONT font = nullptr;                   // as given by WM_SETFONT; null is the default font
     COLORREF bkColor = CLR_DEFAULT;         // CLR_DEFAULT follows the palette
     COLORREF textColor = CLR_DEFAULT;
+    COLORREF lineColor = CLR_DEFAULT;       // TVM_SETLINECOLOR; CLR_DEFAULT is the palette's mid colour
     int itemHeight = -1;                    // TVM_SETITEMHEIGHT; -1 follows the font
     UINT scrollTime = 300;                  // TVM_SETSCROLLTIME; kept for the caller only
     UINT inputAction = TVC_UNKNOWN;         // what the latest input was, for changes the view makes
+    bool inKeyDown = false;                 // a key the tree passed on is the view's, until the loop turns
     bool syncing = false;                   // the view is being aligned with the tree: ignore its signals
     bool destroying = false;                // WM_DESTROY arrived: no more selection notifications
     TreeNode* editing = nullptr;            // the item whose label is being edited
@@ -50,6 +52,9 @@ struct TreeView::State {
     HTREEITEM rightItem = nullptr;          // the item it went down on, or null
     HTREEITEM dropBeforeTrack = nullptr;    // the drop target to put back when the track ends
     HTREEITEM clickItem = nullptr;          // the item a left press went down on, until the view selects it
+    HTREEITEM leftItem = nullptr;           // ... and until the button goes up, for TVN_BEGINDRAG
+    POINT leftPress{};                      // where that press was, in client coordinates
+    bool leftDragged = false;               // TVN_BEGINDRAG went out for it
     HTREEITEM clickFrom = nullptr;          // the item selected before that press
     bool clickControl = false;              // Ctrl was held at the press
     HWND tooltip = nullptr;                 // TVM_GETTOOLTIPS; null with TVS_NOTOOLTIPS

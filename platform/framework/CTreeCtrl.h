@@ -50,6 +50,8 @@ public:
         return BOOL(SendMessage(TVM_SELECTITEM, WPARAM(code), reinterpret_cast<LPARAM>(item)));
     }
     BOOL SelectItem(HTREEITEM item) { return Select(item, TVGN_CARET); }
+    BOOL SelectDropTarget(HTREEITEM item) { return Select(item, TVGN_DROPHILITE); }
+    HTREEITEM GetDropHilightItem() const { return GetNextItem(nullptr, TVGN_DROPHILITE); }
     BOOL EnsureVisible(HTREEITEM item) { return BOOL(SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item))); }
 
     // --- Attributes ---
@@ -73,6 +75,22 @@ public:
     UINT GetVisibleCount() const { return UINT(SendMessage(TVM_GETVISIBLECOUNT)); }
     UINT GetIndent() const { return UINT(SendMessage(TVM_GETINDENT)); }
     void SetIndent(UINT indent) { SendMessage(TVM_SETINDENT, WPARAM(indent)); }
+    SHORT GetItemHeight() const { return SHORT(SendMessage(TVM_GETITEMHEIGHT)); }
+    SHORT SetItemHeight(SHORT height) { return SHORT(SendMessage(TVM_SETITEMHEIGHT, WPARAM(WORD(height)))); }
+    // TVS_CHECKBOXES: state image 2 is checked, 1 unchecked.
+    BOOL GetCheck(HTREEITEM item) const { return (GetItemState(item, TVIS_STATEIMAGEMASK) >> 12) == 2; }
+    BOOL SetCheck(HTREEITEM item, BOOL check = TRUE)
+    {
+        return SetItemState(item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), TVIS_STATEIMAGEMASK);
+    }
+
+    // --- Label editing: the control's "Edit" child window ---
+    CWnd* EditLabel(HTREEITEM item)
+    {
+        return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item))));
+    }
+    CWnd* GetEditControl() const { return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(TVM_GETEDITCONTROL))); }
+    BOOL EndEditLabelNow(BOOL cancel) { return BOOL(SendMessage(TVM_ENDEDITLABELNOW, WPARAM(cancel))); }
 
     // --- Image lists (the control only borrows them) ---
     CImageList* SetImageList(CImageList* list, int type);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -30,11 +31,19 @@ constexpr DWORD kClassicStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HAS
 
 // How many children the parent inserts when an item expands.
 int g_childrenOnExpand = 0;
+// The info tip the parent gives an item whose lParam is 1 (TVN_GETINFOTIP).
+const char* g_infoTip = "";
 
 LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NOTIFY) {
         auto* nm = reinterpret_cast<NMTREEVIEW*>(lParam);
+        if (nm->hdr.code == TVN_GETINFOTIP) {
+            auto* tip = reinterpret_cast<NMTVGETINFOTIP*>(lParam);
+            if (tip->lParam == 1)
+                std::snprintf(tip->pszText, std::size_t(tip->cchTextMax), "%s", g_infoTip);
+            return 0;
+        }
         if (nm->hdr.code == TVN_ITEMEXPANDING && (nm->action & TVE_ACTIONMASK) == TVE_EXPAND
             && !SendMessage(nm->hdr.hwndFrom, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(nm->itemNew.hItem))) {
             for (int i = 0; i < g_childrenOnExpand; ++i) {
@@ -236,6 +245,69 @@ TEST_F(TreeViewLooksTest, TooltipShowsTheWholeNameOfACutItemOnly)
 
     createTree(kClassicStyle | TVS_NOTOOLTIPS, 150, 150);
     EXPECT_EQ(SendMessage(tree, TVM_GETTOOLTIPS, 0, 0), 0);
+}
+
+// TVS_INFOTIP: every item may have a tip, which the parent writes over the
+// item's text; an item it leaves alone shows its text, one it empties none.
+TEST_F(TreeViewLooksTest, InfoTipsAskTheParent)
+{
+    createTree(kClassicStyle | TVS_INFOTIP, 150, 150);
+    TVINSERTSTRUCT is{};
+    is.hParent = TVI_ROOT;
+    is.hInsertAfter = TVI_LAST;
+    is.item.mask = TVIF_TEXT | TVIF_PARAM;
+    is.item.pszText = const_cast<char*>("asked");
+    is.item.lParam = 1;
+    auto asked = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&is)));
+    HTREEITEM plain = insert(TVI_ROOT, "plain");
+    QApplication::processEvents();
+    auto tip = reinterpret_cast<HWND>(SendMessage(tree, TVM_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tip, nullptr);
+    SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    auto hover = [&](HTREEITEM item) {
+        RECT r = rowRect(item, true);
+        QPoint at(r.left + 5, (r.top + r.bottom) / 2);
+        QWidget* port = view()->viewport();
+        QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+        if (!testing_support::pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; }, 400))
+            return std::string("<hidden>");
+        return testing_support::currentTipText(tip);
+    };
+    g_infoTip = "all about this item";
+    EXPECT_EQ(hover(asked), "all about this item");
+    EXPECT_EQ(hover(plain), "plain");
+    g_infoTip = "";
+    EXPECT_EQ(hover(asked), "<hidden>");
+}
+
+TEST_F(TreeViewLooksTest, LineColourPaintsTheDots)
+{
+    createTree(kClassicStyle);
+    HTREEITEM root = insert(TVI_ROOT, "root");
+    insert(root, "child");
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(root));
+    auto count = [this](QRgb colour) {
+        QImage image = picture(1);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 40; ++x)
+                n += image.pixel(x, y) == colour;
+        return n;
+    };
+    const QRgb mid = view()->palette().color(QPalette::Mid).rgb();
+    const int dots = count(mid);
+    EXPECT_GT(dots, 0);
+    EXPECT_EQ(SendMessage(tree, TVM_GETLINECOLOR, 0, 0), LRESULT(CLR_DEFAULT));
+    EXPECT_EQ(SendMessage(tree, TVM_SETLINECOLOR, 0, LPARAM(RGB(255, 0, 0))), LRESULT(CLR_DEFAULT));
+    EXPECT_EQ(SendMessage(tree, TVM_GETLINECOLOR, 0, 0), LRESULT(RGB(255, 0, 0)));
+    // The dots take the colour; the buttons' frames keep the mid colour.
+    const int red = count(qRgb(255, 0, 0));
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(red + count(mid), dots);
+    EXPECT_EQ(SendMessage(tree, TVM_SETLINECOLOR, 0, LPARAM(CLR_DEFAULT)), LRESULT(RGB(255, 0, 0)));
+    EXPECT_EQ(count(qRgb(255, 0, 0)), 0);
+    EXPECT_EQ(count(mid), dots);
 }
 
 struct LinesCase {

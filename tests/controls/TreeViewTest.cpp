@@ -1,14 +1,15 @@
 // The tree-view control through its messages, real input and the window
 // dump: insertion places, navigation, lazy expansion and its veto,
 // selection notifications from messages and from the mouse, deletion of
-// subtrees and at destruction, stale item handles, borrowed image lists,
-// ensure-visible, label editing and large refills.
+// subtrees and at destruction, stale item handles, image lists, check
+// boxes, callbacks, the right button, single expand and large refills.
 #include "controls/CommCtrl.h"
 #include "win/Icon.h"
 #include "win/ImageList.h"
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
+#include "TreeViewFixture.h"
 #include "support/NoticeLog.h"
 #include "support/Pump.h"
 
@@ -17,7 +18,6 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QPalette>
-#include <QScrollBar>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,223 +34,7 @@
 
 namespace {
 
-constexpr int kTreeId = 104;
-
-// One WM_NOTIFY from the tree as the parent saw it.
-struct Notice {
-    UINT code;
-    UINT action = 0;
-    HTREEITEM oldItem = nullptr;
-    HTREEITEM newItem = nullptr;
-    LPARAM oldParam = 0;
-    LPARAM newParam = 0;
-    UINT newState = 0;
-    std::string text;  // label-edit text; "<null>" for a cancelled edit
-};
-
-struct ParentLog : testing_support::NoticeLog<Notice> {
-    std::vector<POINT> contextMenus;
-    // Answers a notification; the default answers 0.
-    std::function<LRESULT(NMHDR*)> answer;
-};
-
-ParentLog* g_log = nullptr;
-
-LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NOTIFY && g_log) {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        Notice n{};
-        n.code = header->code;
-        switch (header->code) {
-        case TVN_SELCHANGING:
-        case TVN_SELCHANGED:
-        case TVN_ITEMEXPANDING:
-        case TVN_ITEMEXPANDED:
-        case TVN_SINGLEEXPAND:
-        case TVN_BEGINRDRAG:
-        case TVN_DELETEITEM: {
-            auto* nm = reinterpret_cast<NMTREEVIEW*>(lParam);
-            n.action = nm->action;
-            n.oldItem = nm->itemOld.hItem;
-            n.newItem = nm->itemNew.hItem;
-            n.oldParam = nm->itemOld.lParam;
-            n.newParam = nm->itemNew.lParam;
-            n.newState = nm->itemNew.state;
-            break;
-        }
-        case NM_CUSTOMDRAW: {
-            auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(lParam);
-            n.action = cd->nmcd.dwDrawStage;
-            n.newItem = reinterpret_cast<HTREEITEM>(cd->nmcd.dwItemSpec);
-            n.newParam = cd->iLevel;
-            break;
-        }
-        case TVN_BEGINLABELEDIT:
-        case TVN_ENDLABELEDIT: {
-            auto* nm = reinterpret_cast<NMTVDISPINFO*>(lParam);
-            n.newItem = nm->item.hItem;
-            n.text = nm->item.pszText ? nm->item.pszText : "<null>";
-            break;
-        }
-        default: break;
-        }
-        // Recorded before answering, so the log keeps the order even when
-        // the answer itself changes the tree.
-        g_log->notices.push_back(n);
-        return g_log->answer ? g_log->answer(header) : 0;
-    }
-    if (message == WM_CONTEXTMENU && g_log) {
-        g_log->contextMenus.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return 0;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-void registerParentClass()
-{
-    WNDCLASS wc{};
-    if (GetClassInfo(nullptr, "TreeViewTestParent", &wc))
-        return;
-    wc.lpfnWndProc = &parentProc;
-    wc.lpszClassName = "TreeViewTestParent";
-    RegisterClass(&wc);
-}
-
-constexpr DWORD kFolderTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
-
-class TreeViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        InitCommonControls();
-        registerParentClass();
-        g_log = &log;
-        parent = CreateWindowEx(0, "TreeViewTestParent", "Parent", WS_OVERLAPPEDWINDOW, 100, 100, 400, 400, nullptr,
-                                nullptr, nullptr, nullptr);
-        ASSERT_NE(parent, nullptr);
-        createTree(kFolderTreeStyle);
-        ShowWindow(parent, SW_SHOW);
-    }
-
-    void TearDown() override
-    {
-        log.answer = nullptr;
-        if (IsWindow(parent))
-            DestroyWindow(parent);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        g_log = nullptr;
-    }
-
-    void createTree(DWORD style)
-    {
-        if (tree)
-            DestroyWindow(tree);
-        tree = CreateWindowEx(0, WC_TREEVIEW, "", style, 0, 0, 300, 300, parent,
-                              reinterpret_cast<HMENU>(UINT_PTR(kTreeId)), nullptr, nullptr);
-        ASSERT_NE(tree, nullptr);
-    }
-
-    LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessage(tree, message, wParam, lParam); }
-
-    HTREEITEM insert(const char* text, HTREEITEM parentItem = TVI_ROOT, HTREEITEM after = TVI_LAST, LPARAM param = 0,
-                     int children = 0)
-    {
-        TVINSERTSTRUCT is{};
-        is.hParent = parentItem;
-        is.hInsertAfter = after;
-        is.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
-        is.item.pszText = const_cast<char*>(text);
-        is.item.lParam = param;
-        is.item.cChildren = children;
-        return reinterpret_cast<HTREEITEM>(send(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&is)));
-    }
-
-    HTREEITEM next(HTREEITEM item, UINT code)
-    {
-        return reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, WPARAM(code), reinterpret_cast<LPARAM>(item)));
-    }
-
-    std::string text(HTREEITEM item)
-    {
-        char buffer[128] = "unchanged";
-        TVITEM it{};
-        it.mask = TVIF_TEXT;
-        it.hItem = item;
-        it.pszText = buffer;
-        it.cchTextMax = int(sizeof(buffer));
-        return send(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&it)) ? buffer : "<invalid>";
-    }
-
-    std::vector<std::string> childTexts(HTREEITEM parentItem)
-    {
-        std::vector<std::string> out;
-        for (HTREEITEM c = next(parentItem, TVGN_CHILD); c; c = next(c, TVGN_NEXT))
-            out.push_back(text(c));
-        return out;
-    }
-
-    UINT state(HTREEITEM item, UINT mask = ~UINT(0))
-    {
-        return UINT(send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), LPARAM(mask)));
-    }
-
-    QTreeView* view() { return static_cast<QTreeView*>(win::nativeWidget(tree)); }
-
-    QPoint center(HTREEITEM item)
-    {
-        RECT r{};
-        std::memcpy(&r, &item, sizeof(item));
-        EXPECT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
-        return view()->viewport()->mapFrom(view(), QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-    }
-
-    void mouse(QEvent::Type type, QPoint local, Qt::MouseButton button = Qt::LeftButton,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = view()->viewport();
-        Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        Qt::MouseButton changed = type == QEvent::MouseMove ? Qt::NoButton : button;
-        QMouseEvent event(type, local, target->mapToGlobal(local), changed, held, modifiers);
-        QApplication::sendEvent(target, &event);
-    }
-
-    void click(QPoint local, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseButtonPress, local, button, modifiers);
-        mouse(QEvent::MouseButtonRelease, local, button, modifiers);
-    }
-
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        SetFocus(tree);
-        QKeyEvent press(QEvent::KeyPress, k, modifiers);
-        QApplication::sendEvent(view(), &press);
-        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
-        QApplication::sendEvent(view(), &release);
-    }
-
-    QJsonObject dumpedContents()
-    {
-        QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(win::dumpWindowTree()));
-        std::vector<QJsonValue> stack;
-        for (const QJsonValue& v : doc.object()["windows"].toArray())
-            stack.push_back(v);
-        while (!stack.empty()) {
-            QJsonObject w = stack.back().toObject();
-            stack.pop_back();
-            if (w["class"].toString() == WC_TREEVIEW)
-                return w["contents"].toObject();
-            for (const QJsonValue& c : w["children"].toArray())
-                stack.push_back(c);
-        }
-        return {};
-    }
-
-    ParentLog log;
-    HWND parent = nullptr;
-    HWND tree = nullptr;
-};
+using namespace tree_view_test;
 
 // --- Insertion ---
 
@@ -631,6 +415,45 @@ TEST_F(TreeViewTest, RightDragBeginsARightDragInsteadOfAClick)
     EXPECT_TRUE(log.contextMenus.empty());
 }
 
+// A left drag from an item is the parent's (TVN_BEGINDRAG): the selection
+// does not follow the mouse, no NM_CLICK comes, and a later click selects
+// as ever. (The press itself selected the item, as the view does.)
+TEST_F(TreeViewTest, LeftDragBeginsADragAndLeavesTheSelection)
+{
+    HTREEITEM a = insert("a");
+    HTREEITEM b = insert("b", TVI_ROOT, TVI_LAST, 33);
+    HTREEITEM c = insert("c");
+    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+    QApplication::processEvents();
+    log.notices.clear();
+    QPoint from = center(b);
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, from + QPoint(1, 0));
+    EXPECT_TRUE(log.withCode(TVN_BEGINDRAG).empty()) << "within the drag distance";
+    mouse(QEvent::MouseMove, center(c));
+    auto drags = log.withCode(TVN_BEGINDRAG);
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0].newItem, b);
+    EXPECT_EQ(drags[0].newParam, 33);
+    mouse(QEvent::MouseMove, center(c) + QPoint(0, 3));
+    mouse(QEvent::MouseButtonRelease, center(c));
+    EXPECT_EQ(log.withCode(TVN_BEGINDRAG).size(), 1u);
+    EXPECT_TRUE(log.withCode(NM_CLICK).empty());
+    EXPECT_EQ(next(nullptr, TVGN_CARET), b);
+    EXPECT_EQ(log.withCode(TVN_SELCHANGED).size(), 1u);
+
+    click(center(c));
+    EXPECT_EQ(next(nullptr, TVGN_CARET), c);
+    EXPECT_EQ(log.withCode(NM_CLICK).size(), 1u);
+
+    // TVS_DISABLEDRAGDROP: no drag.
+    SetWindowLong(tree, GWL_STYLE, GetWindowLong(tree, GWL_STYLE) | LONG(TVS_DISABLEDRAGDROP));
+    mouse(QEvent::MouseButtonPress, center(b));
+    mouse(QEvent::MouseMove, center(a));
+    mouse(QEvent::MouseButtonRelease, center(a));
+    EXPECT_EQ(log.withCode(TVN_BEGINDRAG).size(), 1u);
+}
+
 // TVM_SELECTITEM with TVGN_DROPHILITE marks a drop target, drawn as the
 // selection, without moving the caret or telling the parent.
 TEST_F(TreeViewTest, DropHighlightIsDrawnAsTheSelectionWithoutMovingTheCaret)
@@ -666,12 +489,16 @@ TEST_F(TreeViewTest, DropHighlightIsDrawnAsTheSelectionWithoutMovingTheCaret)
     EXPECT_TRUE(selection->isSelected(view()->model()->index(0, 0)));
 }
 
-// TVS_SINGLEEXPAND: "A" (with "a1" under it) is open and selected; a click
-// on another item sends TVN_SINGLEEXPAND, opens that item and closes the
-// branch it left, as the parent's answer and Ctrl allow.
+// TVS_SINGLEEXPAND: "A" (with "a1" under it) is open and selected;
+// selecting another item (a click, TVM_SELECTITEM, a key) sends
+// TVN_SINGLEEXPAND, opens that item and closes the branch it left, as the
+// parent's answer, Ctrl and TVSI_NOSINGLEEXPAND allow.
+enum class SelectBy { Click, Message, MessageNoExpand, DownKey };
+
 struct SingleExpandCase {
     const char* name;
     const char* target;  // "B" or "a1"
+    SelectBy by;
     LRESULT answer;
     Qt::KeyboardModifiers modifiers;
     bool aOpen;
@@ -695,9 +522,22 @@ TEST_P(TreeSingleExpandTest, ClickOpensTheItemAndClosesTheBranchLeft)
     log.notices.clear();
     log.answer = [&c](NMHDR* h) -> LRESULT { return h->code == TVN_SINGLEEXPAND ? c.answer : 0; };
     HTREEITEM target = std::string(c.target) == "B" ? itemB : a1;
-    click(center(target), Qt::LeftButton, c.modifiers);
+    switch (c.by) {
+    case SelectBy::Click: click(center(target), Qt::LeftButton, c.modifiers); break;
+    case SelectBy::Message: send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(target)); break;
+    case SelectBy::MessageNoExpand:
+        send(TVM_SELECTITEM, TVGN_CARET | TVSI_NOSINGLEEXPAND, reinterpret_cast<LPARAM>(target));
+        break;
+    case SelectBy::DownKey: key(Qt::Key_Down); break;
+    }
     EXPECT_EQ(next(nullptr, TVGN_CARET), target);
     auto single = log.withCode(TVN_SINGLEEXPAND);
+    if (c.by == SelectBy::MessageNoExpand) {
+        EXPECT_TRUE(single.empty());
+        EXPECT_TRUE(state(itemA, TVIS_EXPANDED));
+        EXPECT_FALSE(state(target, TVIS_EXPANDED));
+        return;
+    }
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].oldItem, itemA);
     EXPECT_EQ(single[0].newItem, target);
@@ -707,11 +547,16 @@ TEST_P(TreeSingleExpandTest, ClickOpensTheItemAndClosesTheBranchLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TreeSingleExpandTest,
-    ::testing::Values(SingleExpandCase{"Default", "B", TVNRET_DEFAULT, Qt::NoModifier, false, true},
-                      SingleExpandCase{"SkipOld", "B", TVNRET_SKIPOLD, Qt::NoModifier, true, true},
-                      SingleExpandCase{"SkipNew", "B", TVNRET_SKIPNEW, Qt::NoModifier, false, false},
-                      SingleExpandCase{"CtrlKeepsTheOld", "B", TVNRET_DEFAULT, Qt::ControlModifier, true, true},
-                      SingleExpandCase{"IntoTheOpenBranch", "a1", TVNRET_DEFAULT, Qt::NoModifier, true, true}),
+    ::testing::Values(
+        SingleExpandCase{"Default", "B", SelectBy::Click, TVNRET_DEFAULT, Qt::NoModifier, false, true},
+        SingleExpandCase{"SkipOld", "B", SelectBy::Click, TVNRET_SKIPOLD, Qt::NoModifier, true, true},
+        SingleExpandCase{"SkipNew", "B", SelectBy::Click, TVNRET_SKIPNEW, Qt::NoModifier, false, false},
+        SingleExpandCase{"CtrlKeepsTheOld", "B", SelectBy::Click, TVNRET_DEFAULT, Qt::ControlModifier, true, true},
+        SingleExpandCase{"IntoTheOpenBranch", "a1", SelectBy::Click, TVNRET_DEFAULT, Qt::NoModifier, true, true},
+        SingleExpandCase{"ByMessage", "B", SelectBy::Message, TVNRET_DEFAULT, Qt::NoModifier, false, true},
+        SingleExpandCase{"ByMessageWithout", "B", SelectBy::MessageNoExpand, TVNRET_DEFAULT, Qt::NoModifier, true,
+                         false},
+        SingleExpandCase{"ByKey", "a1", SelectBy::DownKey, TVNRET_DEFAULT, Qt::NoModifier, true, true}),
     [](const ::testing::TestParamInfo<SingleExpandCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TreeViewTest, SingleExpandOpensTheSelectedItemWhenClickedAgain)
@@ -1120,6 +965,42 @@ TEST_F(TreeViewTest, OverlaysAndStateImagesAreDrawn)
     ImageList_Destroy(states);
 }
 
+// TVM_CREATEDRAGIMAGE: a new list of one image, the item's picture and
+// label, as wide as both; the caller destroys it.
+TEST_F(TreeViewTest, DragImageShowsThePictureAndTheLabel)
+{
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 1, 0);
+    addImage(images, filledSquare(QColor(0, 0, 255)));
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+    HTREEITEM item = insert("dragged");
+    QApplication::processEvents();
+    auto drag = reinterpret_cast<HIMAGELIST>(send(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(item)));
+    ASSERT_NE(drag, nullptr);
+    EXPECT_NE(drag, images);
+    EXPECT_EQ(ImageList_GetImageCount(drag), 1);
+    RECT label{};
+    std::memcpy(&label, &item, sizeof(item));
+    ASSERT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+    int cx = 0;
+    int cy = 0;
+    ImageList_GetIconSize(drag, &cx, &cy);
+    EXPECT_EQ(cx, 16 + 4 + (label.right - label.left));
+    QImage picture = win::imageListPixmap(drag, 0).toImage();
+    EXPECT_EQ(picture.pixelColor(4, cy / 2), QColor(0, 0, 255)) << "the item's picture";
+    QColor text = view()->palette().color(QPalette::Text);
+    bool written = false;
+    for (int x = 20; x < cx && !written; ++x)
+        for (int y = 0; y < cy && !written; ++y)
+            written = picture.pixelColor(x, y) == text;
+    EXPECT_TRUE(written) << "the label";
+    ImageList_Destroy(drag);
+
+    send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(send(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(item)), 0);
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
+    ImageList_Destroy(images);
+}
+
 TEST_F(TreeViewTest, SortChildrenOrdersByTextOrByCallback)
 {
     HTREEITEM top = insert("top");
@@ -1159,218 +1040,35 @@ TEST_F(TreeViewTest, LargeRefillReachesTheViewInABatch)
     EXPECT_EQ(text(next(folder, TVGN_CHILD)), "child 0");
 }
 
-// --- Label editing ---
-
-// The caller's subclass of the editor: counts the Enter keys it sees and
-// passes everything on.
-WNDPROC g_editorNext = nullptr;
-int g_editorEnters = 0;
-
-LRESULT countingEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// Typing names selects by the typed beginning; TVM_GETISEARCHSTRING
+// answers what was typed until the time between keys runs out.
+TEST_F(TreeViewTest, IncrementalSearchStringIsAnswered)
 {
-    if (message == WM_KEYDOWN && wParam == VK_RETURN)
-        ++g_editorEnters;
-    return CallWindowProc(g_editorNext, hwnd, message, wParam, lParam);
-}
-
-std::string windowClass(HWND hwnd)
-{
-    char name[64] = {};
-    GetClassName(hwnd, name, int(sizeof(name)));
-    return name;
-}
-
-void typeKey(HWND hwnd, Qt::Key k)
-{
-    QWidget* target = win::nativeWidget(hwnd);
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-    if (IsWindow(hwnd))
-        QApplication::sendEvent(target, &release);
-}
-
-// The editor is an "Edit" child window that exists while
-// TVN_BEGINLABELEDIT is out, so the parent can reach and subclass it there.
-TEST_F(TreeViewTest, EditLabelOpensAnEditWindowTheParentCanSubclass)
-{
-    createTree(kFolderTreeStyle | TVS_EDITLABELS);
-    HTREEITEM item = insert("old");
-    HWND duringBegin = nullptr;
-    g_editorEnters = 0;
-    log.answer = [&](NMHDR* h) -> LRESULT {
-        if (h->code == TVN_BEGINLABELEDIT) {
-            duringBegin = reinterpret_cast<HWND>(send(TVM_GETEDITCONTROL));
-            g_editorNext = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtr(duringBegin, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&countingEditorProc)));
-        }
-        return h->code == TVN_ENDLABELEDIT ? TRUE : 0;
-    };
-    QApplication::processEvents();
-    auto edit = reinterpret_cast<HWND>(send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)));
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(duringBegin, edit);
-    EXPECT_EQ(reinterpret_cast<HWND>(send(TVM_GETEDITCONTROL)), edit);
-    EXPECT_EQ(windowClass(edit), "Edit");
-    EXPECT_EQ(GetParent(edit), tree);
-    EXPECT_TRUE(IsWindowVisible(edit));
-    EXPECT_EQ(GetFocus(), edit);
-    char buffer[32] = {};
-    GetWindowText(edit, buffer, int(sizeof(buffer)));
-    EXPECT_STREQ(buffer, "old");
-    auto begin = log.withCode(TVN_BEGINLABELEDIT);
-    ASSERT_EQ(begin.size(), 1u);
-    EXPECT_EQ(begin[0].newItem, item);
-    EXPECT_EQ(begin[0].text, "old");
-
-    // The editor lies over the label.
-    RECT label{};
-    std::memcpy(&label, &item, sizeof(item));
-    ASSERT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
-    RECT placed{};
-    GetWindowRect(edit, &placed);
-    POINT origin{placed.left, placed.top};
-    ScreenToClient(tree, &origin);
-    EXPECT_EQ(origin.x, label.left);
-    EXPECT_EQ(origin.y, label.top);
-    // ... and is drawn over it: its selected text shows in the highlight.
-    QImage shown = win::hostWidget(tree)->grab().toImage();
-    QColor highlight = win::nativeWidget(edit)->palette().color(QPalette::Active, QPalette::Highlight);
-    bool highlighted = false;
-    for (int x = label.left; x < label.right && !highlighted; ++x)
-        highlighted = shown.pixelColor(x, (label.top + label.bottom) / 2) == highlight;
-    EXPECT_TRUE(highlighted);
-
-    SetWindowText(edit, "typed");
-    typeKey(edit, Qt::Key_Return);
-    EXPECT_EQ(g_editorEnters, 1) << "the caller's subclass sees the keys first";
-    auto end = log.withCode(TVN_ENDLABELEDIT);
-    ASSERT_EQ(end.size(), 1u);
-    EXPECT_EQ(end[0].text, "typed");
-    EXPECT_EQ(text(item), "typed");
-    EXPECT_FALSE(IsWindow(edit));
-    EXPECT_EQ(send(TVM_GETEDITCONTROL), 0);
-    EXPECT_EQ(GetFocus(), tree);
-}
-
-// How an edit ends, what TVN_ENDLABELEDIT carries ("<null>" when cancelled)
-// and the label afterwards, for each answer of the parent.
-struct EditEnding {
-    const char* name;
-    std::function<void(HWND tree, HWND edit)> end;
-    LRESULT answer;
-    const char* noticeText;
-    const char* label;
-};
-
-class TreeLabelEditEndingTest : public TreeViewTest, public ::testing::WithParamInterface<EditEnding> {};
-
-TEST_P(TreeLabelEditEndingTest, EndsAsTheClassicEditor)
-{
-    const EditEnding& c = GetParam();
-    createTree(kFolderTreeStyle | TVS_EDITLABELS);
-    HTREEITEM item = insert("old");
-    insert("other");
-    log.answer = [&c](NMHDR* h) -> LRESULT { return h->code == TVN_ENDLABELEDIT ? c.answer : 0; };
-    QApplication::processEvents();
-    auto edit = reinterpret_cast<HWND>(send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)));
-    ASSERT_NE(edit, nullptr);
-    SetWindowText(edit, "new");
-    c.end(tree, edit);
-    auto end = log.withCode(TVN_ENDLABELEDIT);
-    ASSERT_EQ(end.size(), 1u);
-    EXPECT_EQ(end[0].newItem, item);
-    EXPECT_EQ(end[0].text, c.noticeText);
-    EXPECT_EQ(text(item), c.label);
-    EXPECT_FALSE(IsWindow(edit));
-    EXPECT_EQ(send(TVM_GETEDITCONTROL), 0);
-    EXPECT_FALSE(send(TVM_ENDEDITLABELNOW, FALSE)) << "no edit is open any more";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Endings, TreeLabelEditEndingTest,
-    ::testing::Values(
-        EditEnding{"NowKeeps", [](HWND treeWindow, HWND) { SendMessage(treeWindow, TVM_ENDEDITLABELNOW, FALSE, 0); }, TRUE, "new", "new"},
-        EditEnding{"NowRefused", [](HWND treeWindow, HWND) { SendMessage(treeWindow, TVM_ENDEDITLABELNOW, FALSE, 0); }, 0, "new", "old"},
-        EditEnding{"NowCancels", [](HWND treeWindow, HWND) { SendMessage(treeWindow, TVM_ENDEDITLABELNOW, TRUE, 0); }, TRUE, "<null>",
-                   "old"},
-        EditEnding{"Enter", [](HWND, HWND editWindow) { typeKey(editWindow, Qt::Key_Return); }, TRUE, "new", "new"},
-        EditEnding{"Escape", [](HWND, HWND editWindow) { typeKey(editWindow, Qt::Key_Escape); }, TRUE, "<null>", "old"},
-        EditEnding{"FocusLoss", [](HWND treeWindow, HWND) { SetFocus(treeWindow); }, TRUE, "new", "new"}),
-    [](const ::testing::TestParamInfo<EditEnding>& testCase) { return std::string(testCase.param.name); });
-
-TEST_F(TreeViewTest, RefusedBeginLabelEditDestroysTheEditor)
-{
-    createTree(kFolderTreeStyle | TVS_EDITLABELS);
-    HTREEITEM item = insert("old");
-    HWND duringBegin = nullptr;
-    log.answer = [&](NMHDR* h) -> LRESULT {
-        if (h->code != TVN_BEGINLABELEDIT)
-            return 0;
-        duringBegin = reinterpret_cast<HWND>(send(TVM_GETEDITCONTROL));
-        return TRUE;
-    };
-    EXPECT_EQ(send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)), 0);
-    EXPECT_NE(duringBegin, nullptr);
-    EXPECT_FALSE(IsWindow(duringBegin));
-    EXPECT_EQ(send(TVM_GETEDITCONTROL), 0);
-    EXPECT_TRUE(log.withCode(TVN_ENDLABELEDIT).empty());
-}
-
-TEST_F(TreeViewTest, DeletingTheEditedItemCancelsTheEdit)
-{
-    createTree(kFolderTreeStyle | TVS_EDITLABELS);
-    HTREEITEM folder = insert("folder");
-    HTREEITEM child = insert("child", folder);
-    send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
-    auto edit = reinterpret_cast<HWND>(send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(child)));
-    ASSERT_NE(edit, nullptr);
-    log.notices.clear();
-    send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(folder));
-    ASSERT_FALSE(log.notices.empty());
-    EXPECT_EQ(log.notices[0].code, TVN_ENDLABELEDIT);
-    EXPECT_EQ(log.notices[0].text, "<null>");
-    EXPECT_FALSE(IsWindow(edit));
-    EXPECT_EQ(log.withCode(TVN_DELETEITEM).size(), 2u);
-}
-
-TEST_F(TreeViewTest, EditorFollowsItsLabelWhenTheTreeScrolls)
-{
-    createTree(kFolderTreeStyle | TVS_EDITLABELS);
-    std::vector<HTREEITEM> items;
-    for (int i = 0; i < 60; ++i)
-        items.push_back(insert(("item " + std::to_string(i)).c_str()));
-    HTREEITEM item = items[5];
-    auto edit = reinterpret_cast<HWND>(send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)));
-    ASSERT_NE(edit, nullptr);
-    view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->value() + 30);
-    RECT label{};
-    std::memcpy(&label, &item, sizeof(item));
-    ASSERT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
-    RECT placed{};
-    GetWindowRect(edit, &placed);
-    POINT origin{placed.left, placed.top};
-    ScreenToClient(tree, &origin);
-    EXPECT_EQ(origin.y, label.top);
-    EXPECT_LT(label.top, 5 * int(send(TVM_GETITEMHEIGHT))) << "the tree did scroll";
-}
-
-// A click on the label of the selected item opens the editor once the
-// time for a double click has passed; F2 opens it at once.
-TEST_F(TreeViewTest, ClickOnTheSelectedItemOrF2OpensTheEditor)
-{
-    createTree(kFolderTreeStyle | TVS_EDITLABELS);
-    HTREEITEM item = insert("label");
-    send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    insert("alpha");
+    insert("beta");
+    HTREEITEM bravo = insert("bravo");
     SetFocus(tree);
     QApplication::processEvents();
-    click(center(item));
-    EXPECT_TRUE(testing_support::pumpUntil([&] { return send(TVM_GETEDITCONTROL) != 0; }));
-    send(TVM_ENDEDITLABELNOW, TRUE);
-
-    key(Qt::Key_F2);
-    EXPECT_NE(send(TVM_GETEDITCONTROL), 0);
-    EXPECT_EQ(log.withCode(TVN_BEGINLABELEDIT).size(), 2u);
+    const int interval = QApplication::keyboardInputInterval();
+    auto type = [this](Qt::Key k, const char* text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(view(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(view(), &release);
+    };
+    EXPECT_EQ(send(TVM_GETISEARCHSTRING, 0, 0), 0);
+    type(Qt::Key_B, "b");
+    type(Qt::Key_R, "r");
+    char buffer[16] = "unchanged";
+    EXPECT_EQ(send(TVM_GETISEARCHSTRING, 0, reinterpret_cast<LPARAM>(buffer)), 2);
+    EXPECT_STREQ(buffer, "br");
+    EXPECT_EQ(next(nullptr, TVGN_CARET), bravo);
+    EXPECT_EQ(log.withCode(TVN_SELCHANGED).back().action, TVC_BYKEYBOARD);
+    QApplication::setKeyboardInputInterval(30);
+    testing_support::pumpFor(60);
+    EXPECT_EQ(send(TVM_GETISEARCHSTRING, 0, reinterpret_cast<LPARAM>(buffer)), 0);
+    EXPECT_STREQ(buffer, "");
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 // --- Dump ---
@@ -1457,8 +1155,17 @@ TEST_F(TreeViewTest, SortingTheWholeTreeAndItemHeights)
     const LRESULT natural = send(TVM_GETITEMHEIGHT);
     EXPECT_EQ(send(TVM_SETITEMHEIGHT, 21), natural);
     EXPECT_EQ(send(TVM_GETITEMHEIGHT), 20) << "odd heights round down to even";
+    QApplication::processEvents();
+    RECT row{};
+    std::memcpy(&row, &b, sizeof(b));
+    ASSERT_TRUE(send(TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row)));
+    EXPECT_EQ(row.bottom - row.top, 20) << "the rows take the height";
     EXPECT_EQ(send(TVM_SETITEMHEIGHT, WPARAM(-1)), 20);
     EXPECT_EQ(send(TVM_GETITEMHEIGHT), natural);
+    QApplication::processEvents();
+    std::memcpy(&row, &b, sizeof(b));
+    ASSERT_TRUE(send(TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row)));
+    EXPECT_EQ(row.bottom - row.top, natural);
     SetWindowLong(tree, GWL_STYLE, GetWindowLong(tree, GWL_STYLE) | LONG(TVS_NONEVENHEIGHT));
     send(TVM_SETITEMHEIGHT, 21);
     EXPECT_EQ(send(TVM_GETITEMHEIGHT), 21);

@@ -43,6 +43,29 @@ TEST_F(CTreeCtrlTest, CreateMakesAChildTreeWithTheGivenId)
     EXPECT_STREQ(name, "SysTreeView32");
 }
 
+TEST_F(CTreeCtrlTest, ChecksDropTargetAndLabelEditingGoThroughTheControl)
+{
+    tree.ModifyStyle(0, TVS_CHECKBOXES);
+    HTREEITEM item = tree.InsertItem("item");
+    EXPECT_FALSE(tree.GetCheck(item));
+    EXPECT_TRUE(tree.SetCheck(item));
+    EXPECT_TRUE(tree.GetCheck(item));
+    EXPECT_EQ(tree.GetItemState(item, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+    tree.SetCheck(item, FALSE);
+    EXPECT_FALSE(tree.GetCheck(item));
+
+    EXPECT_TRUE(tree.SelectDropTarget(item));
+    EXPECT_EQ(tree.GetDropHilightItem(), item);
+    EXPECT_EQ(tree.GetSelectedItem(), nullptr);
+
+    CWnd* edit = tree.EditLabel(item);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(tree.GetEditControl()->GetSafeHwnd(), edit->GetSafeHwnd());
+    EXPECT_TRUE(tree.EndEditLabelNow(TRUE));
+    EXPECT_EQ(tree.GetEditControl(), nullptr);
+    ImageList_Destroy(reinterpret_cast<HIMAGELIST>(tree.SendMessage(TVM_GETIMAGELIST, TVSIL_STATE)));
+}
+
 TEST_F(CTreeCtrlTest, InsertFormsPlaceItemsAndRoundTripTheirAttributes)
 {
     HTREEITEM root = tree.InsertItem("Home");

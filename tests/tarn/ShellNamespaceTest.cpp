@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -127,6 +129,30 @@ TEST_F(ShellNamespaceTest, LinkCountsTellWhichSubfoldersHaveSubfolders)
     EXPECT_EQ(ShellNamespace::subfoldersOf(path("empty")), S::None);
     EXPECT_EQ(ShellNamespace::subfoldersOf(path("files/a.txt")), S::Unknown);
     EXPECT_EQ(ShellNamespace::subfoldersOf(path("missing")), S::Unknown);
+}
+
+// A folder of thousands is stat'ed on several threads: every folder comes
+// back once, in order, with what its own link count says.
+TEST_F(ShellNamespaceTest, AFolderOfThousandsComesBackWholeAndInOrder)
+{
+    constexpr int count = 7000;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%c%05d", "nN"[(i / 3) % 2], i);
+        ASSERT_EQ(::mkdir(path(name).c_str(), 0755), 0);
+        if (i % 7 == 0) {
+            ASSERT_EQ(::mkdir((path(name) + "/inner").c_str(), 0755), 0);
+        }
+    }
+    makeFile("a file");
+    const std::vector<ShellFolder> folders = ShellNamespace::subfolders(dir.path().toStdString());
+    ASSERT_EQ(folders.size(), size_t(count));
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(folders[size_t(i)].name);
+        EXPECT_EQ(std::atoi(folders[size_t(i)].name.c_str() + 1), i);
+        EXPECT_EQ(folders[size_t(i)].subfolders, i % 7 == 0 ? tarn::Subfolders::Some : tarn::Subfolders::None);
+        EXPECT_EQ(folders[size_t(i)].path, path(folders[size_t(i)].name));
+    }
 }
 
 // Reading a level stats its subfolders and reads none of them: a big
