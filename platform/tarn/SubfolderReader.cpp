@@ -64,19 +64,23 @@ std::vector<ShellFolder> SubfolderReader::read(const std::string& path)
         return {};
     while (const dirent* entry = ::readdir(dir))
         addCandidate(entry->d_name, entry->d_type);
-    statAll(::dirfd(dir));
-    ::closedir(dir);
+    const int fd = ::dirfd(dir);
+    std::vector<std::thread> helpers;
+    const std::size_t left = startHelpers(fd, helpers);
 
-    const std::vector<std::uint32_t> order = folderOrder();
-    std::vector<ShellFolder> folders;
-    folders.reserve(order.size());
-    for (std::uint32_t index : order) {
-        const Entry& entry = m_entries[index];
-        ShellFolder& folder = folders.emplace_back();
-        folder.name.assign(nameOf(entry), entry.length);
-        folder.path = childPath(path, nameOf(entry), entry.length);
-        folder.subfolders = entry.below;
+    // The order needs the names only: it is made while the helpers stat.
+    const std::vector<std::uint32_t> order = nameOrder();
+    std::vector<ShellFolder> folders(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Entry& entry = m_entries[order[i]];
+        folders[i].name.assign(nameOf(entry), entry.length);
+        folders[i].path = childPath(path, nameOf(entry), entry.length);
     }
+    statEntries(fd, left, m_entries.size());
+    for (std::thread& helper : helpers)
+        helper.join();
+    ::closedir(dir);
+    keepFolders(order, folders);
     return folders;
 }
 
@@ -99,29 +103,26 @@ void SubfolderReader::addCandidate(const char* name, unsigned char type)
 
 // A big folder's entries are stat'ed on a few threads at once, each over
 // a share of them: the kernel looks names up in parallel, and the stats
-// are most of what reading a level costs.
-void SubfolderReader::statAll(int folder)
+// are most of what reading a level costs. Answers where the entries no
+// helper took begin: the caller stats those.
+std::size_t SubfolderReader::startHelpers(int folder, std::vector<std::thread>& helpers)
 {
     const std::size_t count = m_entries.size();
     const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::clamp<std::size_t>(count / kEntriesPerThread, 1, std::min(kMaxThreads, hardware));
+    const std::size_t threads = std::min({count / kEntriesPerThread, kMaxThreads, hardware});
+    if (threads < 2)
+        return 0;
     const std::size_t share = (count + threads - 1) / threads;
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    std::size_t left = count;  // where the shares no helper took begin
-    for (std::size_t begin = share; begin < count; begin += share) {
+    helpers.reserve(threads);
+    for (std::size_t begin = 0; begin < count; begin += share) {
         const std::size_t end = std::min(count, begin + share);
         try {
             helpers.emplace_back([this, folder, begin, end] { statEntries(folder, begin, end); });
         } catch (const std::system_error&) {
-            left = begin;  // no more threads: this one takes the rest
-            break;
+            return begin;  // no more threads
         }
     }
-    statEntries(folder, 0, std::min(count, share));
-    statEntries(folder, left, count);
-    for (std::thread& helper : helpers)
-        helper.join();
+    return count;
 }
 
 // The entry type says nothing about where a link points; stat does, and
@@ -143,23 +144,17 @@ void SubfolderReader::statEntries(int folder, std::size_t begin, std::size_t end
     }
 }
 
-std::vector<std::uint32_t> SubfolderReader::folderOrder() const
+std::vector<std::uint32_t> SubfolderReader::nameOrder() const
 {
     std::size_t total = 0;
-    std::size_t count = 0;
     for (const Entry& entry : m_entries)
-        if (entry.isFolder) {
-            total += 2 * std::size_t(entry.length) + 1;
-            ++count;
-        }
+        total += 2 * std::size_t(entry.length) + 1;
     std::string text(total, '\0');
     std::vector<SortKey> keys;
-    keys.reserve(count);
+    keys.reserve(m_entries.size());
     char* out = text.data();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const Entry& entry = m_entries[i];
-        if (!entry.isFolder)
-            continue;
         const char* name = nameOf(entry);
         char* start = out;
         for (std::uint32_t c = 0; c < entry.length; ++c)
@@ -178,6 +173,23 @@ std::vector<std::uint32_t> SubfolderReader::folderOrder() const
     for (const SortKey& key : keys)
         order.push_back(key.entry);
     return order;
+}
+
+// Drops the entries the stats found not to be folders (links to files,
+// dangling links) and gives the others what their link counts say.
+void SubfolderReader::keepFolders(const std::vector<std::uint32_t>& order, std::vector<ShellFolder>& folders) const
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Entry& entry = m_entries[order[i]];
+        if (!entry.isFolder)
+            continue;
+        if (kept != i)
+            folders[kept] = std::move(folders[i]);
+        folders[kept].subfolders = entry.below;
+        ++kept;
+    }
+    folders.resize(kept);
 }
 
 }  // namespace tarn

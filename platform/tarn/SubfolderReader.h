@@ -3,7 +3,8 @@
 // the open folder (following links), and the folders put in name order
 // without regard to ASCII case. The stat's link count tells each folder's
 // own subfolders; no subfolder is opened. A big folder's stats run on a
-// few threads, so the stat function must be safe to call from several. The names are kept in one block
+// few threads while this one sorts the names, so the stat function must be
+// safe to call from several. The names are kept in one block
 // until the order is known, so a level of many thousands of folders costs
 // little beyond the system calls.
 #pragma once
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarn {
@@ -30,6 +32,7 @@ private:
         std::uint32_t name = 0;    // offset of the name in m_names (0-terminated there)
         std::uint32_t length = 0;  // its length
         unsigned char type = 0;    // readdir's d_type
+        // Written by the stat, on a helper thread for a big folder.
         bool isFolder = false;     // stat'ed as a folder (or typed one where stat failed)
         Subfolders below = Subfolders::Unknown;
     };
@@ -39,9 +42,10 @@ private:
     static constexpr std::size_t kMaxThreads = 4;
 
     void addCandidate(const char* name, unsigned char type);
-    void statAll(int folder);
+    std::size_t startHelpers(int folder, std::vector<std::thread>& helpers);
     void statEntries(int folder, std::size_t begin, std::size_t end);
-    std::vector<std::uint32_t> folderOrder() const;
+    std::vector<std::uint32_t> nameOrder() const;
+    void keepFolders(const std::vector<std::uint32_t>& order, std::vector<ShellFolder>& folders) const;
     const char* nameOf(const Entry& entry) const { return m_names.data() + entry.name; }
 
     ShellNamespace::EntryStat m_stat;

@@ -505,6 +505,8 @@ struct SingleExpandCase {
     bool targetOpen;
 };
 
+void PrintTo(const SingleExpandCase& c, std::ostream* os) { *os << c.name; }
+
 class TreeSingleExpandTest : public TreeViewTest, public ::testing::WithParamInterface<SingleExpandCase> {};
 
 TEST_P(TreeSingleExpandTest, ClickOpensTheItemAndClosesTheBranchLeft)
