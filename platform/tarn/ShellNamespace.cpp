@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace tarn {
 
@@ -87,12 +91,33 @@ Subfolders ShellNamespace::subfoldersFromLinkCount(nlink_t links)
     return links > 2 ? Subfolders::Some : Subfolders::Unknown;
 }
 
+bool ShellNamespace::countsFolderLinks(int folder)
+{
+    struct statfs fileSystem {};
+    if (::fstatfs(folder, &fileSystem) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fileSystem.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC: return true;
+    default: return false;
+    }
+}
+
 Subfolders ShellNamespace::subfoldersOf(const std::string& path)
 {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    const int folder = path.empty() ? -1 : ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
         return Subfolders::Unknown;
-    return subfoldersFromLinkCount(info.st_nlink);
+    struct stat info {};
+    const bool counted = ::fstat(folder, &info) == 0 && countsFolderLinks(folder);
+    ::close(folder);
+    return counted ? subfoldersFromLinkCount(info.st_nlink) : Subfolders::Unknown;
 }
 
 std::vector<ShellFolder> ShellNamespace::subfolders(const std::string& path, EntryStat stat)

@@ -222,15 +222,15 @@ win::FolderWatcher& CShellTree::watcher()
 void CShellTree::openLevel(HTREEITEM item)
 {
     ShellItem* record = recordOf(item);
-    // Children read just now are all closed.
-    const bool firstRead = record && !record->childrenLoaded;
-    readLevel(item);
-    record = recordOf(item);
     if (!record)
         return;
+    // Watched before it is read, so no change after the read goes unseen.
     if (record->isFileSystemFolder && !record->watched)
         record->watched = watcher().watch(record->path);
-    if (firstRead)
+    // Children read just now are all closed.
+    const bool firstRead = !record->childrenLoaded;
+    readLevel(item);
+    if (firstRead || !recordOf(item))
         return;
     for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
         if (GetItemState(child, TVIS_EXPANDED) & TVIS_EXPANDED)

@@ -65,7 +65,19 @@ std::vector<ShellFolder> SubfolderReader::read(const std::string& path)
     while (const dirent* entry = ::readdir(dir))
         addCandidate(entry->d_name, entry->d_type);
     const int fd = ::dirfd(dir);
+    struct stat self {};
+    m_countsLinks = ::fstat(fd, &self) == 0 && ShellNamespace::countsFolderLinks(fd);
+    m_device = self.st_dev;
     std::vector<std::thread> helpers;
+    struct JoinOnExit {
+        std::vector<std::thread>& threads;
+        ~JoinOnExit()
+        {
+            for (std::thread& thread : threads)
+                if (thread.joinable())
+                    thread.join();
+        }
+    } joinOnExit{helpers};
     const std::size_t left = startHelpers(fd, helpers);
 
     // The order needs the names only: it is made while the helpers stat.
@@ -79,6 +91,7 @@ std::vector<ShellFolder> SubfolderReader::read(const std::string& path)
     statEntries(fd, left, m_entries.size());
     for (std::thread& helper : helpers)
         helper.join();
+    helpers.clear();
     ::closedir(dir);
     keepFolders(order, folders);
     return folders;
@@ -136,7 +149,9 @@ void SubfolderReader::statEntries(int folder, std::size_t begin, std::size_t end
         struct stat info {};
         if (m_stat(folder, nameOf(entry), &info) == 0) {
             entry.isFolder = S_ISDIR(info.st_mode);
-            if (entry.isFolder)
+            // A folder mounted here (or reached through a link) lives on a
+            // file system of its own, which may not count folder links.
+            if (entry.isFolder && m_countsLinks && info.st_dev == m_device)
                 entry.below = ShellNamespace::subfoldersFromLinkCount(info.st_nlink);
         } else {
             entry.isFolder = entry.type == DT_DIR;

@@ -4,9 +4,9 @@
 // without regard to ASCII case. The stat's link count tells each folder's
 // own subfolders; no subfolder is opened. A big folder's stats run on a
 // few threads while this one sorts the names, so the stat function must be
-// safe to call from several. The names are kept in one block
-// until the order is known, so a level of many thousands of folders costs
-// little beyond the system calls.
+// safe to call from several. The names are kept in one block until the
+// order is known, so a level of many thousands of folders costs little
+// beyond the system calls.
 #pragma once
 
 #include "tarn/ShellNamespace.h"
@@ -49,6 +49,8 @@ private:
     const char* nameOf(const Entry& entry) const { return m_names.data() + entry.name; }
 
     ShellNamespace::EntryStat m_stat;
+    bool m_countsLinks = false;  // the folder's file system counts folder links
+    dev_t m_device = 0;          // ... and is this device
     std::string m_names;          // every candidate's name, each followed by a 0 byte
     std::vector<Entry> m_entries;  // the entries that may be folders, in readdir order
 };

@@ -56,6 +56,15 @@ int statWithoutFolderLinks(int folder, const char* name, struct stat* info)
     return result;
 }
 
+// "nested" as a mount point: on a device of its own.
+int statWithNestedMounted(int folder, const char* name, struct stat* info)
+{
+    const int result = ::fstatat(folder, name, info, 0);
+    if (result == 0 && std::string(name) == "nested")
+        ++info->st_dev;
+    return result;
+}
+
 bool setAccessTimeLongAgo(const std::string& path)
 {
     const timespec times[2] = {{946684800, 0}, {0, UTIME_OMIT}};  // 2000-01-01, modification time kept
@@ -121,9 +130,15 @@ TEST_F(ShellNamespaceTest, LinkCountsTellWhichSubfoldersHaveSubfolders)
         {"target", S::Some}, {"two", S::Some},   {"via link", S::Some}};
     EXPECT_EQ(got, expected);
 
-    // Where the file system does not count them, nothing is known.
+    // Where the file system does not count them, nothing is known; nor of
+    // a folder on a file system of its own.
     for (const ShellFolder& folder : ShellNamespace::subfolders(dir.path().toStdString(), &statWithoutFolderLinks))
         EXPECT_EQ(folder.subfolders, S::Unknown) << folder.name;
+    for (const ShellFolder& folder : ShellNamespace::subfolders(dir.path().toStdString(), &statWithNestedMounted)) {
+        if (folder.name == "nested" || folder.name == "empty") {
+            EXPECT_EQ(folder.subfolders, folder.name == "nested" ? S::Unknown : S::None) << folder.name;
+        }
+    }
 
     EXPECT_EQ(ShellNamespace::subfoldersOf(path("nested")), S::Some);
     EXPECT_EQ(ShellNamespace::subfoldersOf(path("empty")), S::None);
