@@ -286,6 +286,10 @@ private:
         });
     }
 
+    // Rows come and go, open and close. A change to an item's data (its
+    // selection or drop highlight, mostly) refits nothing, so a click in a
+    // tree of thousands measures nothing; a longer text shows at the next
+    // fit.
     void followItemChanges()
     {
         const auto note = [this] { noteItemsChanged(); };
@@ -293,7 +297,6 @@ private:
         QObject::connect(model(), &QAbstractItemModel::rowsRemoved, this, note);
         QObject::connect(model(), &QAbstractItemModel::rowsMoved, this, note);
         QObject::connect(model(), &QAbstractItemModel::modelReset, this, note);
-        QObject::connect(model(), &QAbstractItemModel::dataChanged, this, note);
         QObject::connect(model(), &QAbstractItemModel::layoutChanged, this, note);
         QObject::connect(this, &QTreeView::expanded, this, note);
         QObject::connect(this, &QTreeView::collapsed, this, note);

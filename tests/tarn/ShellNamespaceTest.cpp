@@ -36,6 +36,17 @@ protected:
         file.write(contents);
     }
 
+    // Whether the test's file system is one whose folder link counts are
+    // trusted; elsewhere every folder's subfolders are unknown.
+    bool keepsLinkCounts() const
+    {
+        const int folder = ::open(dir.path().toUtf8().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const bool keeps = folder >= 0 && ShellNamespace::countsFolderLinks(folder);
+        if (folder >= 0)
+            ::close(folder);
+        return keeps;
+    }
+
     static std::vector<std::string> names(const std::vector<ShellFolder>& folders)
     {
         std::vector<std::string> out;
@@ -115,6 +126,8 @@ TEST_F(ShellNamespaceTest, NamesEqualButForCaseAndLongCommonStartsKeepAFixedOrde
 // then goes when the folder is opened).
 TEST_F(ShellNamespaceTest, LinkCountsTellWhichSubfoldersHaveSubfolders)
 {
+    if (!keepsLinkCounts())
+        GTEST_SKIP() << "the test folder's file system is not one whose link counts are trusted";
     for (const char* name : {"empty", "nested/inner", "files", "two/x", "two/y", "hiding/.git", "target/inside"})
         makeFolder(name);
     makeFile("files/a.txt");
@@ -161,11 +174,14 @@ TEST_F(ShellNamespaceTest, AFolderOfThousandsComesBackWholeAndInOrder)
     }
     makeFile("a file");
     const std::vector<ShellFolder> folders = ShellNamespace::subfolders(dir.path().toStdString());
+    const bool counted = keepsLinkCounts();
     ASSERT_EQ(folders.size(), size_t(count));
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(folders[size_t(i)].name);
         EXPECT_EQ(std::atoi(folders[size_t(i)].name.c_str() + 1), i);
-        EXPECT_EQ(folders[size_t(i)].subfolders, i % 7 == 0 ? tarn::Subfolders::Some : tarn::Subfolders::None);
+        EXPECT_EQ(folders[size_t(i)].subfolders, !counted     ? tarn::Subfolders::Unknown
+                                                 : i % 7 == 0 ? tarn::Subfolders::Some
+                                                              : tarn::Subfolders::None);
         EXPECT_EQ(folders[size_t(i)].path, path(folders[size_t(i)].name));
     }
 }
