@@ -6,6 +6,7 @@
 #include "win/ThemeIcons.h"
 #include "win/Win32.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -119,14 +120,22 @@ const FileTypeCache::Entry& FileTypeCache::typeOf(std::string_view name, bool fo
 // "delp-3.2" reads otherwise than "notes.2"). A "*.x" pattern matches a
 // name exactly when the name ends in ".x", and the stem holds no dot, so
 // that depends on the suffix alone; the type's rules look no further back
-// than the character before the last dot. Hidden names (a leading dot)
-// and stems ending in a byte that is not ASCII have no stand-in.
+// than the character before the last dot. A hidden name's leading dot
+// belongs to its stem, but a "*.x" pattern may also take the whole name
+// (".tar.gz" is "*.tar.gz" with nothing before the dot), so such a name
+// and one with no other dot are asked about alone, as are stems ending in
+// a byte that is not ASCII.
 bool FileTypeCache::suffixProbe(std::string_view name, std::string& probe) const
 {
-    if (name.empty() || name.front() == '.' || mayMatchWholeNamePattern(name))
+    if (name.empty() || mayMatchWholeNamePattern(name))
         return false;
-    const std::size_t dot = name.find('.');
+    const bool hidden = name.front() == '.';
+    if (hidden && suffixPatternMatchesAll(name.substr(1)))
+        return false;
+    const std::size_t dot = name.find('.', hidden ? 1 : 0);
     if (dot == std::string_view::npos) {
+        if (hidden)
+            return false;
         probe = "x";
         return true;
     }
@@ -137,6 +146,18 @@ bool FileTypeCache::suffixProbe(std::string_view name, std::string& probe) const
     probe.assign(1, singleDot && isAsciiDigit(last) ? '1' : 'x');
     probe.append(name.substr(dot));
     return true;
+}
+
+// Whether some "*.x" pattern matches ".tail" with its star taking nothing.
+bool FileTypeCache::suffixPatternMatchesAll(std::string_view tail) const
+{
+    const std::string lower = asciiLower(std::string(tail));
+    if (m_plainSuffixes.find(lower) != m_plainSuffixes.end())
+        return true;
+    for (const std::string& pattern : m_wildSuffixes)
+        if (::fnmatch(pattern.c_str(), lower.c_str(), FNM_CASEFOLD) == 0)
+            return true;
+    return false;
 }
 
 FileTypeCache::SuffixAnswer FileTypeCache::answerForProbe(const std::string& probe)
@@ -222,8 +243,16 @@ void FileTypeCache::loadWholeNamePatterns()
 
 void FileTypeCache::addWholeNamePattern(std::string pattern)
 {
-    if (pattern.empty() || pattern.starts_with("*."))
+    if (pattern.empty())
         return;
+    if (pattern.starts_with("*.")) {
+        std::string suffix = pattern.substr(2);
+        if (std::any_of(suffix.begin(), suffix.end(), isWildcard))
+            m_wildSuffixes.push_back(std::move(suffix));
+        else
+            m_plainSuffixes.insert(std::move(suffix));
+        return;
+    }
     const char first = pattern.front();
     const char last = pattern.back();
     // A pattern that begins or ends in a byte that is not ASCII may match

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace win {
@@ -68,6 +69,7 @@ private:
     int iconFor(const win::FileType& type);
 
     bool mayMatchWholeNamePattern(std::string_view name) const;
+    bool suffixPatternMatchesAll(std::string_view tail) const;
     void loadWholeNamePatterns();
     void addWholeNamePattern(std::string pattern);
 
@@ -85,5 +87,9 @@ private:
     std::vector<std::string> m_patternsByFirst[256];
     std::vector<std::string> m_patternsByLast[256];
     std::vector<std::string> m_otherPatterns;
+    // The "*.suffix" patterns' suffixes, lower case: plain ones to look up,
+    // the few with wildcards to try.
+    std::unordered_set<std::string, StringHash, std::equal_to<>> m_plainSuffixes;
+    std::vector<std::string> m_wildSuffixes;
     int m_lookups = 0;
 };

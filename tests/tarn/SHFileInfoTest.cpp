@@ -391,6 +391,8 @@ TEST_F(SHFileInfoTest, CachedTypesAreTheRulesAnswerForEachName)
         "CMakeLists.txt", "meson.build", "core", "notes.txt~", "file,v", "ChangeLog", "INSTALL",
         ".bashrc", ".hidden.txt", ".gz", "noextension", "trailingdot.", "Meeting. Final draft",
         "long.extensionpast10", "caf\xC3\xA9.txt", "\xC3\x89TUDE.PDF", "v\xC3\xA9.2", "entry0000001.txt",
+        ".hidden0000007.txt", ".Hidden.TXT", ".tar.gz", ".TAR.GZ", ".a.tar.gz", ".so.1", ".x.so.1", "..x", ".notes.",
+        ".v3.2", ".anim3", ".config.xyz", ".\xC3\xA9.txt", ".caf\xC3\xA9.c",
     };
     FileTypeCache& cache = FileTypeCache::instance();
     for (const char* name : names)
@@ -405,9 +407,10 @@ TEST_F(SHFileInfoTest, CachedTypesAreTheRulesAnswerForEachName)
         const std::string stem = "entry" + std::to_string(i);
         cache.typeOf(stem + ".cachedsuffixone", false, 0644);
         cache.typeOf(stem + ".cachedsuffixtwo", false, 0644);
+        cache.typeOf("." + stem + ".cachedsuffixone", false, 0644);
         cache.typeOf(stem, false, i % 2 ? 0755 : 0644);
     }
-    EXPECT_LE(cache.databaseLookups() - before, 2) << "one question per new suffix, none per name";
+    EXPECT_LE(cache.databaseLookups() - before, 2) << "one question per new suffix, none per name, hidden or not";
 }
 
 }  // namespace
