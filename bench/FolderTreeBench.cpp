@@ -7,7 +7,9 @@
 // alike. The expansion is timed from TVM_EXPAND until the children are
 // inserted, laid out and the tree painted, and until it has settled: what
 // the tree leaves for after the paint (fitting its column to every item)
-// done too. It prints the medians and their ratios.
+// done too; and the reopening of the level by a click on its expander
+// after a click closed it, which reads the level again and brings the
+// children in line. It prints the medians and their ratios.
 //
 // Then a folder whose one child holds many files (sizes from --huge): the
 // time to expand that parent, which must not depend on the child's size,
@@ -22,6 +24,7 @@
 #include "mainframe/MainFrm.h"
 #include "win/WindowHost.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -142,6 +145,34 @@ double median(std::vector<double> times)
 
 double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+// Counts the paint events a widget gets while it lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : m_widget(widget)
+    {
+        if (m_widget)
+            m_widget->installEventFilter(this);
+    }
+    ~PaintCounter() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
 class TreeRun {
 public:
     explicit TreeRun(CShellTree& tree) : m_tree(tree) {}
@@ -164,12 +195,15 @@ public:
         return n;
     }
 
-    // What the screen would do next: the posted layout and a paint.
+    // What the screen would do next: the posted layout and a paint, drawn
+    // here when the event loop did not draw it.
     void paint() const
     {
+        auto* view = qobject_cast<QAbstractScrollArea*>(win::nativeWidget(m_tree.GetSafeHwnd()));
+        PaintCounter counter(view ? view->viewport() : nullptr);
         QCoreApplication::processEvents();
-        if (QWidget* widget = win::nativeWidget(m_tree.GetSafeHwnd()))
-            widget->grab();
+        if (view && counter.paints == 0)
+            view->grab();
     }
 
     struct Expansion {
@@ -189,6 +223,38 @@ public:
             QCoreApplication::processEvents();
         times.settled = msSince(timer);
         return times;
+    }
+
+    // A click on the item's expander, as the user opens and closes it: an
+    // opening always asks the parent, which reads the level again.
+    bool clickExpander(HTREEITEM item) const
+    {
+        CRect label;
+        if (!m_tree.GetItemRect(item, &label, TRUE))
+            return false;
+        const int y = label.CenterPoint().y;
+        for (int x = label.left - 1; x >= 0; --x) {
+            UINT flags = 0;
+            if (m_tree.HitTest(CPoint(x, y), &flags) == item && (flags & TVHT_ONITEMBUTTON)) {
+                const LPARAM at = MAKELPARAM(x, y);
+                m_tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+                m_tree.SendMessage(WM_LBUTTONUP, 0, at);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    double timeReopen(HTREEITEM item) const
+    {
+        if (!clickExpander(item))  // closes it
+            return 0;
+        paint();
+        QElapsedTimer timer;
+        timer.start();
+        clickExpander(item);
+        paint();
+        return msSince(timer);
     }
 
     // Home closed with its children deleted, so the next expansion below
@@ -228,7 +294,7 @@ int benchWide(const TreeRun& run, const std::string& root, const Options& option
         return 1;
     }
     listFloor(wide);  // warm the cache for both
-    std::vector<double> floors, expansions, settled;
+    std::vector<double> floors, expansions, settled, reopened;
     int shown = 0;
     int expanders = 0;
     for (int r = 0; r < options.runs; ++r) {
@@ -246,16 +312,21 @@ int benchWide(const TreeRun& run, const std::string& root, const Options& option
         settled.push_back(times.settled);
         shown = run.childCount(item);
         expanders = run.childrenWithExpander(item);
+        reopened.push_back(run.timeReopen(item));
         run.resetHome();
     }
     const double floor = median(floors);
     const double expansion = median(expansions);
     std::printf("median of %d runs, times in ms\n\n", options.runs);
     const double done = median(settled);
-    std::printf("| folders   | items     | expanders | floor      | expansion    | ratio | settled    | ratio |\n");
-    std::printf("|-----------|-----------|-----------|------------|--------------|-------|------------|-------|\n");
-    std::printf("| %9d | %9d | %9d | %10.1f | %12.1f | %5.2f | %10.1f | %5.2f |\n\n", options.folders, shown,
-                expanders, floor, expansion, expansion / floor, done, done / floor);
+    const double again = median(reopened);
+    std::printf("| folders   | items     | expanders | floor      | expansion    | ratio | settled    | ratio |"
+                " reopened   | ratio |\n");
+    std::printf("|-----------|-----------|-----------|------------|--------------|-------|------------|-------|"
+                "------------|-------|\n");
+    std::printf("| %9d | %9d | %9d | %10.1f | %12.1f | %5.2f | %10.1f | %5.2f | %10.1f | %5.2f |\n\n",
+                options.folders, shown, expanders, floor, expansion, expansion / floor, done, done / floor, again,
+                again / floor);
     std::fflush(stdout);
     return 0;
 }

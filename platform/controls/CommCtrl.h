@@ -536,9 +536,10 @@ using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
 // ===========================================================================
 // Header ("SysHeader32"): the list view's column header window. It answers
-// the messages below about the list's columns and sends HDN_ITEMCLICK and
-// HDN_ITEMCHANGING / HDN_ITEMCHANGED to the list, which passes them on to
-// its parent (and reports a click as LVN_COLUMNCLICK first).
+// the messages below about the list's columns and sends HDN_ITEMCLICK,
+// HDN_BEGINTRACK / HDN_ENDTRACK, HDN_DIVIDERDBLCLICK and HDN_ITEMCHANGING /
+// HDN_ITEMCHANGED to the list, which passes them on to its parent (and
+// reports a click as LVN_COLUMNCLICK first).
 // ===========================================================================
 
 inline constexpr const char WC_HEADER[] = "SysHeader32";

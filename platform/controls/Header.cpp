@@ -7,44 +7,68 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace win {
 namespace {
 
 // Tells the header window when the Qt header moves, resizes, shows or
-// hides, and whether a mouse button is down on it (its resizes are then
-// the user's).
+// hides, and of the left button going down and up on it (while it is down,
+// the header's resizes are the user's). pressed may eat the press.
 class ViewWatcher : public QObject {
 public:
-    ViewWatcher(QHeaderView* view, std::function<void()> changed) : QObject(view), m_changed(std::move(changed))
+    struct Calls {
+        std::function<void()> changed;
+        std::function<bool(QPoint at)> pressed;  // true eats the press
+        std::function<void()> released;
+    };
+
+    ViewWatcher(QHeaderView* view, Calls calls) : QObject(view), m_viewport(view->viewport()), m_calls(std::move(calls))
     {
         view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
     bool pressed() const { return m_pressed; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
-        case QEvent::Hide: m_changed(); break;
-        case QEvent::MouseButtonPress: m_pressed = true; break;
-        case QEvent::MouseButtonRelease: m_pressed = false; break;
+        case QEvent::Hide: m_calls.changed(); break;
+        case QEvent::MouseButtonPress: return watched == m_viewport && press(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            if (watched == m_viewport && m_pressed && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                m_pressed = false;
+                m_calls.released();
+            }
+            break;
         default: break;
         }
         return false;
     }
 
 private:
-    std::function<void()> m_changed;
+    bool press(const QMouseEvent* event)
+    {
+        if (event->button() != Qt::LeftButton)
+            return false;
+        if (m_calls.pressed(event->position().toPoint()))
+            return true;
+        m_pressed = true;
+        return false;
+    }
+
+    QWidget* m_viewport;
+    Calls m_calls;
     bool m_pressed = false;
 };
 
@@ -62,14 +86,18 @@ int formatFor(const QVariant& alignment)
 
 struct Header::State {
     HWND hwnd = nullptr;
-    QPointer<QHeaderView> view;        // the list's Qt header; the list's panel owns it
-    QPointer<ViewWatcher> watcher;     // on view, while this window wraps it
-    std::function<int()> columns;      // the number of items
-    bool settingWidth = false;         // HDM_SETITEM is changing a width: it is reported
-    bool restoringWidth = false;       // a refused width is being put back: not reported
+    QPointer<QHeaderView> view;     // the list's Qt header; the list's panel owns it
+    QPointer<ViewWatcher> watcher;  // on view, while this window wraps it
+    std::function<int()> columns;   // the number of items
+    int tracking = -1;              // the item whose divider the user drags (after HDN_BEGINTRACK), or -1
+    bool settingWidth = false;      // HDM_SETITEM is changing a width: it is reported
+    bool restoringWidth = false;    // a refused width is being put back: not reported
 };
 
-void Header::registerClass() { registerControlClass(WC_HEADER, &Header::procedure, CS_DBLCLKS | CS_GLOBALCLASS, nullptr); }
+void Header::registerClass()
+{
+    registerControlClass(WC_HEADER, &Header::procedure, CS_DBLCLKS | CS_GLOBALCLASS, nullptr);
+}
 
 Header* Header::fromHandle(HWND hwnd) { return attachedControl<Header>(hwnd, &Header::procedure); }
 
@@ -115,10 +143,24 @@ void Header::wrap(QHeaderView* view, std::function<int()> columns)
 void Header::connectView()
 {
     QHeaderView* view = m->view;
-    m->watcher = new ViewWatcher(view, [this] { followView(); });
+    ViewWatcher::Calls calls;
+    calls.changed = [this] { followView(); };
+    calls.pressed = [this](QPoint at) {
+        ControlCall<Header> call(this);
+        return !beginTrack(at);
+    };
+    calls.released = [this] {
+        ControlCall<Header> call(this);
+        endTrack();
+    };
+    m->watcher = new ViewWatcher(view, std::move(calls));
     QObject::connect(view, &QHeaderView::sectionClicked, m->watcher, [this](int index) {
         ControlCall<Header> call(this);
         notify(HDN_ITEMCLICK, index, nullptr);
+    });
+    QObject::connect(view, &QHeaderView::sectionHandleDoubleClicked, m->watcher, [this](int index) {
+        ControlCall<Header> call(this);
+        notify(HDN_DIVIDERDBLCLICK, index, nullptr);
     });
     QObject::connect(view, &QHeaderView::sectionResized, m->watcher, [this](int index, int oldWidth, int newWidth) {
         ControlCall<Header> call(this);
@@ -138,6 +180,36 @@ LRESULT Header::notify(UINT code, int index, HDITEM* item) const
     nm.iItem = index;
     nm.pitem = item;
     return SendMessage(parent, WM_NOTIFY, WPARAM(nm.hdr.idFrom), reinterpret_cast<LPARAM>(&nm));
+}
+
+// A press on a divider starts tracking it, unless the parent refuses at
+// HDN_BEGINTRACK (false: the press is then not the Qt header's either).
+bool Header::beginTrack(QPoint at)
+{
+    m->tracking = -1;
+    HDHITTESTINFO hit{};
+    hit.pt = POINT{at.x() + m->view->viewport()->x(), at.y() + m->view->viewport()->y()};
+    if (hitTest(hit) < 0 || hit.flags != HHT_ONDIVIDER)
+        return true;
+    HDITEM item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = m->view->sectionSize(hit.iItem);
+    if (notify(HDN_BEGINTRACK, hit.iItem, &item) != 0)
+        return false;
+    if (alive())
+        m->tracking = hit.iItem;
+    return true;
+}
+
+void Header::endTrack()
+{
+    const int index = std::exchange(m->tracking, -1);
+    if (index < 0 || !m->view || index >= itemCount())
+        return;
+    HDITEM item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = m->view->sectionSize(index);
+    notify(HDN_ENDTRACK, index, &item);
 }
 
 // The Qt header has already taken the width the user dragged it to; a
@@ -172,8 +244,7 @@ void Header::followView()
     const bool shown = view->isVisibleTo(client);
     const QPoint at = view->mapTo(client, QPoint(0, 0));
     const UINT show = shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
-    SetWindowPos(m->hwnd, nullptr, at.x(), at.y(), view->width(), view->height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE | show);
+    SetWindowPos(m->hwnd, nullptr, at.x(), at.y(), view->width(), view->height(), SWP_NOZORDER | SWP_NOACTIVATE | show);
 }
 
 int Header::itemCount() const
@@ -192,8 +263,8 @@ BOOL Header::getItem(int index, HDITEM& item) const
     if (item.mask & HDI_WIDTH)
         item.cxy = view->sectionSize(index);
     if ((item.mask & HDI_TEXT) && item.pszText && item.cchTextMax > 0) {
-        const QByteArray text = model ? model->headerData(index, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8()
-                                      : QByteArray();
+        const QByteArray text =
+            model ? model->headerData(index, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8() : QByteArray();
         const int n = std::min(int(text.size()), item.cchTextMax - 1);
         std::memcpy(item.pszText, text.constData(), std::size_t(n));
         item.pszText[n] = '\0';

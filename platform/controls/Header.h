@@ -4,7 +4,9 @@
 // (the Qt header takes the input and paints), and answers the header
 // messages about the columns: HDM_GETITEMCOUNT, HDM_GETITEM,
 // HDM_GETITEMRECT, HDM_HITTEST, HDM_ORDERTOINDEX, HDM_GETORDERARRAY, and
-// HDM_SETITEM for widths. It tells its parent of clicks (HDN_ITEMCLICK)
+// HDM_SETITEM for widths. It tells its parent of clicks (HDN_ITEMCLICK),
+// of the user's dragging of a divider (HDN_BEGINTRACK, which may refuse
+// it, then HDN_ENDTRACK) and double clicks on one (HDN_DIVIDERDBLCLICK),
 // and of widths the user or HDM_SETITEM changes (HDN_ITEMCHANGING, which
 // may refuse the width, then HDN_ITEMCHANGED). A header window that wraps
 // no Qt header answers as an empty header.
@@ -17,6 +19,7 @@
 #include <memory>
 
 class QHeaderView;
+class QPoint;
 
 namespace win {
 
@@ -56,6 +59,10 @@ private:
     void dropWatcher();
     LRESULT notify(UINT code, int index, HDITEM* item) const;
     void sectionResized(int index, int oldWidth, int newWidth);
+    // The user's dragging of a divider, from a press at a point of the
+    // header (false when the parent refuses it) to the release.
+    bool beginTrack(QPoint at);
+    void endTrack();
     bool alive() const;
 
     std::unique_ptr<State> m;

@@ -20,8 +20,8 @@
 namespace win {
 namespace {
 
-constexpr int kLabelLength = 260;   // the longest label the editor takes, with its terminator
-constexpr int kEditorSlack = 16;    // room right of the text, so typing does not scroll at once
+constexpr int kLabelLength = 260;  // the longest label the editor takes, with its terminator
+constexpr int kEditorSlack = 16;   // room right of the text, so typing does not scroll at once
 
 std::string windowText(HWND hwnd)
 {
@@ -80,8 +80,10 @@ void ListView::cancelEditLabel() { endEditLabelNow(true); }
 // until the parent has agreed to the edit.
 HWND ListView::createEditor(const std::string& text)
 {
-    HWND edit = CreateWindowEx(0, Edit::className, text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN,
-                               0, 0, 0, 0, m->hwnd, nullptr, nullptr, nullptr);
+    DWORD style = WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN;
+    if ((m->style & LVS_TYPEMASK) == LVS_ICON)
+        style |= ES_CENTER;  // under a large icon, as the label is
+    HWND edit = CreateWindowEx(0, Edit::className, text.c_str(), style, 0, 0, 0, 0, m->hwnd, nullptr, nullptr, nullptr);
     if (!edit)
         return nullptr;
     SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m->font), FALSE);

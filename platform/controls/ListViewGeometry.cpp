@@ -30,7 +30,7 @@ void ListView::ensureHeader()
 {
     if (!m->created || !m->panel || header())
         return;
-    DWORD style = WS_CHILD | HDS_HORZ;
+    DWORD style = WS_CHILD | HDS_HORZ | HDS_FULLDRAG;  // the Qt header resizes as it is dragged
     if (!(m->style & LVS_NOSORTHEADER))
         style |= HDS_BUTTONS;
     if (m->style & LVS_NOCOLUMNHEADER)

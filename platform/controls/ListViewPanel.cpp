@@ -605,7 +605,8 @@ bool ListViewPanel::setItemPosition(int row, POINT at)
         return true;
     }
     const QModelIndex index = m_model->index(row, 0);
-    const IconItemGeometry g = m_iconDelegate->geometry(QRect(0, 0, m_cell.cx, m_cell.cy), index, m_icons->font(), false);
+    const QRect cellAtOrigin(0, 0, m_cell.cx, m_cell.cy);
+    const IconItemGeometry g = m_iconDelegate->geometry(cellAtOrigin, index, m_icons->font(), false);
     const QPoint client(at.x, at.y);
     const QPoint corner = client - viewportOffset() + view->scrollOrigin() - QPoint(g.bounds.left, g.bounds.top);
     view->placeItem(row, corner);

@@ -117,8 +117,8 @@ ListViewPanel::ReportParts ListViewPanel::reportParts(int row) const
     const int iconLeft = firstLeft + kReportItemMargin + m_stateWidth + indent;
     const int iconWidth = m_smallList ? m_smallIcon : 0;
     parts.icon = QRect(iconLeft, cell.top(), iconWidth, cell.height());
-    parts.label = QRect(parts.icon.left() + iconWidth, cell.top(), std::max(0, firstRight - iconLeft - iconWidth),
-                        cell.height());
+    parts.label =
+        QRect(parts.icon.left() + iconWidth, cell.top(), std::max(0, firstRight - iconLeft - iconWidth), cell.height());
     const int selectRight = m_fullRowSelect ? parts.bounds.left() + total : parts.label.left() + parts.label.width();
     parts.select = QRect(iconLeft, cell.top(), std::max(0, selectRight - iconLeft), cell.height());
     return parts;

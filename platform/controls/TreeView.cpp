@@ -11,6 +11,8 @@
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -114,6 +116,22 @@ public:
             return;
         m_branches.setParts(lines, buttons);
         viewport()->update();
+    }
+
+    // The incremental search typed so far, empty once the time between
+    // keys has run out (the view's own rule).
+    QString searchText() const
+    {
+        if (!m_searchClock.isValid() || m_searchClock.elapsed() > QApplication::keyboardInputInterval())
+            return {};
+        return m_search;
+    }
+
+    void keyboardSearch(const QString& text) override
+    {
+        m_search = searchText() + text;
+        m_searchClock.start();
+        QTreeView::keyboardSearch(text);
     }
 
     // Whether the window cuts an item (scrolled sideways, or wider than
@@ -268,6 +286,10 @@ private:
         });
     }
 
+    // Rows come and go, open and close. A change to an item's data (its
+    // selection or drop highlight, mostly) refits nothing, so a click in a
+    // tree of thousands measures nothing; a longer text shows at the next
+    // fit.
     void followItemChanges()
     {
         const auto note = [this] { noteItemsChanged(); };
@@ -275,7 +297,6 @@ private:
         QObject::connect(model(), &QAbstractItemModel::rowsRemoved, this, note);
         QObject::connect(model(), &QAbstractItemModel::rowsMoved, this, note);
         QObject::connect(model(), &QAbstractItemModel::modelReset, this, note);
-        QObject::connect(model(), &QAbstractItemModel::dataChanged, this, note);
         QObject::connect(model(), &QAbstractItemModel::layoutChanged, this, note);
         QObject::connect(this, &QTreeView::expanded, this, note);
         QObject::connect(this, &QTreeView::collapsed, this, note);
@@ -289,6 +310,8 @@ private:
     unsigned m_fittedChanges = 0;   // ... as of the last whole fit
     bool m_wholeFitQueued = false;  // the whole fit waits on the event loop
     int m_rowHeight = 0;            // TVM_SETITEMHEIGHT, or 0 for the font's
+    QString m_search;               // the incremental search typed so far
+    QElapsedTimer m_searchClock;    // since its last key
 };
 
 TreeItemDelegate::TreeItemDelegate(TreeViewWidget* view) : CustomDrawDelegate(view), m_view(view) {}
@@ -503,13 +526,13 @@ LRESULT TreeView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_GETVISIBLECOUNT: return tree->visibleCount();
     case TVM_HITTEST:
         return lParam ? reinterpret_cast<LRESULT>(tree->hitTest(*reinterpret_cast<TVHITTESTINFO*>(lParam))) : 0;
-    case TVM_CREATEDRAGIMAGE: return 0;
+    case TVM_CREATEDRAGIMAGE: return reinterpret_cast<LRESULT>(tree->createDragImage(handle));
     case TVM_SORTCHILDREN: return tree->sortChildren(handle, wParam != 0);
     case TVM_ENSUREVISIBLE: return tree->ensureVisible(handle);
     case TVM_SORTCHILDRENCB:
         return lParam ? tree->sortChildrenCB(*reinterpret_cast<const TVSORTCB*>(lParam), wParam != 0) : FALSE;
     case TVM_ENDEDITLABELNOW: return tree->endEditLabelNow(wParam != 0);
-    case TVM_GETISEARCHSTRING: return 0;
+    case TVM_GETISEARCHSTRING: return tree->searchString(reinterpret_cast<LPSTR>(lParam));
     case TVM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(tree->tooltips());
     case TVM_SETTOOLTIPS: return reinterpret_cast<LRESULT>(tree->setTooltips(reinterpret_cast<HWND>(wParam)));
     case TVM_SETITEMHEIGHT: return tree->setItemHeight(int(SHORT(LOWORD(wParam))));
@@ -738,6 +761,19 @@ void TreeView::syncViewFromTree()
         }
     }
     showSelection();
+}
+
+// TVM_GETISEARCHSTRING: the incremental search into a buffer the caller
+// made large enough; the answer is its length, 0 when none is going on.
+int TreeView::searchString(LPSTR buffer) const
+{
+    TreeViewWidget* widget = widgetOf(m->view);
+    QByteArray text = widget ? widget->searchText().toUtf8() : QByteArray();
+    if (buffer) {
+        std::memcpy(buffer, text.constData(), std::size_t(text.size()));
+        buffer[text.size()] = '\0';
+    }
+    return int(text.size());
 }
 
 // Whether the window cuts an item's name, so its tooltip should show it.

@@ -62,11 +62,13 @@ public:
     // Images (borrowed lists).
     HIMAGELIST setImageList(int kind, HIMAGELIST list);
     HIMAGELIST imageList(int kind) const;
+    HIMAGELIST createDragImage(HTREEITEM item);
 
     // Geometry, in client coordinates.
     BOOL itemRect(HTREEITEM item, bool textOnly, RECT& rect) const;
     HTREEITEM hitTest(TVHITTESTINFO& info) const;
     int visibleCount() const;
+    int searchString(LPSTR buffer) const;
     int indent() const;
     void setIndent(int pixels);
     int itemHeight() const;

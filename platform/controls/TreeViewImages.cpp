@@ -11,8 +11,10 @@
 #include "win/ImageList.h"
 #include "win/Win32.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QPalette>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -120,6 +122,44 @@ QPixmap TreeView::composedDecoration(const TreeNode* node, int image, int overla
             painter.drawPixmap(stateWidth, top, m->pixmaps.pixmap(list, overlay));
     }
     return out;
+}
+
+// --- Drag images ---
+
+// TVM_CREATEDRAGIMAGE: the item's picture and its label on the window's
+// background, as one image of a new list that the caller destroys.
+HIMAGELIST TreeView::createDragImage(HTREEITEM item)
+{
+    TreeNode* node = resolve(item);
+    if (!node || !m->view)
+        return nullptr;
+    m->model->flush();
+    const QModelIndex index = m->model->indexOf(node);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QSize icon = decorationSize();
+    const int shift = icon.width() > 0 ? icon.width() + 4 : 0;
+    QFontMetrics metrics(m->view->font());
+    const int width = shift + metrics.horizontalAdvance(text) + 6;
+    const int height = std::max({icon.height(), itemHeight(), 1});
+    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QVariant look = decoration(node);
+    QPixmap pixmap = look.canConvert<QPixmap>() ? look.value<QPixmap>() : look.value<QIcon>().pixmap(icon);
+    if (!pixmap.isNull())
+        painter.drawPixmap(0, (height - icon.height()) / 2, pixmap);
+    const QPalette palette = m->view->palette();
+    QRect label(shift, 0, width - shift, height);
+    painter.fillRect(label, palette.color(QPalette::Base));
+    painter.setFont(m->view->font());
+    painter.setPen(palette.color(QPalette::Text));
+    painter.drawText(label.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.end();
+    HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0);
+    HICON picked = createIconFromImage(picture);
+    ImageList_AddIcon(list, picked);
+    DestroyIcon(picked);
+    return list;
 }
 
 // --- Check boxes ---

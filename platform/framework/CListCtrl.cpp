@@ -56,14 +56,14 @@ win::ListView* CListCtrl::directControl(UINT message) const
     const auto head = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC));
     if (!head)
         return nullptr;
-    if (m_route.hwnd != m_hWnd || m_route.head != head)
+    if (m_route.hwnd != m_hWnd || m_route.head != head || m_route.owner != FromHandlePermanent(m_hWnd))
         refreshRoute(head);
     return (m_route.direct & directBit(message)) ? m_route.control : nullptr;
 }
 
 void CListCtrl::refreshRoute(WNDPROC head) const
 {
-    m_route = Route{m_hWnd, head, win::ListView::fromHandle(m_hWnd), 0};
+    m_route = Route{m_hWnd, head, FromHandlePermanent(m_hWnd), win::ListView::fromHandle(m_hWnd), 0};
     if (!m_route.control)
         return;
     for (UINT message : kDirectMessages)

@@ -91,12 +91,13 @@ private:
     win::ListView* directControl(UINT message) const;
     void refreshRoute(WNDPROC head) const;
 
-    // What the last look at the window found, good while the window and
-    // the head of its procedure chain stay the same (subclassing changes
-    // the head; a destroyed window has none).
+    // What the last look at the window found, good while the window, the
+    // head of its procedure chain and its framework object stay the same
+    // (subclassing changes the head; a destroyed window has none).
     struct Route {
         HWND hwnd = nullptr;
         WNDPROC head = nullptr;
+        CWnd* owner = nullptr;
         win::ListView* control = nullptr;
         unsigned direct = 0;  // a bit per message that may go straight to the control
     };

@@ -1,14 +1,16 @@
 #include "tarn/ShellNamespace.h"
 
+#include "tarn/SubfolderReader.h"
 #include "win/StandardPaths.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
-#include <string_view>
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace tarn {
 
@@ -50,58 +52,6 @@ std::string unescapeMountPoint(const std::string& field)
     return out;
 }
 
-char foldedAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-// A name's place in the order: the name without ASCII case, a 0 byte (no
-// name holds one, so a name sorts before any longer name it begins), then
-// the name itself, so names equal but for case keep a fixed order: by
-// their bytes. The first eight bytes, big-endian in one word, settle most
-// comparisons without reaching the text.
-struct SortKey {
-    std::uint64_t head = 0;
-    std::string_view key;
-    std::uint32_t index = 0;
-
-    bool operator<(const SortKey& other) const
-    {
-        if (head != other.head)
-            return head < other.head;
-        return key < other.key;
-    }
-};
-
-// Puts folders in name order without regard to ASCII case. Sorting small
-// keys over one block of text costs a fraction of comparing the names
-// through tolower and moving the folders at each step.
-void sortByName(std::vector<ShellFolder>& folders)
-{
-    std::size_t total = 0;
-    for (const ShellFolder& folder : folders)
-        total += 2 * folder.name.size() + 1;
-    std::string text(total, '\0');
-    std::vector<SortKey> keys(folders.size());
-    char* out = text.data();
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        const std::string& name = folders[i].name;
-        char* start = out;
-        for (char c : name)
-            *out++ = foldedAscii(c);
-        *out++ = '\0';
-        out = std::copy(name.begin(), name.end(), out);
-        SortKey& key = keys[i];
-        key.key = std::string_view(start, std::size_t(out - start));
-        for (std::size_t b = 0; b < 8; ++b)
-            key.head = (key.head << 8) | (b < key.key.size() ? std::uint8_t(key.key[b]) : 0);
-        key.index = std::uint32_t(i);
-    }
-    std::sort(keys.begin(), keys.end());
-    std::vector<ShellFolder> sorted;
-    sorted.reserve(folders.size());
-    for (const SortKey& key : keys)
-        sorted.push_back(std::move(folders[key.index]));
-    folders = std::move(sorted);
-}
-
 }  // namespace
 
 ShellNamespace::ShellNamespace(std::string home, std::string desktop, std::string mountsFile)
@@ -141,44 +91,38 @@ Subfolders ShellNamespace::subfoldersFromLinkCount(nlink_t links)
     return links > 2 ? Subfolders::Some : Subfolders::Unknown;
 }
 
+bool ShellNamespace::countsFolderLinks(int folder)
+{
+    struct statfs fileSystem {};
+    if (::fstatfs(folder, &fileSystem) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fileSystem.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC: return true;
+    default: return false;
+    }
+}
+
 Subfolders ShellNamespace::subfoldersOf(const std::string& path)
 {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    const int folder = path.empty() ? -1 : ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
         return Subfolders::Unknown;
-    return subfoldersFromLinkCount(info.st_nlink);
+    struct stat info {};
+    const bool counted = ::fstat(folder, &info) == 0 && countsFolderLinks(folder);
+    ::close(folder);
+    return counted ? subfoldersFromLinkCount(info.st_nlink) : Subfolders::Unknown;
 }
 
 std::vector<ShellFolder> ShellNamespace::subfolders(const std::string& path, EntryStat stat)
 {
-    std::vector<ShellFolder> result;
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir)
-        return result;
-    const int fd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '\0' || name[0] == '.')
-            continue;
-        // The entry type says nothing about where a link points; stat does,
-        // and its link count tells whether the folder has subfolders.
-        const unsigned char type = entry->d_type;
-        if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
-            continue;
-        struct stat info {};
-        Subfolders below = Subfolders::Unknown;
-        if (stat(fd, name, &info) == 0) {
-            if (!S_ISDIR(info.st_mode))
-                continue;
-            below = subfoldersFromLinkCount(info.st_nlink);
-        } else if (type != DT_DIR) {
-            continue;  // a dangling link, or one that cannot be followed
-        }
-        result.push_back({name, childPath(path, name), true, {}, below});
-    }
-    ::closedir(dir);
-    sortByName(result);
-    return result;
+    return SubfolderReader(stat).read(path);
 }
 
 std::vector<std::string> ShellNamespace::volumes(const std::string& mountsFile)

@@ -45,7 +45,8 @@ public:
     std::vector<ShellFolder> roots() const;
 
     // How an entry of an open folder is stat'ed (following links): ::fstatat
-    // by default; tests put in file systems that count links otherwise.
+    // by default; tests put in file systems that count links otherwise. A
+    // big folder's entries are stat'ed from several threads at once.
     using EntryStat = int (*)(int folder, const char* name, struct stat* info);
     static int statEntry(int folder, const char* name, struct stat* info);
 
@@ -61,8 +62,13 @@ public:
     // folder without subfolders and more for one with them; those that do
     // not count folder links report 1.
     static Subfolders subfoldersFromLinkCount(nlink_t links);
-    // The same for a folder by path (following links); Unknown when it
-    // cannot be stat'ed.
+    // Whether the file system of an open folder is one known to count
+    // folder links so (ext2/3/4, xfs, f2fs, reiserfs, tmpfs, ramfs, vfat,
+    // exfat). Others may report any count (FUSE file systems often 2 for
+    // every folder), which then says nothing.
+    static bool countsFolderLinks(int folder);
+    // What a folder's link count says, by path (following links); Unknown
+    // when it cannot be stat'ed or its file system does not count.
     static Subfolders subfoldersOf(const std::string& path);
 
     // Mount points below /media, /mnt and /run/media listed in a mounts

@@ -7,8 +7,9 @@
 
 #include <sys/stat.h>
 
-#include <map>
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CShellTree, CTreeCtrl)
@@ -110,6 +111,7 @@ void CShellTree::loadChildren(HTREEITEM item)
     record->childrenLoaded = true;
     record->fresh = true;
     std::vector<tarn::ShellFolder> children = tarn::ShellNamespace::subfolders(record->path, m_entryStat);
+    m_records.reserve(m_records.size() + children.size());
     for (tarn::ShellFolder& child : children)
         insertFolder(child.name, std::move(child.path), true, child.subfolders, item);
     if (children.empty())
@@ -159,16 +161,21 @@ void CShellTree::refreshChildren(HTREEITEM item)
         return;
     record->fresh = true;
     std::vector<tarn::ShellFolder> now = tarn::ShellNamespace::subfolders(record->path, m_entryStat);
-    std::set<std::string> stays;
+    std::unordered_set<std::string_view> stays;
+    stays.reserve(now.size());
     for (const tarn::ShellFolder& folder : now)
         stays.insert(folder.path);
 
-    std::map<std::string, HTREEITEM> present;
+    // The children that stay, by path (the folder's as read now: a record
+    // may go with a selection change below).
+    std::unordered_map<std::string_view, std::pair<HTREEITEM, const ShellItem*>> present;
+    present.reserve(now.size());
     for (HTREEITEM child = GetChildItem(item); child;) {
         HTREEITEM next = GetNextSiblingItem(child);
         const ShellItem* childRecord = recordOf(child);
-        if (childRecord && stays.count(childRecord->path))
-            present.emplace(childRecord->path, child);
+        const auto stay = childRecord ? stays.find(childRecord->path) : stays.end();
+        if (stay != stays.end())
+            present.emplace(*stay, std::make_pair(child, childRecord));
         else
             removeChild(item, child);
         child = next;
@@ -179,8 +186,11 @@ void CShellTree::refreshChildren(HTREEITEM item)
     for (tarn::ShellFolder& folder : now) {
         auto found = present.find(folder.path);
         if (found != present.end()) {
-            previous = found->second;
-            if (ShellItem* stayed = recordOf(previous))
+            previous = found->second.first;
+            // A record still attached to the same item: the selection
+            // changes above may have deleted some.
+            ShellItem* stayed = recordOfParam(reinterpret_cast<LPARAM>(found->second.second));
+            if (stayed && stayed->item == previous)
                 showSubfolders(*stayed, folder.subfolders);
         } else if (HTREEITEM added =
                        insertFolder(folder.name, std::move(folder.path), true, folder.subfolders, item, previous)) {
@@ -212,15 +222,15 @@ win::FolderWatcher& CShellTree::watcher()
 void CShellTree::openLevel(HTREEITEM item)
 {
     ShellItem* record = recordOf(item);
-    // Children read just now are all closed.
-    const bool firstRead = record && !record->childrenLoaded;
-    readLevel(item);
-    record = recordOf(item);
     if (!record)
         return;
+    // Watched before it is read, so no change after the read goes unseen.
     if (record->isFileSystemFolder && !record->watched)
         record->watched = watcher().watch(record->path);
-    if (firstRead)
+    // Children read just now are all closed.
+    const bool firstRead = !record->childrenLoaded;
+    readLevel(item);
+    if (firstRead || !recordOf(item))
         return;
     for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
         if (GetItemState(child, TVIS_EXPANDED) & TVIS_EXPANDED)

@@ -72,7 +72,7 @@ struct DescribedEntry {
 // where the same calls spread between a listing's rows find the caller's
 // work has pushed its data out.
 struct FindContext {
-    static constexpr std::size_t kReadAhead = 64;
+    static constexpr std::size_t kReadAhead = 256;
 
     DIR* dir = nullptr;
     std::string mask;

@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -80,6 +82,70 @@ TEST_F(DestroyInNotification, ListViewFinishesASetItemStateWhoseChangingNoticeDe
     EXPECT_FALSE(IsWindow(list));
 }
 
+// The list's label editor and its header window: the list is destroyed
+// from the notice, with the editor or the header window in the middle of
+// their own work.
+struct ListChildCase {
+    const char* name;
+    UINT code;
+    void (*act)(HWND list);
+};
+
+void PrintTo(const ListChildCase& c, std::ostream* os) { *os << c.name; }
+
+void clickFirstColumn(HWND list)
+{
+    QHeaderView* header = win::nativeWidget(list)->findChild<QHeaderView*>();
+    ASSERT_NE(header, nullptr);
+    emit header->sectionClicked(0);
+}
+
+const ListChildCase kListChildCases[] = {
+    {"BeginLabelEdit", LVN_BEGINLABELEDIT,
+     [](HWND list) { EXPECT_EQ(SendMessage(list, LVM_EDITLABEL, 0, 0), 0); }},
+    {"EndLabelEdit", LVN_ENDLABELEDIT,
+     [](HWND list) {
+         const Victim waiting = std::exchange(g_victim, {});
+         auto edit = reinterpret_cast<HWND>(SendMessage(list, LVM_EDITLABEL, 0, 0));
+         ASSERT_NE(edit, nullptr);
+         g_victim = waiting;
+         SendMessage(edit, WM_KEYDOWN, VK_RETURN, 0);
+     }},
+    {"ColumnClick", LVN_COLUMNCLICK, &clickFirstColumn},
+    {"HeaderItemClick", HDN_ITEMCLICK, &clickFirstColumn},
+    {"HeaderItemChanging", HDN_ITEMCHANGING,
+     [](HWND list) {
+         HDITEM item{};
+         item.mask = HDI_WIDTH;
+         item.cxy = 120;
+         auto header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+         SendMessage(header, HDM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
+     }},
+};
+
+class DestroyListInChildNotice : public DestroyInNotification, public ::testing::WithParamInterface<ListChildCase> {};
+
+TEST_P(DestroyListInChildNotice, FinishesTheMessageAndIsGone)
+{
+    HWND list = child(WC_LISTVIEW, LVS_REPORT | LVS_EDITLABELS);
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 80;
+    column.pszText = const_cast<char*>("Name");
+    SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+    LVITEM item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<char*>("a");
+    SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    g_victim = {list, GetParam().code};
+    GetParam().act(list);
+    EXPECT_FALSE(IsWindow(list));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notices, DestroyListInChildNotice, ::testing::ValuesIn(kListChildCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(DestroyInNotification, TreeViewFinishesASelectWhoseChangingNoticeDestroysIt)
 {
     HWND tree = child(WC_TREEVIEW, 0);
@@ -94,6 +160,86 @@ TEST_F(DestroyInNotification, TreeViewFinishesASelectWhoseChangingNoticeDestroys
     SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     EXPECT_FALSE(IsWindow(tree));
 }
+
+// --- The tree: label editing, the right button, drags, single expand ---
+
+HTREEITEM insertTreeItem(HWND tree, HTREEITEM parentItem, const char* text)
+{
+    TVINSERTSTRUCT insert{};
+    insert.hParent = parentItem;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<char*>(text);
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+// The middle of an item's label, in client coordinates.
+LPARAM labelPoint(HWND tree, HTREEITEM item)
+{
+    RECT r{};
+    std::memcpy(&r, &item, sizeof(item));
+    SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+    return MAKELPARAM(WORD((r.left + r.right) / 2), WORD((r.top + r.bottom) / 2));
+}
+
+struct TreeCase {
+    const char* name;
+    DWORD style;
+    UINT code;
+    void (*drive)(HWND tree, HTREEITEM item);
+};
+
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+
+const TreeCase kTreeCases[] = {
+    {"BeginLabelEdit", 0, TVN_BEGINLABELEDIT,
+     [](HWND tree, HTREEITEM item) { SendMessage(tree, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)); }},
+    {"EndLabelEdit", 0, TVN_ENDLABELEDIT,
+     [](HWND tree, HTREEITEM item) {
+         SendMessage(tree, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item));
+         SendMessage(tree, TVM_ENDEDITLABELNOW, FALSE, 0);
+     }},
+    {"RightClick", 0, NM_RCLICK,
+     [](HWND tree, HTREEITEM item) {
+         SendMessage(tree, WM_RBUTTONDOWN, MK_RBUTTON, labelPoint(tree, item));
+         SendMessage(tree, WM_RBUTTONUP, 0, labelPoint(tree, item));
+     }},
+    {"RightDrag", 0, TVN_BEGINRDRAG,
+     [](HWND tree, HTREEITEM item) {
+         LPARAM at = labelPoint(tree, item);
+         SendMessage(tree, WM_RBUTTONDOWN, MK_RBUTTON, at);
+         SendMessage(tree, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(WORD(GET_X_LPARAM(at) + 20), WORD(GET_Y_LPARAM(at))));
+     }},
+    {"LeftDrag", 0, TVN_BEGINDRAG,
+     [](HWND tree, HTREEITEM item) {
+         LPARAM at = labelPoint(tree, item);
+         SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+         SendMessage(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(WORD(GET_X_LPARAM(at) + 20), WORD(GET_Y_LPARAM(at))));
+     }},
+    {"SingleExpand", TVS_SINGLEEXPAND, TVN_SINGLEEXPAND,
+     [](HWND tree, HTREEITEM item) { SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); }},
+};
+
+class DestroyTreeInNotification : public DestroyInNotification, public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(DestroyTreeInNotification, FinishesTheMessageAndIsGone)
+{
+    const TreeCase& c = GetParam();
+    HWND tree = child(WC_TREEVIEW, TVS_HASBUTTONS | TVS_LINESATROOT | c.style);
+    HTREEITEM item = insertTreeItem(tree, TVI_ROOT, "item");
+    insertTreeItem(tree, item, "child");
+    QApplication::processEvents();
+    g_victim = {tree, c.code};
+    c.drive(tree, item);
+    EXPECT_FALSE(IsWindow(tree));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing_support::pumpMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, DestroyTreeInNotification, ::testing::ValuesIn(kTreeCases),
+                         [](const ::testing::TestParamInfo<TreeCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 // --- The bars: notifications sent while painting, from the mouse and from
 // the host widget's leave event ---

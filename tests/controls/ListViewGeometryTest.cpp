@@ -58,7 +58,10 @@ protected:
         return list;
     }
 
-    LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessage(list, message, wParam, lParam); }
+    LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return SendMessage(list, message, wParam, lParam);
+    }
     template <typename T>
     LRESULT send(UINT message, WPARAM wParam, T* pointer)
     {
@@ -248,9 +251,9 @@ TEST_F(ListViewGeometryTest, TheHeaderAnswersAboutTheColumns)
 
 struct ReportPartsCase {
     const char* name;
-    int smallIcons;       // the small images' size, 0 for no list
-    int stateIcons;       // the state images' size, 0 for no list
-    DWORD extended;       // LVS_EX_* bits
+    int smallIcons;                                 // the small images' size, 0 for no list
+    int stateIcons;                                 // the state images' size, 0 for no list
+    DWORD extended;                                 // LVS_EX_* bits
     std::vector<LONG> icon, label, select, bounds;  // left and right of each part
 };
 
@@ -289,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReportPartsCase{"NoImages", 0, 0, 0, {2, 2}, {2, 100}, {2, 100}, {0, 160}},
                       ReportPartsCase{"SmallImages", 16, 0, 0, {2, 18}, {18, 100}, {2, 100}, {0, 160}},
                       ReportPartsCase{"StateAndSmallImages", 16, 12, 0, {14, 30}, {30, 100}, {14, 100}, {0, 160}},
-                      ReportPartsCase{"FullRowSelect", 16, 0, LVS_EX_FULLROWSELECT, {2, 18}, {18, 100}, {2, 160},
-                                      {0, 160}}),
+                      ReportPartsCase{
+                          "FullRowSelect", 16, 0, LVS_EX_FULLROWSELECT, {2, 18}, {18, 100}, {2, 160}, {0, 160}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ListViewGeometryTest, AnItemWithoutColumnsHasEmptyBounds)
@@ -324,6 +327,7 @@ TEST_F(ListViewGeometryTest, SubItemRectangles)
         {1, LVIR_LABEL, {100, 160}},
         {1, LVIR_ICON, {100, 100}},
         {2, LVIR_BOUNDS, {}},
+        {-1, LVIR_BOUNDS, {}},
         {1, 7, {}},
     };
     for (const Case& c : cases) {
@@ -565,19 +569,20 @@ TEST_P(ListViewPlacingTest, APlacedItemStaysWhereItWasPut)
     EXPECT_EQ(xy(positionOf(list, 0)), xy(arranged[0]));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, ListViewPlacingTest,
-    ::testing::Values(PlacingCase{"SetItemPosition",
-                                  [](HWND listWindow, int item, POINT at) {
-                                      return SendMessage(listWindow, LVM_SETITEMPOSITION, WPARAM(item),
-                                                         MAKELPARAM(WORD(at.x), WORD(at.y)));
-                                  }},
-                      PlacingCase{"SetItemPosition32",
-                                  [](HWND listWindow, int item, POINT at) {
-                                      return SendMessage(listWindow, LVM_SETITEMPOSITION32, WPARAM(item),
-                                                         reinterpret_cast<LPARAM>(&at));
-                                  }}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Messages, ListViewPlacingTest,
+                         ::testing::Values(PlacingCase{"SetItemPosition",
+                                                       [](HWND listWindow, int item, POINT at) {
+                                                           return SendMessage(listWindow, LVM_SETITEMPOSITION,
+                                                                              WPARAM(item),
+                                                                              MAKELPARAM(WORD(at.x), WORD(at.y)));
+                                                       }},
+                                           PlacingCase{"SetItemPosition32",
+                                                       [](HWND listWindow, int item, POINT at) {
+                                                           return SendMessage(listWindow, LVM_SETITEMPOSITION32,
+                                                                              WPARAM(item),
+                                                                              reinterpret_cast<LPARAM>(&at));
+                                                       }}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ListViewGeometryTest, ItemsArePlacedOnlyInTheIconModesWithoutAutoArrange)
 {

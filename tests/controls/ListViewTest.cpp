@@ -55,6 +55,7 @@ struct ParentLog : testing_support::NoticeLog<Notice> {
     LRESULT answerEndLabelEdit = 0;
     std::function<LRESULT(NMHDR*)> answerBeginLabelEdit;
     LRESULT answerItemChanging = 0;  // to HDN_ITEMCHANGING
+    LRESULT answerBeginTrack = 0;    // to HDN_BEGINTRACK
     std::function<LRESULT(NMLVCUSTOMDRAW*)> customDraw;
 };
 
@@ -69,12 +70,17 @@ LRESULT parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         switch (header->code) {
         case HDN_ITEMCLICK:
         case HDN_ITEMCHANGING:
-        case HDN_ITEMCHANGED: {
+        case HDN_ITEMCHANGED:
+        case HDN_BEGINTRACK:
+        case HDN_ENDTRACK:
+        case HDN_DIVIDERDBLCLICK: {
             auto* nm = reinterpret_cast<NMHEADER*>(lParam);
             n.item = nm->iItem;
             if (nm->pitem && (nm->pitem->mask & HDI_WIDTH))
                 n.width = nm->pitem->cxy;
             g_log->notices.push_back(n);
+            if (header->code == HDN_BEGINTRACK)
+                return g_log->answerBeginTrack;
             return header->code == HDN_ITEMCHANGING ? g_log->answerItemChanging : 0;
         }
         case LVN_ITEMCHANGED:
@@ -437,12 +443,15 @@ TEST_F(ListViewTest, HeaderClickReachesTheParentWithoutReordering)
     EXPECT_EQ(order, (std::vector<UINT>{LVN_COLUMNCLICK, HDN_ITEMCLICK}));
 }
 
-// Dragging a divider tells the parent through the header window; a parent
-// that refuses the width at HDN_ITEMCHANGING keeps the old one.
+// Dragging a divider tells the parent through the header window: it may
+// refuse the tracking at HDN_BEGINTRACK or the width at HDN_ITEMCHANGING,
+// and either way keeps the old width.
 struct DividerCase {
     const char* name;
-    LRESULT answer;  // to HDN_ITEMCHANGING
-    int width;       // of the first column afterwards
+    LRESULT beginTrack;    // the answer to HDN_BEGINTRACK
+    LRESULT itemChanging;  // and to HDN_ITEMCHANGING
+    std::vector<UINT> notices;
+    int width;  // of the first column afterwards
 };
 
 void PrintTo(const DividerCase& c, std::ostream* os) { *os << c.name; }
@@ -451,10 +460,12 @@ class ListViewDividerTest : public ListViewTest, public ::testing::WithParamInte
 
 TEST_P(ListViewDividerTest, DraggingADividerAsksTheParent)
 {
+    const DividerCase& c = GetParam();
     addColumn(0, "Name", 100);
     addColumn(1, "Size", 80);
     QApplication::processEvents();
-    log.answerItemChanging = GetParam().answer;
+    log.answerBeginTrack = c.beginTrack;
+    log.answerItemChanging = c.itemChanging;
     QHeaderView* header = reportView()->header();
     QWidget* port = header->viewport();
     const QPoint grip(header->sectionSize(0) - 1, header->height() / 2);
@@ -469,23 +480,53 @@ TEST_P(ListViewDividerTest, DraggingADividerAsksTheParent)
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(port, &release);
 
-    auto changing = log.withCode(HDN_ITEMCHANGING);
-    ASSERT_FALSE(changing.empty());
-    EXPECT_EQ(changing[0].item, 0);
-    EXPECT_EQ(changing[0].width, 130);
-    EXPECT_EQ(changing[0].from, reinterpret_cast<HWND>(send(LVM_GETHEADER)));
-    EXPECT_EQ(log.withCode(HDN_ITEMCHANGED).empty(), GetParam().answer != 0);
-    EXPECT_EQ(send(LVM_GETCOLUMNWIDTH, 0), GetParam().width);
-    EXPECT_EQ(header->sectionSize(0), GetParam().width);
+    const HWND headerWindow = reinterpret_cast<HWND>(send(LVM_GETHEADER));
+    std::vector<UINT> codes;
+    for (const Notice& n : log.notices) {
+        if (n.from != headerWindow)
+            continue;
+        codes.push_back(n.code);
+        EXPECT_EQ(n.item, 0);
+        if (n.code == HDN_BEGINTRACK) {
+            EXPECT_EQ(n.width, 100) << "the width the drag starts from";
+        }
+        if (n.code == HDN_ITEMCHANGING) {
+            EXPECT_EQ(n.width, 130);
+        }
+    }
+    EXPECT_EQ(codes, c.notices);
+    EXPECT_EQ(send(LVM_GETCOLUMNWIDTH, 0), c.width);
+    EXPECT_EQ(header->sectionSize(0), c.width);
 
     log.notices.clear();
     send(LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(90, 0));
     EXPECT_TRUE(log.withCode(HDN_ITEMCHANGING).empty()) << "only the user's and HDM_SETITEM's widths are told";
 }
 
-INSTANTIATE_TEST_SUITE_P(ParentAnswers, ListViewDividerTest,
-                         ::testing::Values(DividerCase{"Taken", FALSE, 130}, DividerCase{"Refused", TRUE, 100}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ParentAnswers, ListViewDividerTest,
+    ::testing::Values(
+        DividerCase{"Taken", FALSE, FALSE, {HDN_BEGINTRACK, HDN_ITEMCHANGING, HDN_ITEMCHANGED, HDN_ENDTRACK}, 130},
+        DividerCase{"WidthRefused", FALSE, TRUE, {HDN_BEGINTRACK, HDN_ITEMCHANGING, HDN_ENDTRACK}, 100},
+        DividerCase{"TrackingRefused", TRUE, FALSE, {HDN_BEGINTRACK}, 100}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(ListViewTest, DoubleClickingADividerTellsTheParent)
+{
+    addColumn(0, "Name", 100);
+    addColumn(1, "Size", 80);
+    QApplication::processEvents();
+    QHeaderView* header = reportView()->header();
+    QWidget* port = header->viewport();
+    const QPoint grip(header->sectionSize(0) - 1, header->height() / 2);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, grip, port->mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(port, &twice);
+    auto notices = log.withCode(HDN_DIVIDERDBLCLICK);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].item, 0);
+    EXPECT_EQ(notices[0].from, reinterpret_cast<HWND>(send(LVM_GETHEADER)));
+}
 
 TEST_F(ListViewTest, ClickingAnItemSelectsItAndTellsTheParent)
 {
@@ -824,6 +865,23 @@ TEST_F(ListViewEditTest, EditLabelOpensAnEditWindowTheParentCanSubclass)
     EXPECT_EQ(GetFocus(), list);
 }
 
+// Under a large icon the editor lies centred on the label, its text centred.
+TEST_F(ListViewEditTest, TheLargeIconEditorIsCentredOnTheLabel)
+{
+    send(LVM_SETVIEW, LV_VIEW_ICON);
+    QApplication::processEvents();
+    HWND edit = editLabel(1);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(GetWindowLong(edit, GWL_STYLE) & 0x3, LONG(ES_CENTER));
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    ASSERT_TRUE(send(LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label)));
+    RECT placed{};
+    GetWindowRect(edit, &placed);
+    MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_NEAR((placed.left + placed.right) / 2, (label.left + label.right) / 2, 1);
+    EXPECT_EQ(placed.top, label.top);
+}
+
 // How an edit ends, what LVN_ENDLABELEDIT carries ("<null>" when cancelled)
 // and the label afterwards, for each answer of the parent.
 struct EditEnding {
@@ -865,8 +923,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditEnding{"FocusLoss", [](HWND listWindow, HWND) { SetFocus(listWindow); }, TRUE, "new", "new"},
         EditEnding{"CancelMessage", [](HWND listWindow, HWND) { SendMessage(listWindow, LVM_CANCELEDITLABEL, 0, 0); },
                    TRUE, "<null>", "old"},
-        EditEnding{"EditLabelMinusOne", [](HWND listWindow, HWND) { SendMessage(listWindow, LVM_EDITLABEL, WPARAM(-1), 0); },
-                   TRUE, "<null>", "old"}),
+        EditEnding{"EditLabelMinusOne",
+                   [](HWND listWindow, HWND) { SendMessage(listWindow, LVM_EDITLABEL, WPARAM(-1), 0); }, TRUE, "<null>",
+                   "old"}),
     [](const ::testing::TestParamInfo<EditEnding>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ListViewEditTest, RefusedBeginLabelEditDestroysTheEditor)

@@ -116,6 +116,8 @@ struct EditEnding {
     const char* label;
 };
 
+void PrintTo(const EditEnding& c, std::ostream* os) { *os << c.name; }
+
 class TreeLabelEditEndingTest : public TreeViewTest, public ::testing::WithParamInterface<EditEnding> {};
 
 TEST_P(TreeLabelEditEndingTest, EndsAsTheClassicEditor)

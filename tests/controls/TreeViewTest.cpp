@@ -11,6 +11,7 @@
 #include "win/WindowHost.h"
 #include "TreeViewFixture.h"
 #include "support/NoticeLog.h"
+#include "support/Pump.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -504,6 +505,8 @@ struct SingleExpandCase {
     bool targetOpen;
 };
 
+void PrintTo(const SingleExpandCase& c, std::ostream* os) { *os << c.name; }
+
 class TreeSingleExpandTest : public TreeViewTest, public ::testing::WithParamInterface<SingleExpandCase> {};
 
 TEST_P(TreeSingleExpandTest, ClickOpensTheItemAndClosesTheBranchLeft)
@@ -964,6 +967,42 @@ TEST_F(TreeViewTest, OverlaysAndStateImagesAreDrawn)
     ImageList_Destroy(states);
 }
 
+// TVM_CREATEDRAGIMAGE: a new list of one image, the item's picture and
+// label, as wide as both; the caller destroys it.
+TEST_F(TreeViewTest, DragImageShowsThePictureAndTheLabel)
+{
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 1, 0);
+    addImage(images, filledSquare(QColor(0, 0, 255)));
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+    HTREEITEM item = insert("dragged");
+    QApplication::processEvents();
+    auto drag = reinterpret_cast<HIMAGELIST>(send(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(item)));
+    ASSERT_NE(drag, nullptr);
+    EXPECT_NE(drag, images);
+    EXPECT_EQ(ImageList_GetImageCount(drag), 1);
+    RECT label{};
+    std::memcpy(&label, &item, sizeof(item));
+    ASSERT_TRUE(send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+    int cx = 0;
+    int cy = 0;
+    ImageList_GetIconSize(drag, &cx, &cy);
+    EXPECT_EQ(cx, 16 + 4 + (label.right - label.left));
+    QImage picture = win::imageListPixmap(drag, 0).toImage();
+    EXPECT_EQ(picture.pixelColor(4, cy / 2), QColor(0, 0, 255)) << "the item's picture";
+    QColor text = view()->palette().color(QPalette::Text);
+    bool written = false;
+    for (int x = 20; x < cx && !written; ++x)
+        for (int y = 0; y < cy && !written; ++y)
+            written = picture.pixelColor(x, y) == text;
+    EXPECT_TRUE(written) << "the label";
+    ImageList_Destroy(drag);
+
+    send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(send(TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(item)), 0);
+    send(TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
+    ImageList_Destroy(images);
+}
+
 TEST_F(TreeViewTest, SortChildrenOrdersByTextOrByCallback)
 {
     HTREEITEM top = insert("top");
@@ -1001,6 +1040,37 @@ TEST_F(TreeViewTest, LargeRefillReachesTheViewInABatch)
     EXPECT_TRUE(view()->isExpanded(folderIndex));
     EXPECT_EQ(send(TVM_GETCOUNT), kChildren + 1);
     EXPECT_EQ(text(next(folder, TVGN_CHILD)), "child 0");
+}
+
+// Typing names selects by the typed beginning; TVM_GETISEARCHSTRING
+// answers what was typed until the time between keys runs out.
+TEST_F(TreeViewTest, IncrementalSearchStringIsAnswered)
+{
+    insert("alpha");
+    insert("beta");
+    HTREEITEM bravo = insert("bravo");
+    SetFocus(tree);
+    QApplication::processEvents();
+    const int interval = QApplication::keyboardInputInterval();
+    auto type = [this](Qt::Key k, const char* text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(view(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(view(), &release);
+    };
+    EXPECT_EQ(send(TVM_GETISEARCHSTRING, 0, 0), 0);
+    type(Qt::Key_B, "b");
+    type(Qt::Key_R, "r");
+    char buffer[16] = "unchanged";
+    EXPECT_EQ(send(TVM_GETISEARCHSTRING, 0, reinterpret_cast<LPARAM>(buffer)), 2);
+    EXPECT_STREQ(buffer, "br");
+    EXPECT_EQ(next(nullptr, TVGN_CARET), bravo);
+    EXPECT_EQ(log.withCode(TVN_SELCHANGED).back().action, TVC_BYKEYBOARD);
+    QApplication::setKeyboardInputInterval(30);
+    testing_support::pumpFor(60);
+    EXPECT_EQ(send(TVM_GETISEARCHSTRING, 0, reinterpret_cast<LPARAM>(buffer)), 0);
+    EXPECT_STREQ(buffer, "");
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 // --- Dump ---

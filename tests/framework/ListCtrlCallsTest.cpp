@@ -325,4 +325,29 @@ TEST_F(ListCtrlCalls, MessageMapEntriesAndSubclassesStillSeeWrapperCalls)
     list.DestroyWindow();
 }
 
+// A wrapper that went straight to the control notices when the window gets
+// another framework object whose map takes the message, even though the
+// head of the procedure chain stays the framework's.
+TEST_F(ListCtrlCalls, AWrapperFollowsTheWindowToItsNewObject)
+{
+    HWND plain = createOutsideList();
+    CListCtrl first;
+    ASSERT_TRUE(first.SubclassWindow(plain));
+    CListCtrl wrapper;
+    wrapper.m_hWnd = plain;
+    EXPECT_EQ(wrapper.InsertItem(0, "direct"), 0);
+
+    first.Detach();
+    CCountingList second;
+    ASSERT_TRUE(second.Attach(plain));
+    second.m_pfnSuper = &win::ListView::procedure;
+    EXPECT_EQ(wrapper.InsertItem(1, "through the map"), 1);
+    EXPECT_EQ(second.inserts, 1);
+    EXPECT_EQ(wrapper.GetItemCount(), 2);
+
+    wrapper.m_hWnd = nullptr;
+    second.UnsubclassWindow();
+    ::DestroyWindow(plain);
+}
+
 }  // namespace

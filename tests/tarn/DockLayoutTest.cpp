@@ -112,6 +112,8 @@ const std::vector<LayoutCase> kLayoutCases = {
      {{1, {40, 0, 40, 300}, {40, 0, 40, 300}}}},
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class DockLayoutTable : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(DockLayoutTable, PlacesBarsSplittersAndTheRest)

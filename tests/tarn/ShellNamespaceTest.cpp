@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -34,6 +36,17 @@ protected:
         file.write(contents);
     }
 
+    // Whether the test's file system is one whose folder link counts are
+    // trusted; elsewhere every folder's subfolders are unknown.
+    bool keepsLinkCounts() const
+    {
+        const int folder = ::open(dir.path().toUtf8().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const bool keeps = folder >= 0 && ShellNamespace::countsFolderLinks(folder);
+        if (folder >= 0)
+            ::close(folder);
+        return keeps;
+    }
+
     static std::vector<std::string> names(const std::vector<ShellFolder>& folders)
     {
         std::vector<std::string> out;
@@ -51,6 +64,15 @@ int statWithoutFolderLinks(int folder, const char* name, struct stat* info)
     const int result = ::fstatat(folder, name, info, 0);
     if (result == 0 && S_ISDIR(info->st_mode))
         info->st_nlink = 1;
+    return result;
+}
+
+// "nested" as a mount point: on a device of its own.
+int statWithNestedMounted(int folder, const char* name, struct stat* info)
+{
+    const int result = ::fstatat(folder, name, info, 0);
+    if (result == 0 && std::string(name) == "nested")
+        ++info->st_dev;
     return result;
 }
 
@@ -104,6 +126,8 @@ TEST_F(ShellNamespaceTest, NamesEqualButForCaseAndLongCommonStartsKeepAFixedOrde
 // then goes when the folder is opened).
 TEST_F(ShellNamespaceTest, LinkCountsTellWhichSubfoldersHaveSubfolders)
 {
+    if (!keepsLinkCounts())
+        GTEST_SKIP() << "the test folder's file system is not one whose link counts are trusted";
     for (const char* name : {"empty", "nested/inner", "files", "two/x", "two/y", "hiding/.git", "target/inside"})
         makeFolder(name);
     makeFile("files/a.txt");
@@ -119,14 +143,47 @@ TEST_F(ShellNamespaceTest, LinkCountsTellWhichSubfoldersHaveSubfolders)
         {"target", S::Some}, {"two", S::Some},   {"via link", S::Some}};
     EXPECT_EQ(got, expected);
 
-    // Where the file system does not count them, nothing is known.
+    // Where the file system does not count them, nothing is known; nor of
+    // a folder on a file system of its own.
     for (const ShellFolder& folder : ShellNamespace::subfolders(dir.path().toStdString(), &statWithoutFolderLinks))
         EXPECT_EQ(folder.subfolders, S::Unknown) << folder.name;
+    for (const ShellFolder& folder : ShellNamespace::subfolders(dir.path().toStdString(), &statWithNestedMounted)) {
+        if (folder.name == "nested" || folder.name == "empty") {
+            EXPECT_EQ(folder.subfolders, folder.name == "nested" ? S::Unknown : S::None) << folder.name;
+        }
+    }
 
     EXPECT_EQ(ShellNamespace::subfoldersOf(path("nested")), S::Some);
     EXPECT_EQ(ShellNamespace::subfoldersOf(path("empty")), S::None);
     EXPECT_EQ(ShellNamespace::subfoldersOf(path("files/a.txt")), S::Unknown);
     EXPECT_EQ(ShellNamespace::subfoldersOf(path("missing")), S::Unknown);
+}
+
+// A folder of thousands is stat'ed on several threads: every folder comes
+// back once, in order, with what its own link count says.
+TEST_F(ShellNamespaceTest, AFolderOfThousandsComesBackWholeAndInOrder)
+{
+    constexpr int count = 7000;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%c%05d", "nN"[(i / 3) % 2], i);
+        ASSERT_EQ(::mkdir(path(name).c_str(), 0755), 0);
+        if (i % 7 == 0) {
+            ASSERT_EQ(::mkdir((path(name) + "/inner").c_str(), 0755), 0);
+        }
+    }
+    makeFile("a file");
+    const std::vector<ShellFolder> folders = ShellNamespace::subfolders(dir.path().toStdString());
+    const bool counted = keepsLinkCounts();
+    ASSERT_EQ(folders.size(), size_t(count));
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(folders[size_t(i)].name);
+        EXPECT_EQ(std::atoi(folders[size_t(i)].name.c_str() + 1), i);
+        EXPECT_EQ(folders[size_t(i)].subfolders, !counted     ? tarn::Subfolders::Unknown
+                                                 : i % 7 == 0 ? tarn::Subfolders::Some
+                                                              : tarn::Subfolders::None);
+        EXPECT_EQ(folders[size_t(i)].path, path(folders[size_t(i)].name));
+    }
 }
 
 // Reading a level stats its subfolders and reads none of them: a big

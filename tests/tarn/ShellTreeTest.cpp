@@ -19,7 +19,9 @@
 
 #include <functional>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -131,6 +133,17 @@ protected:
         return item;
     }
 
+    // Whether the test's file system is one whose folder link counts are
+    // trusted.
+    bool keepsLinkCounts() const
+    {
+        const int folder = ::open(temp.path().toUtf8().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const bool keeps = folder >= 0 && tarn::ShellNamespace::countsFolderLinks(folder);
+        if (folder >= 0)
+            ::close(folder);
+        return keeps;
+    }
+
     // Opens or closes an item as the user does, with the arrow keys on it.
     void userExpand(HTREEITEM item, bool open)
     {
@@ -205,6 +218,8 @@ TEST_F(ShellTreeTest, ExpandingAFolderInsertsItsSubfoldersOnce)
 // those show an expander, the others none, and nothing below is read.
 TEST_F(ShellTreeTest, ExpandersFollowTheLinkCounts)
 {
+    if (!keepsLinkCounts())
+        GTEST_SKIP() << "the test folder's file system is not one whose link counts are trusted";
     HTREEITEM homeItem = child(TVI_ROOT, "Home");
     tree.Expand(homeItem, TVE_EXPAND);
     for (const char* name : {"a", "C"}) {
@@ -245,6 +260,8 @@ TEST_F(ShellTreeTest, WhereLinkCountsSayNothingOpeningSettlesTheExpander)
 // its level is read again on a change there, or when it is selected.
 TEST_F(ShellTreeTest, ExpandersCatchUpWithFoldersGainingSubfolders)
 {
+    if (!keepsLinkCounts())
+        GTEST_SKIP() << "the test folder's file system is not one whose link counts are trusted";
     HTREEITEM homeItem = child(TVI_ROOT, "Home");
     userExpand(homeItem, true);
     HTREEITEM b = child(homeItem, "b");
