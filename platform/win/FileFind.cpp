@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <dirent.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -59,10 +61,23 @@ struct Credentials {
 
 // An entry read and described ahead of its FindNextFile.
 struct DescribedEntry {
-    std::size_t nameStart = 0;   // in FindContext::aheadNames
+    std::size_t nameStart = 0;   // in its run's names
     std::size_t nameLength = 0;
     struct stat info{};
     bool writable = false;
+};
+
+// A run of entries read and described together, names each with its
+// terminator.
+struct EntryRun {
+    std::vector<DescribedEntry> entries;
+    std::string names;
+
+    void clear()
+    {
+        entries.clear();
+        names.clear();
+    }
 };
 
 // One open search: the folder stream, the mask its names must match, who
@@ -70,7 +85,10 @@ struct DescribedEntry {
 // mounted read-only), read once. Entries are read and stat'ed a run at a
 // time: the kernel serves a run of calls back to back from warm caches,
 // where the same calls spread between a listing's rows find the caller's
-// work has pushed its data out.
+// work has pushed its data out. Once a folder proves longer than one run,
+// a thread of the search's own reads the next run while the caller takes
+// the entries of the one before, so the caller's work per entry and the
+// kernel's overlap; from then on only that thread touches the stream.
 struct FindContext {
     static constexpr std::size_t kReadAhead = 256;
 
@@ -79,9 +97,17 @@ struct FindContext {
     Credentials credentials;
     dev_t device = 0;
     bool readOnlyMount = false;
-    std::vector<DescribedEntry> ahead;  // the run read ahead
-    std::string aheadNames;             // their names, each with its terminator
-    std::size_t nextAhead = 0;          // the next one to hand out
+    EntryRun current;           // the run being handed out
+    std::size_t nextAhead = 0;  // its next entry to hand out
+    bool atEnd = false;         // no run follows the current one
+
+    EntryRun following;  // what the reader thread reads
+    std::thread reader;
+    std::mutex readerMutex;
+    std::condition_variable readerWake;
+    bool followingWanted = false;
+    bool followingReady = false;
+    bool stopping = false;
 
     void readFileSystem()
     {
@@ -103,8 +129,21 @@ struct FindContext {
         return credentials.mayWrite(info, readOnlyMount);
     }
 
+    void stopReader()
+    {
+        if (!reader.joinable())
+            return;
+        {
+            std::lock_guard lock(readerMutex);
+            stopping = true;
+        }
+        readerWake.notify_all();
+        reader.join();
+    }
+
     ~FindContext()
     {
+        stopReader();
         if (dir)
             ::closedir(dir);
     }
@@ -195,35 +234,85 @@ bool describeEntry(const FindContext& context, const char* name, WIN32_FIND_DATA
 }
 
 // Reads the next run of entries that match the mask and can be described;
-// false when the folder has no more.
-bool readAhead(FindContext& context)
+// a run shorter than a full one ends the folder.
+void readRun(const FindContext& context, EntryRun& run)
 {
-    context.ahead.clear();
-    context.aheadNames.clear();
-    context.nextAhead = 0;
+    run.clear();
     DescribedEntry described;
-    while (context.ahead.size() < FindContext::kReadAhead) {
+    while (run.entries.size() < FindContext::kReadAhead) {
         const dirent* entry = ::readdir(context.dir);
         if (!entry)
             break;
         if (!win::matchesFindMask(context.mask, entry->d_name) || !statEntry(context, entry->d_name, described.info))
             continue;
-        described.nameStart = context.aheadNames.size();
+        described.nameStart = run.names.size();
         described.nameLength = std::strlen(entry->d_name);
         described.writable = context.mayWrite(entry->d_name, described.info);
-        context.aheadNames.append(entry->d_name, described.nameLength + 1);
-        context.ahead.push_back(described);
+        run.names.append(entry->d_name, described.nameLength + 1);
+        run.entries.push_back(described);
     }
-    return !context.ahead.empty();
+}
+
+void readFollowingRuns(FindContext& context)
+{
+    std::unique_lock lock(context.readerMutex);
+    for (;;) {
+        context.readerWake.wait(lock, [&context] { return context.followingWanted || context.stopping; });
+        if (context.stopping)
+            return;
+        context.followingWanted = false;
+        lock.unlock();
+        readRun(context, context.following);
+        lock.lock();
+        context.followingReady = true;
+        context.readerWake.notify_all();
+    }
+}
+
+void askForFollowingRun(FindContext& context)
+{
+    {
+        std::lock_guard lock(context.readerMutex);
+        context.followingWanted = true;
+    }
+    context.readerWake.notify_all();
+}
+
+// Makes the next run current: read here while the folder fits one run,
+// then taken from the reader thread, which at once reads the one after.
+bool advanceRun(FindContext& context)
+{
+    if (context.atEnd)
+        return false;
+    context.nextAhead = 0;
+    if (!context.reader.joinable()) {
+        readRun(context, context.current);
+        context.atEnd = context.current.entries.size() < FindContext::kReadAhead;
+        if (!context.atEnd) {
+            context.followingWanted = true;
+            context.reader = std::thread(readFollowingRuns, std::ref(context));
+        }
+        return !context.current.entries.empty();
+    }
+    {
+        std::unique_lock lock(context.readerMutex);
+        context.readerWake.wait(lock, [&context] { return context.followingReady; });
+        context.followingReady = false;
+        std::swap(context.current, context.following);
+    }
+    context.atEnd = context.current.entries.size() < FindContext::kReadAhead;
+    if (!context.atEnd)
+        askForFollowingRun(context);
+    return !context.current.entries.empty();
 }
 
 // The next entry that matches the mask and can be described.
 bool nextMatch(FindContext& context, WIN32_FIND_DATA* data)
 {
-    if (context.nextAhead == context.ahead.size() && !readAhead(context))
+    if (context.nextAhead == context.current.entries.size() && !advanceRun(context))
         return false;
-    const DescribedEntry& entry = context.ahead[context.nextAhead++];
-    fillFindData(context.aheadNames.data() + entry.nameStart, entry.nameLength, entry.info, entry.writable, data);
+    const DescribedEntry& entry = context.current.entries[context.nextAhead++];
+    fillFindData(context.current.names.data() + entry.nameStart, entry.nameLength, entry.info, entry.writable, data);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <set>
 #include <string>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int entryCount = 300;
+constexpr int entryCount = 700;  // more than two of the search's runs
 constexpr int untraceable = 77;  // the child's exit status when it cannot be traced
 
 struct Counts {
@@ -125,26 +126,46 @@ Counts traceListing(const std::string& folder)
     }
     if (!WIFSTOPPED(status))
         return counts;
-    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    // Threads the child starts are traced too: a big folder's search reads
+    // on a thread of its own.
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE);
+    std::set<pid_t> threads{child};
     int markers = 0;
     int signal = 0;
+    pid_t resume = child;
     for (;;) {
-        ::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(long(signal)));
-        if (::waitpid(child, &status, 0) != child || WIFEXITED(status) || WIFSIGNALED(status))
+        if (resume)
+            ::ptrace(PTRACE_SYSCALL, resume, nullptr, reinterpret_cast<void*>(long(signal)));
+        const pid_t stopped = ::waitpid(-1, &status, __WALL);
+        if (stopped < 0)
             break;
         signal = 0;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            signal = WSTOPSIG(status);  // a signal of the child's own: pass it on
+        resume = stopped;
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            if (stopped == child)
+                break;
+            resume = 0;  // a thread of the child ended
+            continue;
+        }
+        const int stop = WSTOPSIG(status);
+        if (!threads.count(stopped)) {
+            threads.insert(stopped);  // a new thread's first stop
+            continue;
+        }
+        if (stop == SIGTRAP && (status >> 16) == PTRACE_EVENT_CLONE)
+            continue;
+        if (stop != (SIGTRAP | 0x80)) {
+            signal = stop;  // a signal of the child's own: pass it on
             continue;
         }
         __ptrace_syscall_info info{};
-        if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info) <= 0 ||
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, stopped, reinterpret_cast<void*>(sizeof info), &info) <= 0 ||
             info.op != PTRACE_SYSCALL_INFO_ENTRY)
             continue;
         if (long(info.entry.nr) == SYS_getppid)
             ++markers;
         else if (markers == 1)
-            classify(child, info, folder, counts);
+            classify(stopped, info, folder, counts);
     }
     counts.traced = markers == 2 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return counts;

@@ -206,14 +206,15 @@ TEST_F(FileFindTest, DescribesAttributesSizeAndTime)
     EXPECT_STREQ(find("dangling").cFileName, "dangling");
 }
 
-// A folder of several hundred entries is read a run at a time: each entry
-// that matches the mask comes once, described as a search for its own
-// name describes it, across the runs' ends, with non-matching names and
-// dangling links among them.
+// A folder of over a thousand entries is read a run at a time, the later
+// runs on the search's own thread: each entry that matches the mask comes
+// once, described as a search for its own name describes it, across the
+// runs' ends, with non-matching names and dangling links among them; a
+// search closed while its thread reads ends cleanly.
 TEST_F(FileFindTest, LongFoldersListEveryEntryAsItsOwnSearchDescribesIt)
 {
     std::set<std::string> texts;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1300; ++i) {
         const std::string stem = "entry" + std::to_string(i);
         if (i % 10 == 0) {
             makeFolder(stem + ".txt");
@@ -247,6 +248,14 @@ TEST_F(FileFindTest, LongFoldersListEveryEntryAsItsOwnSearchDescribesIt)
     } while (FindNextFile(find, &data));
     EXPECT_TRUE(FindClose(find));
     EXPECT_EQ(described, int(texts.size()));
+
+    for (int taken : {1, 300, 600}) {
+        HANDLE partial = FindFirstFile(path("*.txt").c_str(), &data);
+        ASSERT_NE(partial, INVALID_HANDLE_VALUE);
+        for (int i = 1; i < taken; ++i)
+            ASSERT_TRUE(FindNextFile(partial, &data)) << i;
+        EXPECT_TRUE(FindClose(partial)) << "closed after " << taken;
+    }
 }
 
 // The flag comes from the one stat the search makes (mode and owner), and
