@@ -7,7 +7,6 @@
 // the focus ends it with the text.
 #include "controls/ListView.h"
 
-#include "controls/Edit.h"
 #include "controls/FlagGuard.h"
 #include "controls/ListViewState.h"
 #include "win/Win32.h"
@@ -20,19 +19,11 @@
 namespace win {
 namespace {
 
-constexpr int kLabelLength = 260;  // the longest label the editor takes, with its terminator
-constexpr int kEditorSlack = 16;   // room right of the text, so typing does not scroll at once
-
-std::string windowText(HWND hwnd)
-{
-    std::string text(std::size_t(GetWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(std::size_t(GetWindowText(hwnd, text.data(), int(text.size()))));
-    return text;
-}
+constexpr int kLabelLength = LabelEditor::kLabelLength;
 
 }  // namespace
 
-HWND ListView::editControl() const { return m->edit; }
+HWND ListView::editControl() const { return m->editor.window(); }
 
 // Editing happens in a list that has the focus, as on the classic system.
 HWND ListView::editLabel(int index)
@@ -43,7 +34,7 @@ HWND ListView::editLabel(int index)
     }
     if (!(m->style & LVS_EDITLABELS) || !m->panel || !m->store.item(index))
         return nullptr;
-    if (m->edit) {
+    if (m->editor.window()) {
         endEditLabelNow(false);
         if (!alive() || !m->store.item(index))
             return nullptr;
@@ -65,12 +56,12 @@ HWND ListView::editLabel(int index)
             destroyEditor();
         return nullptr;
     }
-    if (m->edit != edit)
+    if (m->editor.window() != edit)
         return nullptr;
     ShowWindow(edit, SW_SHOW);
     SetFocus(edit);
     SendMessage(edit, EM_SETSEL, 0, -1);
-    return m->edit == edit ? edit : nullptr;
+    return m->editor.window() == edit ? edit : nullptr;
 }
 
 void ListView::cancelEditLabel() { endEditLabelNow(true); }
@@ -80,25 +71,16 @@ void ListView::cancelEditLabel() { endEditLabelNow(true); }
 // until the parent has agreed to the edit.
 HWND ListView::createEditor(const std::string& text)
 {
-    DWORD style = WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN;
-    if ((m->style & LVS_TYPEMASK) == LVS_ICON)
-        style |= ES_CENTER;  // under a large icon, as the label is
-    HWND edit = CreateWindowEx(0, Edit::className, text.c_str(), style, 0, 0, 0, 0, m->hwnd, nullptr, nullptr, nullptr);
-    if (!edit)
-        return nullptr;
-    SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m->font), FALSE);
-    SendMessage(edit, EM_LIMITTEXT, kLabelLength - 1, 0);
-    m->editNext = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListView::editorProcedure)));
-    m->edit = edit;
-    return edit;
+    // Under a large icon the text is centred, as the label is.
+    const DWORD centred = (m->style & LVS_TYPEMASK) == LVS_ICON ? ES_CENTER : 0;
+    return m->editor.create(m->hwnd, m->font, text, centred, &ListView::editorProcedure);
 }
 
 // Over the label, as wide as its text and a little more (centred on a
 // large icon's label), never past the window's edges.
 void ListView::placeEditor()
 {
-    if (!m->edit || m->editingRow < 0 || !m->panel)
+    if (!m->editor.window() || m->editingRow < 0 || !m->panel)
         return;
     RECT label{LVIR_LABEL, 0, 0, 0};
     if (!itemRect(m->editingRow, label))
@@ -106,7 +88,7 @@ void ListView::placeEditor()
     RECT client{};
     GetClientRect(m->hwnd, &client);
     QFontMetrics metrics(m->panel->font());
-    const int textWidth = metrics.horizontalAdvance(QString::fromUtf8(windowText(m->edit).c_str())) + kEditorSlack;
+    const int textWidth = metrics.horizontalAdvance(QString::fromUtf8(m->editor.text().c_str())) + LabelEditor::kSlack;
     int width = std::max(int(label.right - label.left), textWidth);
     int left = label.left;
     if ((m->style & LVS_TYPEMASK) == LVS_ICON)
@@ -114,24 +96,19 @@ void ListView::placeEditor()
     left = std::max(0, std::min(left, int(client.right) - width));
     width = std::max(1, std::min(width, int(client.right) - left));
     const int height = std::max(int(label.bottom - label.top), metrics.height() + 4);
-    SetWindowPos(m->edit, HWND_TOP, left, label.top, width, height, SWP_NOACTIVATE);
+    SetWindowPos(m->editor.window(), HWND_TOP, left, label.top, width, height, SWP_NOACTIVATE);
 }
 
 void ListView::editorChanged(HWND edit)
 {
-    if (edit && edit == m->edit)
+    if (edit && edit == m->editor.window())
         placeEditor();
 }
 
 void ListView::destroyEditor()
 {
-    HWND edit = std::exchange(m->edit, nullptr);
     m->editingRow = -1;
-    if (!edit || !IsWindow(edit))
-        return;
-    const bool hadFocus = GetFocus() == edit;
-    DestroyWindow(edit);
-    if (hadFocus && alive() && !m->destroying)
+    if (m->editor.destroy() && alive() && !m->destroying)
         SetFocus(m->hwnd);
 }
 
@@ -156,12 +133,12 @@ bool ListView::beginLabelEdit(int index)
 // nonzero. Then the editor goes away.
 void ListView::endEditLabelNow(bool cancel)
 {
-    if (!m->edit || m->endingEdit)
+    if (!m->editor.window() || m->endingEdit)
         return;
     FlagGuard ending(m->endingEdit);
     const int index = m->editingRow;
     char buffer[kLabelLength] = {};
-    GetWindowText(m->edit, buffer, kLabelLength);
+    GetWindowText(m->editor.window(), buffer, kLabelLength);
     NMLVDISPINFO nm{};
     nm.item.mask = LVIF_TEXT;
     nm.item.iItem = index;
@@ -183,7 +160,7 @@ void ListView::endEditLabelNow(bool cancel)
 LRESULT ListView::editorProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ListView* view = fromHandle(GetParent(hwnd));
-    if (!view || !view->m->editNext)
+    if (!view || !view->m->editor.subclassed())
         return DefWindowProc(hwnd, message, wParam, lParam);
     ControlCall<ListView> call(view);
     return view->editorMessage(hwnd, message, wParam, lParam);
@@ -191,36 +168,12 @@ LRESULT ListView::editorProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 LRESULT ListView::editorMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WNDPROC next = m->editNext;
-    const bool current = hwnd == m->edit;
-    switch (message) {
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS | CallWindowProc(next, hwnd, message, wParam, lParam);
-    case WM_KEYDOWN:
-        if (current && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-            endEditLabelNow(wParam == VK_ESCAPE);
-            return 0;
-        }
-        break;
-    case WM_CHAR:
-        if (wParam == '\r' || wParam == 0x1B)
-            return 0;
-        break;
-    case WM_KILLFOCUS: {
-        const LRESULT result = CallWindowProc(next, hwnd, message, wParam, lParam);
-        if (current && alive() && !m->destroying && m->edit == hwnd)
-            endEditLabelNow(false);
-        return result;
-    }
-    case WM_NCDESTROY:
-        // Destroyed by someone else: the edit ends without a word.
-        if (current) {
-            m->edit = nullptr;
-            m->editingRow = -1;
-        }
-        break;
-    default: break;
-    }
-    return CallWindowProc(next, hwnd, message, wParam, lParam);
+    const LabelEditor::Owner owner{
+        [this](bool cancel) { endEditLabelNow(cancel); },
+        [this] { return alive() && !m->destroying; },
+        [this] { m->editingRow = -1; },
+    };
+    return m->editor.message(hwnd, message, wParam, lParam, owner);
 }
 
 }  // namespace win

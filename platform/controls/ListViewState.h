@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/ImageListPixmaps.h"
+#include "controls/LabelEditor.h"
 #include "controls/ListItemStore.h"
 #include "controls/ListView.h"
 #include "controls/ListViewModel.h"
@@ -36,8 +37,7 @@ struct ListView::State {
     int selectionMark = -1;                  // LVM_SETSELECTIONMARK
     bool syncing = false;                    // store and Qt selection are being aligned: ignore Qt's signals
     int editingRow = -1;                     // the item whose label is being edited, or -1
-    HWND edit = nullptr;                     // its "Edit" child window, or null
-    WNDPROC editNext = nullptr;              // the editor's procedure under the list's subclass
+    LabelEditor editor;                      // its "Edit" child window
     bool endingEdit = false;                 // LVN_ENDLABELEDIT is out: focus changes do not end it again
     bool destroying = false;                 // WM_DESTROY arrived: the editor goes without a word
     bool screenfulShown = false;             // this fill painted its first screenful already

@@ -7,7 +7,6 @@
 // it with the text.
 #include "controls/TreeView.h"
 
-#include "controls/Edit.h"
 #include "controls/FlagGuard.h"
 #include "controls/TreeViewState.h"
 #include "win/Win32.h"
@@ -20,26 +19,18 @@
 namespace win {
 namespace {
 
-constexpr int kLabelLength = 260;   // the longest label the editor takes, with its terminator
-constexpr int kEditorSlack = 16;    // room right of the text, so typing does not scroll at once
-
-std::string windowText(HWND hwnd)
-{
-    std::string text(std::size_t(GetWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(std::size_t(GetWindowText(hwnd, text.data(), int(text.size()))));
-    return text;
-}
+constexpr int kLabelLength = LabelEditor::kLabelLength;
 
 }  // namespace
 
-HWND TreeView::editControl() const { return m->edit; }
+HWND TreeView::editControl() const { return m->editor.window(); }
 
 HWND TreeView::editLabel(HTREEITEM item)
 {
     TreeNode* node = resolve(item);
     if (!node || !m->view || !isShown(node))
         return nullptr;
-    if (m->edit) {
+    if (m->editor.window()) {
         endEditLabelNow(false);
         if (!alive() || !(node = resolve(item)))
             return nullptr;
@@ -56,35 +47,26 @@ HWND TreeView::editLabel(HTREEITEM item)
             destroyEditor();
         return nullptr;
     }
-    if (m->edit != edit)
+    if (m->editor.window() != edit)
         return nullptr;
     ShowWindow(edit, SW_SHOW);
     SetFocus(edit);
     SendMessage(edit, EM_SETSEL, 0, -1);
-    return m->edit == edit ? edit : nullptr;
+    return m->editor.window() == edit ? edit : nullptr;
 }
 
 // The editor takes the tree's font and the label's text, and the tree
 // subclasses it for Enter, Esc and the loss of the focus.
 HWND TreeView::createEditor(const std::string& text)
 {
-    HWND edit = CreateWindowEx(0, Edit::className, text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN,
-                               0, 0, 0, 0, m->hwnd, nullptr, nullptr, nullptr);
-    if (!edit)
-        return nullptr;
-    SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m->font), FALSE);
-    SendMessage(edit, EM_LIMITTEXT, kLabelLength - 1, 0);
-    m->editNext = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TreeView::editorProcedure)));
-    m->edit = edit;
-    return edit;
+    return m->editor.create(m->hwnd, m->font, text, 0, &TreeView::editorProcedure);
 }
 
 // Over the label, as wide as its text and a little more, never past the
 // window's right edge.
 void TreeView::placeEditor()
 {
-    if (!m->edit || !m->editing || !m->view)
+    if (!m->editor.window() || !m->editing || !m->view)
         return;
     RECT label{};
     if (!itemRect(m->editing->handle, true, label))
@@ -92,28 +74,23 @@ void TreeView::placeEditor()
     RECT client{};
     GetClientRect(m->hwnd, &client);
     QFontMetrics metrics(m->view->font());
-    int textWidth = metrics.horizontalAdvance(QString::fromUtf8(windowText(m->edit).c_str())) + kEditorSlack;
+    int textWidth = metrics.horizontalAdvance(QString::fromUtf8(m->editor.text().c_str())) + LabelEditor::kSlack;
     int width = std::max(int(label.right - label.left), textWidth);
     width = std::max(1, std::min(width, int(client.right - label.left)));
     int height = std::max(int(label.bottom - label.top), metrics.height() + 4);
-    SetWindowPos(m->edit, HWND_TOP, label.left, label.top, width, height, SWP_NOACTIVATE);
+    SetWindowPos(m->editor.window(), HWND_TOP, label.left, label.top, width, height, SWP_NOACTIVATE);
 }
 
 void TreeView::editorChanged(HWND edit)
 {
-    if (edit && edit == m->edit)
+    if (edit && edit == m->editor.window())
         placeEditor();
 }
 
 void TreeView::destroyEditor()
 {
-    HWND edit = std::exchange(m->edit, nullptr);
     m->editing = nullptr;
-    if (!edit || !IsWindow(edit))
-        return;
-    bool hadFocus = GetFocus() == edit;
-    DestroyWindow(edit);
-    if (hadFocus && alive() && !m->destroying)
+    if (m->editor.destroy() && alive() && !m->destroying)
         SetFocus(m->hwnd);
 }
 
@@ -136,13 +113,13 @@ bool TreeView::beginLabelEdit(TreeNode* node)
 // nonzero. Then the editor goes away.
 BOOL TreeView::endEditLabelNow(bool cancel)
 {
-    if (!m->edit || m->endingEdit)
+    if (!m->editor.window() || m->endingEdit)
         return FALSE;
     FlagGuard ending(m->endingEdit);
     TreeNode* node = m->editing;
     HTREEITEM handle = node ? node->handle : nullptr;
     char buffer[kLabelLength] = {};
-    GetWindowText(m->edit, buffer, kLabelLength);
+    GetWindowText(m->editor.window(), buffer, kLabelLength);
     NMTVDISPINFO nm{};
     nm.item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_PARAM;
     nm.item.hItem = handle;
@@ -167,7 +144,7 @@ BOOL TreeView::endEditLabelNow(bool cancel)
 LRESULT TreeView::editorProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TreeView* tree = fromHandle(GetParent(hwnd));
-    if (!tree || !tree->m->editNext)
+    if (!tree || !tree->m->editor.subclassed())
         return DefWindowProc(hwnd, message, wParam, lParam);
     ControlCall<TreeView> call(tree);
     return tree->editorMessage(hwnd, message, wParam, lParam);
@@ -175,36 +152,12 @@ LRESULT TreeView::editorProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 LRESULT TreeView::editorMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WNDPROC next = m->editNext;
-    const bool current = hwnd == m->edit;
-    switch (message) {
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS | CallWindowProc(next, hwnd, message, wParam, lParam);
-    case WM_KEYDOWN:
-        if (current && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-            endEditLabelNow(wParam == VK_ESCAPE);
-            return 0;
-        }
-        break;
-    case WM_CHAR:
-        if (wParam == '\r' || wParam == 0x1B)
-            return 0;
-        break;
-    case WM_KILLFOCUS: {
-        LRESULT result = CallWindowProc(next, hwnd, message, wParam, lParam);
-        if (current && alive() && !m->destroying && m->edit == hwnd)
-            endEditLabelNow(false);
-        return result;
-    }
-    case WM_NCDESTROY:
-        // Destroyed by someone else: the edit ends without a word.
-        if (current) {
-            m->edit = nullptr;
-            m->editing = nullptr;
-        }
-        break;
-    default: break;
-    }
-    return CallWindowProc(next, hwnd, message, wParam, lParam);
+    const LabelEditor::Owner owner{
+        [this](bool cancel) { endEditLabelNow(cancel); },
+        [this] { return alive() && !m->destroying; },
+        [this] { m->editing = nullptr; },
+    };
+    return m->editor.message(hwnd, message, wParam, lParam, owner);
 }
 
 }  // namespace win

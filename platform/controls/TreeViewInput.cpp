@@ -142,7 +142,7 @@ LRESULT TreeView::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void TreeView::beginRightTrack(HTREEITEM item, POINT point)
 {
     // A right click while a label is edited only ends the edit.
-    if (m->edit) {
+    if (m->editor.window()) {
         SetFocus(m->hwnd);
         return;
     }
@@ -229,7 +229,7 @@ void TreeView::clickSelected()
 // held. A click on the selected item only opens it.
 void TreeView::singleExpand(HTREEITEM oldItem, TreeNode* node, bool keepOld)
 {
-    if (!(m->style & TVS_SINGLEEXPAND) || m->edit)
+    if (!(m->style & TVS_SINGLEEXPAND) || m->editor.window())
         return;
     TreeNode* old = resolve(oldItem);
     if (old == node && (node->state & TVIS_EXPANDED))

@@ -202,7 +202,7 @@ void TreeView::deleteAllOnDestroy()
     m->destroying = true;
     m->caret = nullptr;
     m->dropTarget = nullptr;
-    m->edit = nullptr;
+    m->editor.forget();
     m->editing = nullptr;
     FlagGuard guard(m->syncing);
     m->model->removeChildren(m->model->root(), [this](TreeNode* gone) {

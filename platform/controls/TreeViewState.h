@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/ImageListPixmaps.h"
+#include "controls/LabelEditor.h"
 #include "controls/TreeView.h"
 #include "controls/TreeViewModel.h"
 
@@ -39,8 +40,7 @@ struct TreeView::State {
     bool syncing = false;                   // the view is being aligned with the tree: ignore its signals
     bool destroying = false;                // WM_DESTROY arrived: no more selection notifications
     TreeNode* editing = nullptr;            // the item whose label is being edited
-    HWND edit = nullptr;                    // its "Edit" child window, or null
-    WNDPROC editNext = nullptr;             // the editor's procedure under the tree's subclass
+    LabelEditor editor;                      // its "Edit" child window
     bool endingEdit = false;                // TVN_ENDLABELEDIT is out: focus changes do not end it again
     mutable ImageListPixmaps pixmaps;       // pictures of the shown list's image indexes
     mutable ImageListPixmaps statePixmaps;  // ... and of the state list's
