@@ -1155,11 +1155,6 @@ TEST_F(ListViewTest, CustomDrawColoursSkipsAndReportsTheReportViewsItems)
     DeleteObject(red);
 }
 
-}  // namespace
-
-namespace {
-
-// Counts the paints a widget gets.
 // The icon modes and the list send the same stages with one item per cell
 // (columns or not), and honour the item pre-paint's colours and skip.
 class ListViewCustomDrawModesTest : public ListViewTest, public ::testing::WithParamInterface<DWORD> {};
