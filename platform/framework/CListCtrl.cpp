@@ -51,50 +51,41 @@ unsigned directBit(UINT message)
 
 }  // namespace
 
-win::ListView* CListCtrl::directControl(UINT message) const
+// Sends message to the control, or, when it would reach the list-view
+// class's procedure untouched anyway, hands it to that procedure directly.
+LRESULT CListCtrl::sendItemMessage(UINT message, LPARAM lParam) const
+{
+    if (goesStraight(message))
+        return win::ListView::procedure(m_hWnd, message, 0, lParam);
+    return SendMessage(message, 0, lParam);
+}
+
+bool CListCtrl::goesStraight(UINT message) const
 {
     const auto head = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC));
     if (!head)
-        return nullptr;
-    if (m_route.hwnd != m_hWnd || m_route.head != head || m_route.owner != FromHandlePermanent(m_hWnd))
-        refreshRoute(head);
-    return (m_route.direct & directBit(message)) ? m_route.control : nullptr;
-}
-
-void CListCtrl::refreshRoute(WNDPROC head) const
-{
-    m_route = Route{m_hWnd, head, FromHandlePermanent(m_hWnd), win::ListView::fromHandle(m_hWnd), 0};
-    if (!m_route.control)
-        return;
-    for (UINT message : kDirectMessages)
-        if (WouldPassStraightTo(&win::ListView::procedure, message))
-            m_route.direct |= directBit(message);
+        return false;
+    CWnd* owner = FromHandlePermanent(m_hWnd);
+    if (m_route.hwnd != m_hWnd || m_route.head != head || m_route.owner != owner) {
+        m_route = Route{m_hWnd, head, owner, 0};
+        for (UINT direct : kDirectMessages)
+            if (WouldPassStraightTo(&win::ListView::procedure, direct))
+                m_route.direct |= directBit(direct);
+    }
+    return (m_route.direct & directBit(message)) != 0;
 }
 
 int CListCtrl::InsertItem(const LVITEM* item)
 {
-    if (win::ListView* control = item ? directControl(LVM_INSERTITEM) : nullptr) {
-        win::ControlCall<win::ListView> call(control);
-        return control->insertItem(*item);
-    }
-    return int(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item)));
+    return int(sendItemMessage(LVM_INSERTITEM, reinterpret_cast<LPARAM>(item)));
 }
 
 BOOL CListCtrl::SetItem(const LVITEM* item)
 {
-    if (win::ListView* control = item ? directControl(LVM_SETITEM) : nullptr) {
-        win::ControlCall<win::ListView> call(control);
-        return control->setItem(*item);
-    }
-    return BOOL(SendMessage(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(item)));
+    return BOOL(sendItemMessage(LVM_SETITEM, reinterpret_cast<LPARAM>(item)));
 }
 
-int CListCtrl::GetItemCount() const
-{
-    if (win::ListView* control = directControl(LVM_GETITEMCOUNT))
-        return control->itemCount();
-    return int(SendMessage(LVM_GETITEMCOUNT));
-}
+int CListCtrl::GetItemCount() const { return int(sendItemMessage(LVM_GETITEMCOUNT, 0)); }
 
 int CListCtrl::InsertItem(int index, LPCTSTR text) { return InsertItem(LVIF_TEXT, index, text, 0, 0, 0, 0); }
 

@@ -1,18 +1,15 @@
 // The list-view control seen through the classic wrapper: each member
 // sends the control's LVM_ message. The calls a fill makes per row
-// (InsertItem, SetItem, GetItemCount) go to the control directly when the
-// message would reach it untouched anyway (CWnd::WouldPassStraightTo): the
-// same items and notifications, without the trip through the procedures.
+// (InsertItem, SetItem, GetItemCount) go to the list-view class's procedure
+// directly when the message would reach it untouched anyway
+// (CWnd::WouldPassStraightTo): the same items and notifications, without
+// the trip through the window's procedure chain.
 #pragma once
 
 #include "controls/CommCtrl.h"
 #include "framework/CWnd.h"
 
 class CImageList;
-
-namespace win {
-class ListView;
-}
 
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
@@ -87,9 +84,9 @@ public:
     CImageList* GetImageList(int type) const;
 
 private:
-    // The control, when message would reach it untouched; null otherwise.
-    win::ListView* directControl(UINT message) const;
-    void refreshRoute(WNDPROC head) const;
+    LRESULT sendItemMessage(UINT message, LPARAM lParam) const;
+    // Whether message may go straight to the class's procedure.
+    bool goesStraight(UINT message) const;
 
     // What the last look at the window found, good while the window, the
     // head of its procedure chain and its framework object stay the same
@@ -98,8 +95,7 @@ private:
         HWND hwnd = nullptr;
         WNDPROC head = nullptr;
         CWnd* owner = nullptr;
-        win::ListView* control = nullptr;
-        unsigned direct = 0;  // a bit per message that may go straight to the control
+        unsigned direct = 0;  // a bit per message that may go straight to the procedure
     };
     mutable Route m_route;
 };

@@ -166,9 +166,16 @@ bool ShellNamespace::isPathPrefix(const std::string& prefix, const std::string& 
     return full.size() == p.size() || p == "/" || full[p.size()] == '/';
 }
 
-std::string ShellNamespace::childPath(const std::string& parent, const std::string& name)
+std::string ShellNamespace::childPath(const std::string& parent, std::string_view name)
 {
-    return parent.empty() || parent.back() == '/' ? parent + name : parent + "/" + name;
+    const bool slash = !parent.empty() && parent.back() != '/';
+    std::string path;
+    path.reserve(parent.size() + (slash ? 1 : 0) + name.size());
+    path += parent;
+    if (slash)
+        path += '/';
+    path += name;
+    return path;
 }
 
 }  // namespace tarn

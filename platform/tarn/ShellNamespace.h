@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -81,7 +82,7 @@ public:
     // whole components ("/a/b" is a prefix of "/a/b/c", not of "/a/bc").
     static bool isPathPrefix(const std::string& prefix, const std::string& path);
     // The path with a child's name appended.
-    static std::string childPath(const std::string& parent, const std::string& name);
+    static std::string childPath(const std::string& parent, std::string_view name);
 
 private:
     std::string m_home;

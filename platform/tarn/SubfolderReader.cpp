@@ -41,18 +41,6 @@ std::uint64_t bigEndianWord(std::string_view text, std::size_t from)
     return word;
 }
 
-std::string childPath(const std::string& parent, const char* name, std::size_t length)
-{
-    std::string path;
-    const bool slash = parent.empty() || parent.back() != '/';
-    path.reserve(parent.size() + (slash ? 1 : 0) + length);
-    path += parent;
-    if (slash && !parent.empty())
-        path += '/';
-    path.append(name, length);
-    return path;
-}
-
 }  // namespace
 
 std::vector<ShellFolder> SubfolderReader::read(const std::string& path)
@@ -86,7 +74,7 @@ std::vector<ShellFolder> SubfolderReader::read(const std::string& path)
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Entry& entry = m_entries[order[i]];
         folders[i].name.assign(nameOf(entry), entry.length);
-        folders[i].path = childPath(path, nameOf(entry), entry.length);
+        folders[i].path = ShellNamespace::childPath(path, std::string_view(nameOf(entry), entry.length));
     }
     statEntries(fd, left, m_entries.size());
     for (std::thread& helper : helpers)
