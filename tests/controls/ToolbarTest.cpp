@@ -81,6 +81,16 @@ RECT itemRect(HWND toolbar, int index)
     return r;
 }
 
+// TB_SETBUTTONINFO giving the button with this command id a text of its own.
+LRESULT setButtonText(HWND toolbar, int id, const char* text)
+{
+    TBBUTTONINFO info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_TEXT;
+    info.pszText = const_cast<LPSTR>(text);
+    return SendMessage(toolbar, TB_SETBUTTONINFO, WPARAM(id), reinterpret_cast<LPARAM>(&info));
+}
+
 POINT centerOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 void click(HWND hwnd, POINT p)
@@ -239,11 +249,7 @@ TEST_F(ToolbarTest, ButtonsRoundTrip)
     EXPECT_STREQ(text, "Forward");
 
     // A text of its own replaces the pool's.
-    TBBUTTONINFO info{};
-    info.cbSize = sizeof info;
-    info.dwMask = TBIF_TEXT;
-    info.pszText = const_cast<LPSTR>("Go &Up");
-    ASSERT_TRUE(SendMessage(tb, TB_SETBUTTONINFO, kUp, reinterpret_cast<LPARAM>(&info)));
+    ASSERT_TRUE(setButtonText(tb, kUp, "Go &Up"));
     TBBUTTONINFO back{};
     back.cbSize = sizeof back;
     back.dwMask = TBIF_TEXT | TBIF_COMMAND | TBIF_IMAGE;
@@ -927,11 +933,7 @@ TEST_F(ToolbarTest, CustomDrawLetsTheOwnerColourOrDrawEachButton)
 {
     HWND tb = browserBar(CCS_NORESIZE | CCS_NODIVIDER | TBSTYLE_FLAT);
     SendMessage(tb, TB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Up\0"));
-    TBBUTTONINFO label{};
-    label.cbSize = sizeof label;
-    label.dwMask = TBIF_TEXT;
-    label.pszText = const_cast<LPSTR>("Up");
-    SendMessage(tb, TB_SETBUTTONINFO, kUp, reinterpret_cast<LPARAM>(&label));
+    setButtonText(tb, kUp, "Up");
     HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
     customDrawAnswer = [green](NMTBCUSTOMDRAW* cd) -> LRESULT {
         switch (cd->nmcd.dwDrawStage) {
@@ -993,11 +995,7 @@ TEST_F(ToolbarTest, DumpListsButtons)
 {
     HWND tb = browserBar(CCS_NORESIZE);
     SendMessage(tb, TB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Up\0"));
-    TBBUTTONINFO info{};
-    info.cbSize = sizeof info;
-    info.dwMask = TBIF_TEXT;
-    info.pszText = const_cast<LPSTR>("Back");
-    SendMessage(tb, TB_SETBUTTONINFO, kBack, reinterpret_cast<LPARAM>(&info));
+    setButtonText(tb, kBack, "Back");
     SendMessage(tb, TB_CHECKBUTTON, kUp, MAKELPARAM(TRUE, 0));
     SendMessage(tb, TB_ENABLEBUTTON, kForward, MAKELPARAM(FALSE, 0));
     QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(win::dumpWindowTree()));
