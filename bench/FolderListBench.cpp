@@ -12,9 +12,8 @@
 // Sizes default to 10000 100000 1000000. The folders are made under
 // TMPDIR; put TMPDIR on a tmpfs (/dev/shm) to measure the program and not
 // the disk.
-#include "app/Ferngrove.h"
 #include "browse/FerngroveView.h"
-#include "mainframe/MainFrm.h"
+#include "support/FolderBench.h"
 #include "win/WindowHost.h"
 
 #include <QApplication>
@@ -28,8 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <malloc.h>
 #include <string>
 #include <sys/stat.h>
@@ -38,19 +35,11 @@
 
 namespace {
 
+using namespace bench;
+
 enum class Fixture { Empty, Mixed };
 
 const char* fixtureName(Fixture fixture) { return fixture == Fixture::Empty ? "empty" : "mixed"; }
-
-bool makeFile(const std::string& path, mode_t mode, const std::string& content)
-{
-    int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, mode);
-    if (fd < 0)
-        return false;
-    bool ok = content.empty() || ::write(fd, content.data(), content.size()) == ssize_t(content.size());
-    ::close(fd);
-    return ok;
-}
 
 std::string numbered(const char* prefix, int i)
 {
@@ -63,7 +52,7 @@ std::string numbered(const char* prefix, int i)
 bool generateEmpty(const std::string& root, int n)
 {
     for (int i = 0; i < n; ++i)
-        if (!makeFile(root + "/" + numbered("file", i) + ".txt", 0644, {}))
+        if (!makeFile(root + "/" + numbered("file", i) + ".txt"))
             return false;
     return true;
 }
@@ -97,29 +86,6 @@ bool generateMixed(const std::string& root, int n)
     return true;
 }
 
-// The floor: every entry read and stat'ed once, nothing else.
-int listFloor(const std::string& folder)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return 0;
-    int fd = ::dirfd(dir);
-    int count = 0;
-    struct stat info;
-    while (const dirent* entry = ::readdir(dir))
-        if (::fstatat(fd, entry->d_name, &info, 0) == 0)
-            ++count;
-    ::closedir(dir);
-    return count;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    const std::size_t n = times.size();
-    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-}
-
 long residentBytes()
 {
     long pages = 0, resident = 0;
@@ -146,15 +112,7 @@ double timeFill(CFerngroveView& view, const std::string& folder)
     timer.start();
     view.FillFileList(folder.c_str());
     paintList(view);
-    return timer.nsecsElapsed() / 1e6;
-}
-
-double timeFloor(const std::string& folder)
-{
-    QElapsedTimer timer;
-    timer.start();
-    listFloor(folder);
-    return timer.nsecsElapsed() / 1e6;
+    return msSince(timer);
 }
 
 double timeLs(const std::string& folder)
@@ -165,7 +123,7 @@ double timeLs(const std::string& folder)
     ls.start("ls", {"-lU", QString::fromStdString(folder)});
     ls.waitForFinished(-1);
     ls.readAllStandardOutput();
-    return timer.nsecsElapsed() / 1e6;
+    return msSince(timer);
 }
 
 // Memory that a filled list holds: the list is emptied and the heap
@@ -291,14 +249,9 @@ int main(int argc, char** argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
 
-    char program[] = "Ferngrove";
-    char* args[] = {program, nullptr};
-    CWinApp::SetCommandLine(1, args);
-    if (!theApp.InitInstance()) {
-        std::fprintf(stderr, "Ferngrove did not start\n");
+    CMainFrame* frame = startFerngrove();
+    if (!frame)
         return 1;
-    }
-    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
     auto* view = dynamic_cast<CFerngroveView*>(frame->GetActiveView());
     if (!view) {
         std::fprintf(stderr, "no file list view\n");
@@ -318,9 +271,6 @@ int main(int argc, char** argv)
     std::printf("\n");
     printGrowth(table);
 
-    frame->DestroyWindow();
-    theApp.m_pMainWnd = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    theApp.ExitInstance();
+    stopFerngrove(frame);
     return status;
 }

@@ -20,8 +20,7 @@
 // Defaults: 5 runs, 10000 folders, huge sizes 0 1000000. The folders are
 // made under TMPDIR; put TMPDIR on a tmpfs (/dev/shm) to measure the
 // program and not the disk.
-#include "app/Ferngrove.h"
-#include "mainframe/MainFrm.h"
+#include "support/FolderBench.h"
 #include "win/WindowHost.h"
 
 #include <QAbstractScrollArea>
@@ -36,14 +35,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+using namespace bench;
 
 struct Options {
     int runs = 5;
@@ -75,15 +74,6 @@ bool parseOptions(int argc, char** argv, Options& options)
 }
 
 bool makeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }
-
-bool makeFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
 
 // Adds files named fileNNNNNNN.txt to a folder until it holds 'to' of them.
 bool fillWithFiles(const std::string& folder, int from, int to)
@@ -119,31 +109,6 @@ bool makeWideFolder(const std::string& root, int n)
     }
     return true;
 }
-
-// The floor: every entry read and stat'ed once, nothing else.
-int listFloor(const std::string& folder)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return 0;
-    const int fd = ::dirfd(dir);
-    int count = 0;
-    struct stat info;
-    while (const dirent* entry = ::readdir(dir))
-        if (::fstatat(fd, entry->d_name, &info, 0) == 0)
-            ++count;
-    ::closedir(dir);
-    return count;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    const std::size_t n = times.size();
-    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-}
-
-double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
 // Counts the paint events a widget gets while it lives.
 class PaintCounter : public QObject {
@@ -303,10 +268,7 @@ int benchWide(const TreeRun& run, const std::string& root, const Options& option
             std::fprintf(stderr, "no item for %s\n", wide.c_str());
             return 1;
         }
-        QElapsedTimer timer;
-        timer.start();
-        listFloor(wide);
-        floors.push_back(msSince(timer));
+        floors.push_back(timeFloor(wide));
         const TreeRun::Expansion times = run.timeExpand(item);
         expansions.push_back(times.shown);
         settled.push_back(times.settled);
@@ -385,14 +347,9 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     const std::string root = home.path().toStdString();
 
-    char program[] = "Ferngrove";
-    char* args[] = {program, nullptr};
-    CWinApp::SetCommandLine(1, args);
-    if (!theApp.InitInstance()) {
-        std::fprintf(stderr, "Ferngrove did not start\n");
+    CMainFrame* frame = startFerngrove();
+    if (!frame)
         return 1;
-    }
-    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
     const TreeRun run(frame->m_wndFileViewBar.m_wndShellTree);
     run.paint();
 
@@ -400,9 +357,6 @@ int main(int argc, char** argv)
     if (status == 0)
         status = benchHugeChild(run, root, options);
 
-    frame->DestroyWindow();
-    theApp.m_pMainWnd = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    theApp.ExitInstance();
+    stopFerngrove(frame);
     return status;
 }

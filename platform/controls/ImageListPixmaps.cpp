@@ -2,6 +2,8 @@
 
 #include "win/ImageList.h"
 
+#include <QIcon>
+
 namespace win {
 
 const QPixmap& ImageListPixmaps::pixmap(HIMAGELIST list, int image)
@@ -16,6 +18,18 @@ const QPixmap& ImageListPixmaps::pixmap(HIMAGELIST list, int image)
     if (it == m_pixmaps.end())
         it = m_pixmaps.emplace(image, imageListPixmap(list, image)).first;
     return it->second;
+}
+
+QVariant ImageListPixmaps::decoration(HIMAGELIST list, int image)
+{
+    if (!list || image < 0)
+        return {};
+    if (imageListHasSharpImage(list, image))
+        return imageListIcon(list, image);
+    const QPixmap& picture = pixmap(list, image);
+    if (picture.isNull())
+        return {};
+    return picture;
 }
 
 void ImageListPixmaps::clear()

@@ -6,6 +6,7 @@
 #include "win/WinTypes.h"
 
 #include <QPixmap>
+#include <QVariant>
 
 #include <map>
 
@@ -15,6 +16,10 @@ class ImageListPixmaps {
 public:
     // The picture of an image of a list; a null pixmap when the list has none.
     const QPixmap& pixmap(HIMAGELIST list, int image);
+    // What a view shows for an image of a list: an icon when the image has a
+    // sharp version, which it draws on high-density screens, else the kept
+    // picture; nothing without a list, an image or a picture.
+    QVariant decoration(HIMAGELIST list, int image);
     void clear();
 
 private:

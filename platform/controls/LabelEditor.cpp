@@ -3,6 +3,11 @@
 #include "controls/Edit.h"
 #include "win/Win32.h"
 
+#include <QFontMetrics>
+#include <QSize>
+#include <QString>
+
+#include <algorithm>
 #include <utility>
 
 namespace win {
@@ -27,6 +32,24 @@ std::string LabelEditor::text() const
     std::string text(std::size_t(GetWindowTextLength(m_edit)) + 1, '\0');
     text.resize(std::size_t(GetWindowText(m_edit, text.data(), int(text.size()))));
     return text;
+}
+
+HWND LabelEditor::show(HWND edit)
+{
+    if (m_edit != edit)
+        return nullptr;
+    ShowWindow(edit, SW_SHOW);
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    return m_edit == edit ? edit : nullptr;
+}
+
+QSize LabelEditor::size(const QFont& font, const RECT& label) const
+{
+    const QFontMetrics metrics(font);
+    const int textWidth = metrics.horizontalAdvance(QString::fromUtf8(text().c_str())) + kSlack;
+    return QSize(std::max(int(label.right - label.left), textWidth),
+                 std::max(int(label.bottom - label.top), metrics.height() + 4));
 }
 
 bool LabelEditor::destroy()

@@ -10,12 +10,14 @@
 #include <functional>
 #include <string>
 
+class QFont;
+class QSize;
+
 namespace win {
 
 class LabelEditor {
 public:
     static constexpr int kLabelLength = 260;  // the longest label the editor takes, with its terminator
-    static constexpr int kSlack = 16;         // room right of the text, so typing does not scroll at once
 
     // What the owning control does when its editor's messages ask for it.
     struct Owner {
@@ -29,6 +31,12 @@ public:
     HWND create(HWND control, HFONT font, const std::string& text, DWORD extraStyle, WNDPROC subclass);
     HWND window() const { return m_edit; }
     std::string text() const;
+    // Shows the editor the parent agreed to, focused with all its text
+    // selected; null when that editor is gone or replaced meanwhile.
+    HWND show(HWND edit);
+    // The editor's size over a label of that size: the label's, or the
+    // text's in the font with some room to type, whichever is larger.
+    QSize size(const QFont& font, const RECT& label) const;
     // Destroys the editor; true when it had the focus, which the control
     // then takes back.
     bool destroy();
@@ -40,6 +48,8 @@ public:
     LRESULT message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Owner& owner);
 
 private:
+    static constexpr int kSlack = 16;  // room right of the text, so typing does not scroll at once
+
     HWND m_edit = nullptr;
     WNDPROC m_next = nullptr;  // the editor's procedure under the control's subclass
 };

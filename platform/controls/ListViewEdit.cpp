@@ -11,7 +11,7 @@
 #include "controls/ListViewState.h"
 #include "win/Win32.h"
 
-#include <QFontMetrics>
+#include <QSize>
 
 #include <algorithm>
 #include <string>
@@ -56,12 +56,7 @@ HWND ListView::editLabel(int index)
             destroyEditor();
         return nullptr;
     }
-    if (m->editor.window() != edit)
-        return nullptr;
-    ShowWindow(edit, SW_SHOW);
-    SetFocus(edit);
-    SendMessage(edit, EM_SETSEL, 0, -1);
-    return m->editor.window() == edit ? edit : nullptr;
+    return m->editor.show(edit);
 }
 
 void ListView::cancelEditLabel() { endEditLabelNow(true); }
@@ -87,16 +82,14 @@ void ListView::placeEditor()
         return;
     RECT client{};
     GetClientRect(m->hwnd, &client);
-    QFontMetrics metrics(m->panel->font());
-    const int textWidth = metrics.horizontalAdvance(QString::fromUtf8(m->editor.text().c_str())) + LabelEditor::kSlack;
-    int width = std::max(int(label.right - label.left), textWidth);
+    const QSize size = m->editor.size(m->panel->font(), label);
+    int width = size.width();
     int left = label.left;
     if ((m->style & LVS_TYPEMASK) == LVS_ICON)
         left = (label.left + label.right - width) / 2;
     left = std::max(0, std::min(left, int(client.right) - width));
     width = std::max(1, std::min(width, int(client.right) - left));
-    const int height = std::max(int(label.bottom - label.top), metrics.height() + 4);
-    SetWindowPos(m->editor.window(), HWND_TOP, left, label.top, width, height, SWP_NOACTIVATE);
+    SetWindowPos(m->editor.window(), HWND_TOP, left, label.top, width, size.height(), SWP_NOACTIVATE);
 }
 
 void ListView::editorChanged(HWND edit)

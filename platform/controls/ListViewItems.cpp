@@ -12,7 +12,6 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QIcon>
 #include <QListView>
 #include <QPalette>
 #include <QTreeView>
@@ -558,16 +557,7 @@ HIMAGELIST ListView::imageList(int kind) const
 QVariant ListView::decoration(int image) const
 {
     HIMAGELIST list = (m->style & LVS_TYPEMASK) == LVS_ICON ? m->images[LVSIL_NORMAL] : m->images[LVSIL_SMALL];
-    if (!list || image < 0)
-        return {};
-    // Images with a sharp version go as an icon, which draws that version on
-    // high-density screens.
-    if (imageListHasSharpImage(list, image))
-        return imageListIcon(list, image);
-    const QPixmap& picture = m->pixmaps.pixmap(list, image);
-    if (picture.isNull())
-        return {};
-    return picture;
+    return m->pixmaps.decoration(list, image);
 }
 
 // --- Geometry ---

@@ -11,7 +11,7 @@
 #include "controls/TreeViewState.h"
 #include "win/Win32.h"
 
-#include <QFontMetrics>
+#include <QSize>
 
 #include <algorithm>
 #include <string>
@@ -47,12 +47,7 @@ HWND TreeView::editLabel(HTREEITEM item)
             destroyEditor();
         return nullptr;
     }
-    if (m->editor.window() != edit)
-        return nullptr;
-    ShowWindow(edit, SW_SHOW);
-    SetFocus(edit);
-    SendMessage(edit, EM_SETSEL, 0, -1);
-    return m->editor.window() == edit ? edit : nullptr;
+    return m->editor.show(edit);
 }
 
 // The editor takes the tree's font and the label's text, and the tree
@@ -73,12 +68,9 @@ void TreeView::placeEditor()
         return;
     RECT client{};
     GetClientRect(m->hwnd, &client);
-    QFontMetrics metrics(m->view->font());
-    int textWidth = metrics.horizontalAdvance(QString::fromUtf8(m->editor.text().c_str())) + LabelEditor::kSlack;
-    int width = std::max(int(label.right - label.left), textWidth);
-    width = std::max(1, std::min(width, int(client.right - label.left)));
-    int height = std::max(int(label.bottom - label.top), metrics.height() + 4);
-    SetWindowPos(m->editor.window(), HWND_TOP, label.left, label.top, width, height, SWP_NOACTIVATE);
+    const QSize size = m->editor.size(m->view->font(), label);
+    const int width = std::max(1, std::min(size.width(), int(client.right - label.left)));
+    SetWindowPos(m->editor.window(), HWND_TOP, label.left, label.top, width, size.height(), SWP_NOACTIVATE);
 }
 
 void TreeView::editorChanged(HWND edit)

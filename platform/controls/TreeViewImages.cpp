@@ -82,18 +82,8 @@ QVariant TreeView::decoration(const TreeNode* node) const
     HIMAGELIST states = liveList(m->images[TVSIL_STATE]);
     int image = list ? shownImage(node, (node->state & TVIS_SELECTED) != 0) : -1;
     int overlay = list ? imageListOverlayImage(list, overlayIndex(node->state)) : -1;
-    if (!states && overlay < 0) {
-        if (!list || image < 0)
-            return {};
-        // Images with a sharp version go as an icon, which draws that
-        // version on high-density screens.
-        if (imageListHasSharpImage(list, image))
-            return imageListIcon(list, image);
-        const QPixmap& picture = m->pixmaps.pixmap(list, image);
-        if (picture.isNull())
-            return {};
-        return picture;
-    }
+    if (!states && overlay < 0)
+        return m->pixmaps.decoration(list, image);
     return composedDecoration(node, image, overlay);
 }
 

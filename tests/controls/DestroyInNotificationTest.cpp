@@ -262,6 +262,12 @@ HWND flatToolbar(HWND parent)
     return tb;
 }
 
+HWND emptyRebar(HWND parent)
+{
+    return CreateWindowEx(0, REBARCLASSNAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 30, parent, nullptr, nullptr,
+                          nullptr);
+}
+
 // Two labelled bands on one row, each with a gripper; the first is at (0, 0).
 HWND twoBandRebar(HWND parent)
 {
@@ -344,11 +350,7 @@ const BarCase kBarCases[] = {
          SendMessage(tb, WM_MOUSEMOVE, 0, at(6, 5));
          testing_support::pumpUntil([] { return g_victim.window == nullptr; });
      }},
-    {"rebar_height_change_on_a_new_band", RBN_HEIGHTCHANGE, WM_NOTIFY,
-     [](HWND parent) {
-         return CreateWindowEx(0, REBARCLASSNAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 30, parent, nullptr, nullptr,
-                               nullptr);
-     },
+    {"rebar_height_change_on_a_new_band", RBN_HEIGHTCHANGE, WM_NOTIFY, &emptyRebar,
      [](HWND rebar) {
          REBARBANDINFO band{};
          band.cbSize = sizeof band;
@@ -356,11 +358,7 @@ const BarCase kBarCases[] = {
          band.lpText = const_cast<char*>("Band");
          SendMessage(rebar, RB_INSERTBAND, WPARAM(-1), reinterpret_cast<LPARAM>(&band));
      }},
-    {"rebar_child_placed", RBN_CHILDSIZE, WM_NOTIFY,
-     [](HWND parent) {
-         return CreateWindowEx(0, REBARCLASSNAME, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 30, parent, nullptr, nullptr,
-                               nullptr);
-     },
+    {"rebar_child_placed", RBN_CHILDSIZE, WM_NOTIFY, &emptyRebar,
      [](HWND rebar) {
          REBARBANDINFO band{};
          band.cbSize = sizeof band;

@@ -7,6 +7,7 @@
 #include "win/Win32.h"
 #include "win/WindowDump.h"
 #include "win/WindowHost.h"
+#include "support/LabelEditing.h"
 #include "support/NoticeLog.h"
 #include "support/Pump.h"
 
@@ -767,34 +768,11 @@ TEST_F(ListViewTest, MenuKeyBringsOneKeyboardContextMenuToTheParent)
 
 // --- Label editing ---
 
-// The caller's subclass of the editor: counts the Enter keys it sees and
-// passes everything on.
-WNDPROC g_editorNext = nullptr;
-int g_editorEnters = 0;
-
-LRESULT countingEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_KEYDOWN && wParam == VK_RETURN)
-        ++g_editorEnters;
-    return CallWindowProc(g_editorNext, hwnd, message, wParam, lParam);
-}
-
-std::string windowClass(HWND hwnd)
-{
-    char name[64] = {};
-    GetClassName(hwnd, name, int(sizeof(name)));
-    return name;
-}
-
-void typeKey(HWND hwnd, Qt::Key k)
-{
-    QWidget* target = win::nativeWidget(hwnd);
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-    if (IsWindow(hwnd))
-        QApplication::sendEvent(target, &release);
-}
+using testing_support::countingEditorProc;
+using testing_support::g_editorEnters;
+using testing_support::g_editorNext;
+using testing_support::typeKey;
+using testing_support::windowClass;
 
 class ListViewEditTest : public ListViewTest {
 protected:

@@ -77,6 +77,22 @@ RECT bandRect(HWND rebar, int index)
     return r;
 }
 
+// A list of one cx x cy image in a single colour (0xAARRGGBB), set as the
+// bar's image list; false when the bar refused it.
+bool setSolidBarImage(HWND rebar, int cx, int cy, DWORD argb, HIMAGELIST& images)
+{
+    std::vector<DWORD> bits(std::size_t(cx * cy), argb);
+    HBITMAP strip = CreateBitmap(cx, cy, 1, 32, bits.data());
+    images = ImageList_Create(cx, cy, ILC_COLOR24, 1, 1);
+    ImageList_Add(images, strip, nullptr);
+    DeleteObject(strip);
+    REBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = RBIM_IMAGELIST;
+    bar.himl = images;
+    return SendMessage(rebar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&bar)) != 0;
+}
+
 // The gripper of a band with a gripper: a few pixels in from its left edge.
 POINT gripperOf(HWND rebar, int index)
 {
@@ -658,16 +674,8 @@ TEST_F(RebarTest, BandColoursAndImagesAreDrawn)
     const LONG before = rectInParent(address).left;
 
     // A 16 x 16 red image for the address band, from the bar's image list.
-    std::vector<DWORD> bits(16 * 16, 0xFFC80000u);
-    HBITMAP strip = CreateBitmap(16, 16, 1, 32, bits.data());
-    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
-    ImageList_Add(images, strip, nullptr);
-    DeleteObject(strip);
-    REBARINFO bar{};
-    bar.cbSize = sizeof bar;
-    bar.fMask = RBIM_IMAGELIST;
-    bar.himl = images;
-    ASSERT_TRUE(SendMessage(rb, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&bar)));
+    HIMAGELIST images = nullptr;
+    ASSERT_TRUE(setSolidBarImage(rb, 16, 16, 0xFFC80000u, images));
     REBARINFO back{};
     back.cbSize = sizeof back;
     back.fMask = RBIM_IMAGELIST;
@@ -875,16 +883,8 @@ TEST_F(RebarTest, BandHeightComesFromChildLabelAndImage)
     EXPECT_LT(SendMessage(rb, RB_GETROWHEIGHT, 0, 0), 30);
 
     // A band image taller than the child makes the band taller.
-    HIMAGELIST images = ImageList_Create(16, 28, ILC_COLOR24, 1, 1);
-    std::vector<DWORD> bits(16 * 28, 0xFF0000C8u);
-    HBITMAP strip = CreateBitmap(16, 28, 1, 32, bits.data());
-    ImageList_Add(images, strip, nullptr);
-    DeleteObject(strip);
-    REBARINFO bar{};
-    bar.cbSize = sizeof bar;
-    bar.fMask = RBIM_IMAGELIST;
-    bar.himl = images;
-    ASSERT_TRUE(SendMessage(rb, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&bar)));
+    HIMAGELIST images = nullptr;
+    ASSERT_TRUE(setSolidBarImage(rb, 16, 28, 0xFF0000C8u, images));
     REBARBANDINFO second = bandInfo(createChild(2), 40, 12, 100, nullptr, true);
     second.fMask |= RBBIM_IMAGE;
     second.iImage = 0;

@@ -2,6 +2,7 @@
 // the parent reaches during TVN_BEGINLABELEDIT, how an edit ends (Enter,
 // Esc, focus loss, TVM_ENDEDITLABELNOW) and what the item keeps.
 #include "TreeViewFixture.h"
+#include "support/LabelEditing.h"
 #include "support/Pump.h"
 
 #include <QImage>
@@ -14,34 +15,11 @@ using namespace tree_view_test;
 
 // --- Label editing ---
 
-// The caller's subclass of the editor: counts the Enter keys it sees and
-// passes everything on.
-WNDPROC g_editorNext = nullptr;
-int g_editorEnters = 0;
-
-LRESULT countingEditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_KEYDOWN && wParam == VK_RETURN)
-        ++g_editorEnters;
-    return CallWindowProc(g_editorNext, hwnd, message, wParam, lParam);
-}
-
-std::string windowClass(HWND hwnd)
-{
-    char name[64] = {};
-    GetClassName(hwnd, name, int(sizeof(name)));
-    return name;
-}
-
-void typeKey(HWND hwnd, Qt::Key k)
-{
-    QWidget* target = win::nativeWidget(hwnd);
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-    if (IsWindow(hwnd))
-        QApplication::sendEvent(target, &release);
-}
+using testing_support::countingEditorProc;
+using testing_support::g_editorEnters;
+using testing_support::g_editorNext;
+using testing_support::typeKey;
+using testing_support::windowClass;
 
 // The editor is an "Edit" child window that exists while
 // TVN_BEGINLABELEDIT is out, so the parent can reach and subclass it there.
