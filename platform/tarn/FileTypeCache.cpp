@@ -7,7 +7,6 @@
 #include "win/Win32.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <fnmatch.h>
@@ -31,7 +30,9 @@ int addIcon(HIMAGELIST list, const std::string& themeName, bool folder, int size
     return index;
 }
 
-unsigned char lowerByte(char c) { return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c))); }
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+unsigned char lowerByte(char c) { return static_cast<unsigned char>(asciiLower(c)); }
 
 bool isWildcard(char c) { return c == '*' || c == '?' || c == '[' || c == ']'; }
 
@@ -66,8 +67,7 @@ std::vector<std::string> splitFields(const std::string& text, char separator)
 std::string asciiLower(std::string text)
 {
     for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = asciiLower(c);
     return text;
 }
 

@@ -620,7 +620,9 @@ BOOL setOrigin(HDC dc, POINT DcState::*member, int x, int y, bool relative, LPPO
     return TRUE;
 }
 
-BOOL getPoint(HDC dc, POINT DcState::*member, LPPOINT out)
+// Reads one of the state's points or sizes.
+template <class Value>
+BOOL getState(HDC dc, Value DcState::*member, Value* out)
 {
     DeviceContext* d = win::deviceContext(dc);
     if (!d || !out)
@@ -641,21 +643,21 @@ BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
     return setOrigin(dc, &DcState::viewportOrg, dx, dy, true, previous);
 }
 
-BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) { return getPoint(dc, &DcState::viewportOrg, origin); }
+BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) { return getState(dc, &DcState::viewportOrg, origin); }
 
 BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous)
 {
     return setOrigin(dc, &DcState::windowOrg, x, y, false, previous);
 }
 
-BOOL GetWindowOrgEx(HDC dc, LPPOINT origin) { return getPoint(dc, &DcState::windowOrg, origin); }
+BOOL GetWindowOrgEx(HDC dc, LPPOINT origin) { return getState(dc, &DcState::windowOrg, origin); }
 
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous)
 {
     return setOrigin(dc, &DcState::position, x, y, false, previous);
 }
 
-BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) { return getPoint(dc, &DcState::position, position); }
+BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) { return getState(dc, &DcState::position, position); }
 
 BOOL LPtoDP(HDC dc, LPPOINT points, int count)
 {
@@ -710,15 +712,6 @@ BOOL setExtent(HDC dc, SIZE DcState::*member, int cx, int cy, LPSIZE previous)
     return TRUE;
 }
 
-BOOL getExtent(HDC dc, SIZE DcState::*member, LPSIZE out)
-{
-    DeviceContext* d = win::deviceContext(dc);
-    if (!d || !out)
-        return FALSE;
-    *out = d->state().*member;
-    return TRUE;
-}
-
 }  // namespace
 
 int SetMapMode(HDC dc, int mode)
@@ -754,11 +747,11 @@ BOOL SetWindowExtEx(HDC dc, int cx, int cy, LPSIZE previous)
     return setExtent(dc, &DcState::windowExt, cx, cy, previous);
 }
 
-BOOL GetWindowExtEx(HDC dc, LPSIZE extent) { return getExtent(dc, &DcState::windowExt, extent); }
+BOOL GetWindowExtEx(HDC dc, LPSIZE extent) { return getState(dc, &DcState::windowExt, extent); }
 
 BOOL SetViewportExtEx(HDC dc, int cx, int cy, LPSIZE previous)
 {
     return setExtent(dc, &DcState::viewportExt, cx, cy, previous);
 }
 
-BOOL GetViewportExtEx(HDC dc, LPSIZE extent) { return getExtent(dc, &DcState::viewportExt, extent); }
+BOOL GetViewportExtEx(HDC dc, LPSIZE extent) { return getState(dc, &DcState::viewportExt, extent); }
