@@ -166,22 +166,22 @@ DWORD copyNameList(const QStringList& names, LPSTR buffer, DWORD size)
 
 // The folder that holds the file, locked exclusively for one update. The
 // file itself cannot carry the lock: each write replaces it by a rename.
-// -1 when the lock could not be had within about two seconds.
+// The wait blocks: a holder keeps the lock only for one write, and the
+// kernel queues the waiters, where polling let a busy writer starve the
+// others until they gave up and wrote unlocked, losing updates. -1 when
+// the folder cannot be opened or locked at all.
 int lockFolder(const QString& folder)
 {
     QDir().mkpath(folder);
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return fd;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::close(fd);
-    return -1;
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
+        }
+    return fd;
 }
 
 // QSettings takes a file of unchanged size and modification time (to the
